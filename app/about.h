@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// The About message: name and version, the web site, the forum and a closing line, joined by
+// CR LF.
+std::string aboutText();

@@ -1,0 +1,11 @@
+#include "app/unit1.h"
+#include "app/vellmark_icon.xpm"
+#include "platform/application.h"
+
+int main(int argc, char** argv) {
+  platform::TApplication application(argc, argv);
+  application.initialize();
+  application.setIcon(vellmark_icon_xpm);
+  application.createForm(Form1);
+  return application.run();
+}

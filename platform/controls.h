@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+// A font as designed at 96 dots per inch.
+struct TFont {
+  std::string name;
+  int pointSize = 8;
+};
+
+class TComponent : public TObject {
+ public:
+  const std::string& name() const { return name_; }
+
+ protected:
+  explicit TComponent(std::string name) : name_(std::move(name)) {}
+
+ private:
+  std::string name_;
+};
+
+struct ControlWidget;  // the toolkit's side of a control
+
+// A visible control. Positions are in pixels from the parent's top-left corner.
+class TControl : public TComponent {
+ public:
+  ~TControl() override;
+
+  virtual std::string caption() const = 0;
+  virtual void setCaption(const std::string& caption) = 0;
+
+  bool enabled() const;
+  void setEnabled(bool enabled);
+
+  void setBounds(int left, int top, int width, int height);
+  int left() const { return left_; }
+  int top() const { return top_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // A font of the control's own; without one it takes its parent's.
+  void setFont(const TFont& font);
+  const TFont* ownFont() const { return ownFont_.get(); }
+
+  // Controls with a tab order can hold the focus; tab stops are also reached with Tab.
+  void setTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
+  int tabOrder() const { return tabOrder_; }
+  virtual bool isTabStop() const { return tabOrder_ >= 0; }
+
+  TControl* parent() const { return parent_; }
+  const std::vector<TControl*>& children() const { return children_; }
+  ControlWidget& widget() const { return *widget_; }
+
+  // Multiplies position, size and own font by numerator / denominator.
+  void scaleBy(int numerator, int denominator);
+  // Fits a control that sizes itself to its text and font; others keep their size.
+  virtual void adjustSize() {}
+
+ protected:
+  TControl(TControl* parent, std::string name, std::unique_ptr<ControlWidget> widget);
+  void applyBounds();
+
+ private:
+  TControl* parent_;
+  std::vector<TControl*> children_;
+  std::unique_ptr<ControlWidget> widget_;
+  std::unique_ptr<TFont> ownFont_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  int tabOrder_ = -1;
+};
+
+class TButton : public TControl {
+ public:
+  TButton(TControl* parent, std::string name);
+  std::string caption() const override;
+  void setCaption(const std::string& caption) override;
+  void setOnClick(TNotifyEvent handler);
+};
+
+class TCheckBox : public TControl {
+ public:
+  TCheckBox(TControl* parent, std::string name);
+  std::string caption() const override;
+  void setCaption(const std::string& caption) override;
+  bool checked() const;
+  void setOnClick(TNotifyEvent handler);
+  // Keeps its designed size, widened only where this toolkit's box and text would not fit.
+  void adjustSize() override;
+};
+
+class TGroupBox : public TControl {
+ public:
+  TGroupBox(TControl* parent, std::string name);
+  std::string caption() const override;
+  void setCaption(const std::string& caption) override;
+};
+
+// Text that sizes itself to its caption; no focus, no tab stop.
+class TLabel : public TControl {
+ public:
+  TLabel(TControl* parent, std::string name);
+  std::string caption() const override;
+  void setCaption(const std::string& caption) override;
+  void adjustSize() override;
+};
+
+// Text that sizes itself to its caption plus a border's room; it can hold the focus (the arrow
+// keys stop on it) but is never a tab stop.
+class TStaticText : public TLabel {
+ public:
+  TStaticText(TControl* parent, std::string name);
+  bool isTabStop() const override { return false; }
+  void adjustSize() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+std::string intToStr(int value);
+
+// Decimal text, an optional sign and digits only, within the range of int; anything else
+// raises EConvertError.
+int strToInt(const std::string& text);
+
+}  // namespace platform

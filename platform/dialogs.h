@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/controls.h"
+
+namespace platform {
+
+// The Open dialog: accepts any name, existing or not, and starts from the name chosen last.
+class TOpenDialog : public TComponent {
+ public:
+  TOpenDialog(TControl* owner, std::string name);
+
+  // Runs the dialog modally; true when the user chose a file.
+  bool execute();
+  const std::string& fileName() const { return fileName_; }
+  void setFileName(std::string fileName) { fileName_ = std::move(fileName); }
+
+ private:
+  TControl* owner_;
+  std::string fileName_;
+};
+
+// Shows a text in a modal message dialog captioned with the application title, with one OK button.
+// Lines may be separated by CR LF.
+void showMessage(const std::string& text);
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace platform {
+
+// File error codes as the program reports them, whatever the operating system: the Windows
+// file-system numbers and the run-time library's own.
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kInvalidFilename = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kFileAccessDenied = 5;
+inline constexpr int kReadBeyondEndOfFile = 100;
+inline constexpr int kDiskFull = 101;
+inline constexpr int kFileNotOpen = 103;
+
+}  // namespace platform

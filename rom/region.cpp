@@ -1,0 +1,20 @@
+#include "rom/region.h"
+
+namespace rom {
+
+std::string switchedRegion(std::string_view regionName) {
+  return std::string(regionName == kRegionE ? kRegionU : kRegionE);
+}
+
+void seekTimeTable(platform::ByteFile& file, std::string_view regionName) {
+  if (regionName == kRegionU) {
+    file.seek(kTimeTableOffsetU);
+    file.check();
+  }
+  if (regionName == kRegionE) {
+    file.seek(kTimeTableOffsetE);
+    file.check();
+  }
+}
+
+}  // namespace rom
