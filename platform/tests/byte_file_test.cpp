@@ -1,0 +1,215 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/byte_file.h"
+#include "platform/exceptions.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using platform::ByteFile;
+using platform::EInOutError;
+using testing_support::Bytes;
+using testing_support::readAll;
+using testing_support::TempFolder;
+
+// The code check() raises for the operation just done, 0 when nothing is pending.
+int pendingCode(ByteFile& file) {
+  try {
+    file.check();
+    return 0;
+  } catch (const EInOutError& error) {
+    return error.errorCode();
+  }
+}
+
+int openCode(ByteFile& file, const std::string& path) {
+  file.assign(path);
+  file.reset();
+  return pendingCode(file);
+}
+
+int openFiles() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++count;
+  return count;
+}
+
+TEST(ByteFile, ReadsAndWritesSingleBytesInPlace) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {10, 20, 30, 40, 50});
+  ByteFile file;
+  ASSERT_EQ(openCode(file, path), 0);
+  file.seek(1);
+  std::uint8_t byte = 0;
+  file.read(byte);
+  ASSERT_EQ(pendingCode(file), 0);
+  EXPECT_EQ(byte, 20);
+  file.seek(3);
+  file.write(0xFF);
+  ASSERT_EQ(pendingCode(file), 0);
+  EXPECT_EQ(readAll(path), (Bytes{10, 20, 30, 0xFF, 50}));
+}
+
+TEST(ByteFile, PositionBeyondTheEndIsAcceptedAndReadingThereFails) {
+  TempFolder folder;
+  const auto path = folder.write("short.bin", {1, 2});
+  ByteFile file;
+  ASSERT_EQ(openCode(file, path), 0);
+  file.seek(9022);
+  EXPECT_EQ(pendingCode(file), 0);
+  std::uint8_t byte = 0;
+  file.read(byte);
+  EXPECT_EQ(pendingCode(file), 100);
+  file.write(7);  // writing there lengthens the file
+  EXPECT_EQ(pendingCode(file), 0);
+  EXPECT_EQ(std::filesystem::file_size(path), 9023u);
+}
+
+TEST(ByteFile, CheckReportsAFailureOnceAndClearsIt) {
+  ByteFile file;
+  file.seek(0);
+  EXPECT_THROW(file.check(), EInOutError);
+  EXPECT_NO_THROW(file.check());
+}
+
+// Real failures, each at the first operation that meets it.
+TEST(ByteFile, FailuresCarryTheirCodes) {
+  enum class At { Open, Seek, Read, Write };
+  struct Case {
+    const char* what;
+    std::function<std::string(const TempFolder&)> path;
+    At at;
+    int code;
+  };
+  const Case cases[] = {
+      {"missing file", [](auto& f) { return f.file("missing.bin"); }, At::Open, 2},
+      {"missing folder", [](auto& f) { return f.file("no/such/rom.bin"); }, At::Open, 3},
+      {"file used as a folder",
+       [](auto& f) { return f.write("plain", {}) + "/rom.bin"; }, At::Open, 3},
+      {"name too long", [](auto& f) { return f.file(std::string(300, 'x')); }, At::Open, 3},
+      {"folder chosen", [](auto& f) { return f.path().string(); }, At::Open, 5},
+      {"pipe cannot be positioned",
+       [](auto& f) {
+         const auto fifo = f.file("fifo");
+         ::mkfifo(fifo.c_str(), 0600);
+         return fifo;
+       },
+       At::Seek, 29},
+      {"empty file", [](auto& f) { return f.write("empty.bin", {}); }, At::Read, 100},
+      {"full disk", [](auto&) { return std::string("/dev/full"); }, At::Write, 101},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    ByteFile file;
+    const int opened = openCode(file, c.path(folder));
+    if (c.at == At::Open) {
+      EXPECT_EQ(opened, c.code);
+      EXPECT_FALSE(file.isOpen());
+      continue;
+    }
+    ASSERT_EQ(opened, 0);
+    file.seek(0);
+    if (c.at == At::Seek) {
+      EXPECT_EQ(pendingCode(file), c.code);
+      continue;
+    }
+    ASSERT_EQ(pendingCode(file), 0);
+    std::uint8_t byte = 0;
+    if (c.at == At::Read) file.read(byte);
+    if (c.at == At::Write) file.write(byte);
+    EXPECT_EQ(pendingCode(file), c.code);
+  }
+}
+
+TEST(ByteFile, AFailedOpenCreatesNothing) {
+  TempFolder folder;
+  ByteFile file;
+  EXPECT_EQ(openCode(file, folder.file("missing.bin")), 2);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("missing.bin")));
+}
+
+TEST(ByteFile, WithNoOpenFileEveryOperationFailsWith103) {
+  TempFolder folder;
+  ByteFile file;
+  ASSERT_EQ(openCode(file, folder.file("missing.bin")), 2);
+  std::uint8_t byte = 0;
+  file.seek(0);
+  EXPECT_EQ(pendingCode(file), 103);
+  file.read(byte);
+  EXPECT_EQ(pendingCode(file), 103);
+  file.write(byte);
+  EXPECT_EQ(pendingCode(file), 103);
+}
+
+TEST(ByteFile, ReadOnlyFileIsRefusedToAnUnprivilegedUser) {
+  TempFolder folder;
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  const auto path = folder.write("readonly.bin", {1, 2, 3});
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  const int code = testing_support::runUnprivileged([&] {
+    ByteFile file;
+    return openCode(file, path);
+  });
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(readAll(path), (Bytes{1, 2, 3}));
+}
+
+TEST(ByteFile, NoDescriptorLeftIsTooManyOpenFiles) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {1});
+  const int code = testing_support::runInChild([&] {
+    const int probe = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
+    const rlimit limit{static_cast<rlim_t>(probe), static_cast<rlim_t>(probe)};
+    ::close(probe);
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 254;
+    ByteFile file;
+    return openCode(file, path);
+  });
+  EXPECT_EQ(code, 4);
+}
+
+TEST(ByteFile, OpenTakesNoLockAndSharesWithOtherOpens) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {1, 2, 3});
+  ByteFile first, second;
+  ASSERT_EQ(openCode(first, path), 0);
+  ASSERT_EQ(openCode(second, path), 0);
+  const int other = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  struct flock record {};
+  record.l_type = F_WRLCK;
+  record.l_whence = SEEK_SET;
+  EXPECT_EQ(::fcntl(other, F_GETLK, &record), 0);
+  EXPECT_EQ(record.l_type, F_UNLCK);  // no record lock held by anyone
+  ::close(other);
+}
+
+TEST(ByteFile, RebindingReleasesTheEarlierFile) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {1});
+  ByteFile file;
+  ASSERT_EQ(openCode(file, path), 0);
+  const int before = openFiles();
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(openCode(file, path), 0);
+  EXPECT_EQ(openFiles(), before);
+  file.assign(path);
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(openFiles(), before - 1);
+}
+
+}  // namespace

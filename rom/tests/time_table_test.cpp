@@ -1,0 +1,208 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "platform/exceptions.h"
+#include "rom/region.h"
+#include "rom/time_table.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using platform::EInOutError;
+using rom::kRegionE;
+using rom::kRegionU;
+using testing_support::Bytes;
+using testing_support::randomBytes;
+using testing_support::readAll;
+using testing_support::TempFolder;
+
+constexpr std::size_t kU = 9022, kE = 8993;
+
+// The window's state as the ROM operations leave it, starting as the window starts.
+struct WindowState : rom::TimeTableView {
+  std::string region{kRegionU};
+  std::array<std::string, 6> times{"5", "5", "5", "5", "5", "5"};
+  bool saveEnabled = false;
+
+  std::string regionName() const override { return region; }
+  std::string timeText(int level) const override { return times.at(level); }
+  void setTimeText(int level, const std::string& text) override { times.at(level) = text; }
+  void enableSave() override { saveEnabled = true; }
+};
+
+using Times = std::array<std::string, 6>;
+
+Times timesAt(const Bytes& bytes, std::size_t offset) {
+  Times times;
+  for (std::size_t i = 0; i < 6; ++i) times[i] = std::to_string(bytes.at(offset + i));
+  return times;
+}
+
+// The message of the EInOutError an operation raises, empty when it raises none.
+template <class Operation>
+std::string failureOf(Operation operation) {
+  try {
+    operation();
+    return "";
+  } catch (const EInOutError& error) {
+    return error.what();
+  }
+}
+
+class TimeTable : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  rom::RomFileVariables rom;
+  WindowState window;
+
+  std::string open(const std::string& path) {
+    return failureOf([&] { rom::openRom(rom, path, window); });
+  }
+  std::string save() {
+    return failureOf([&] { rom::saveRom(rom, window); });
+  }
+};
+
+TEST_F(TimeTable, OpenShowsTheSixBytesOfTheRegionsTable) {
+  for (const auto& [region, offset] : {std::pair{kRegionU, kU}, std::pair{kRegionE, kE}}) {
+    SCOPED_TRACE(std::string(region));
+    Bytes bytes = randomBytes(16 * 1024);
+    bytes[offset + 2] = 0xFF;
+    bytes[offset + 5] = 0x00;
+    window.region = region;
+    EXPECT_EQ(open(folder.write("rom.nes", bytes)), "");
+    EXPECT_EQ(window.times, timesAt(bytes, offset));
+    EXPECT_EQ(window.times[2], "255");
+    EXPECT_TRUE(window.saveEnabled);
+  }
+}
+
+TEST_F(TimeTable, SaveChangesExactlyTheSixBytesOfTheTable) {
+  const Bytes original = randomBytes(16 * 1024, 7);
+  const auto path = folder.write("rom.nes", original);
+  ASSERT_EQ(open(path), "");
+  window.times = {"60", "0", "255", "95", "100", "5"};
+  ASSERT_EQ(save(), "");
+  Bytes expected = original;
+  const std::uint8_t table[] = {60, 0, 255, 95, 100, 5};
+  std::copy(std::begin(table), std::end(table), expected.begin() + kU);
+  EXPECT_EQ(readAll(path), expected);
+  EXPECT_EQ(window.times, (Times{"60", "0", "255", "95", "100", "5"}));  // untouched by saving
+}
+
+TEST_F(TimeTable, SaveStoresTheLowestEightBitsOfEachTime) {
+  const auto path = folder.write("rom.nes", Bytes(16 * 1024));
+  ASSERT_EQ(open(path), "");
+  window.times = {"256", "-1", "511", "1", "2", "3"};
+  ASSERT_EQ(save(), "");
+  const Bytes file = readAll(path);
+  EXPECT_EQ(Bytes(file.begin() + kU, file.begin() + kU + 6), (Bytes{0, 255, 255, 1, 2, 3}));
+}
+
+// A file that ends inside or before the table shows what it has, "0" for the rest; saving
+// then writes all six bytes and lengthens the file.
+TEST_F(TimeTable, ShortFilesShowWhatTheyHoldAndSavingLengthensThem) {
+  struct Case {
+    std::string_view region;
+    std::size_t size;
+    int levelsRead;
+    std::size_t savedSize;
+  };
+  for (const auto& c : {Case{kRegionU, 9025, 3, 9028}, Case{kRegionU, 0, 0, 9028},
+                        Case{kRegionE, 0, 0, 8999}, Case{kRegionE, 8995, 2, 8999},
+                        Case{kRegionU, 8999, 0, 9028}}) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes as " + std::string(c.region));
+    const Bytes original = randomBytes(c.size, 3);
+    const auto path = folder.write("short.nes", original);
+    window = WindowState{};
+    window.region = c.region;
+    EXPECT_EQ(open(path), "Read beyond end of file");
+    const std::size_t offset = c.region == kRegionU ? kU : kE;
+    for (int level = 0; level < 6; ++level) {
+      const std::string expected =
+          level < c.levelsRead ? std::to_string(original[offset + level]) : "0";
+      EXPECT_EQ(window.times[level], expected) << "level " << level + 1;
+    }
+    EXPECT_TRUE(window.saveEnabled);
+    window.times = {"10", "20", "30", "40", "50", "60"};
+    EXPECT_EQ(save(), "");
+    const Bytes saved = readAll(path);
+    ASSERT_EQ(saved.size(), c.savedSize);
+    EXPECT_TRUE(std::equal(original.begin(), original.begin() + std::min(c.size, offset),
+                           saved.begin()));
+    EXPECT_EQ(Bytes(saved.end() - 6, saved.end()), (Bytes{10, 20, 30, 40, 50, 60}));
+  }
+}
+
+TEST_F(TimeTable, SaveWritesAtTheRegionShownWhenSaving) {
+  const Bytes original = randomBytes(16 * 1024, 9);
+  const auto path = folder.write("rom.nes", original);
+  ASSERT_EQ(open(path), "");
+  EXPECT_EQ(window.times, timesAt(original, kU));
+  window.region = kRegionE;
+  ASSERT_EQ(save(), "");
+  Bytes expected = original;
+  std::copy(original.begin() + kU, original.begin() + kU + 6, expected.begin() + kE);
+  EXPECT_EQ(readAll(path), expected);
+}
+
+TEST_F(TimeTable, ASecondFileReplacesTheFirst) {
+  const Bytes first = randomBytes(16 * 1024, 1), second = randomBytes(16 * 1024, 2);
+  const auto firstPath = folder.write("first.nes", first);
+  const auto secondPath = folder.write("second.nes", second);
+  ASSERT_EQ(open(firstPath), "");
+  ASSERT_EQ(open(secondPath), "");
+  EXPECT_EQ(window.times, timesAt(second, kU));
+  window.times = {"1", "2", "3", "4", "5", "6"};
+  ASSERT_EQ(save(), "");
+  EXPECT_EQ(readAll(firstPath), first);
+  const Bytes saved = readAll(secondPath);
+  EXPECT_EQ(Bytes(saved.begin() + kU, saved.begin() + kU + 6), (Bytes{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(TimeTable, TheSameFileOpensAgain) {
+  const Bytes bytes = randomBytes(16 * 1024, 4);
+  const auto path = folder.write("rom.nes", bytes);
+  ASSERT_EQ(open(path), "");
+  EXPECT_EQ(open(path), "");
+  EXPECT_EQ(window.times, timesAt(bytes, kU));
+}
+
+TEST_F(TimeTable, AFailedOpenKeepsTheWindowAndLosesTheEarlierFile) {
+  const Bytes bytes = randomBytes(16 * 1024, 5);
+  const auto path = folder.write("rom.nes", bytes);
+  ASSERT_EQ(open(path), "");
+  window.times = {"10", "10", "10", "10", "10", "10"};
+  EXPECT_EQ(open(folder.file("missing.nes")), "File not found");
+  EXPECT_EQ(window.times, (Times{"10", "10", "10", "10", "10", "10"}));
+  EXPECT_TRUE(window.saveEnabled);
+  EXPECT_EQ(save(), "I/O error 103");
+  EXPECT_EQ(readAll(path), bytes);
+}
+
+TEST_F(TimeTable, SaveBeforeAnyOpenWritesNothing) { EXPECT_EQ(save(), "I/O error 103"); }
+
+TEST_F(TimeTable, ACaptionThatIsNotAnIntegerStopsSaveBeforeAnyWrite) {
+  const Bytes bytes = randomBytes(16 * 1024, 6);
+  const auto path = folder.write("rom.nes", bytes);
+  ASSERT_EQ(open(path), "");
+  window.times[5] = "six";
+  EXPECT_THROW(rom::saveRom(rom, window), platform::EConvertError);
+  EXPECT_EQ(readAll(path), bytes);
+}
+
+TEST_F(TimeTable, AFileThatCannotBePositionedBecomesTheRomFileButShowsNothing) {
+  const auto fifo = folder.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(open(fifo), "I/O error 29");
+  EXPECT_EQ(window.times, (Times{"5", "5", "5", "5", "5", "5"}));
+  EXPECT_FALSE(window.saveEnabled);
+  EXPECT_TRUE(rom.file.isOpen());
+  EXPECT_EQ(save(), "I/O error 29");  // Save goes to the new file, which refuses again
+}
+
+}  // namespace

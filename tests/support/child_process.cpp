@@ -1,0 +1,42 @@
+#include "tests/support/child_process.h"
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace testing_support {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr int kChildFailed = 255;
+
+}  // namespace
+
+int runInChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int result = kChildFailed;
+    try {
+      result = body();
+    } catch (...) {
+    }
+    ::_exit(result);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kChildFailed;
+}
+
+int runUnprivileged(const std::function<int()>& body) {
+  return runInChild([&] {
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      return kChildFailed;
+    return body();
+  });
+}
+
+}  // namespace testing_support
