@@ -19,9 +19,8 @@ rom::RomFileVariables romFile;
 class FormTimeTable : public rom::TimeTableView {
  public:
   explicit FormTimeTable(TForm1& form)
-      : form_(form),
-        displays_{form.StaticText1, form.StaticText2, form.StaticText3,
-                  form.StaticText4, form.StaticText5, form.StaticText6} {}
+      : form_(form), displays_{form.StaticText1, form.StaticText2, form.StaticText3,
+                               form.StaticText4, form.StaticText5, form.StaticText6} {}
 
   std::string regionName() const override { return form_.Label1->caption(); }
   std::string timeText(int level) const override { return displays_.at(level)->caption(); }

@@ -48,11 +48,12 @@ void linkFocusChain(const std::vector<TControl*>& chain) {
 
 }  // namespace
 
-TForm::TForm(std::string name) : TControl(nullptr, std::move(name), [] {
-  auto* window = new QWidget(nullptr, Qt::Window);
-  window->setAttribute(Qt::WA_DeleteOnClose, false);
-  return std::make_unique<ControlWidget>(window);
-}()) {}
+TForm::TForm(std::string name)
+    : TControl(nullptr, std::move(name), [] {
+        auto* window = new QWidget(nullptr, Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        return std::make_unique<ControlWidget>(window);
+      }()) {}
 
 TForm::~TForm() {
   components_.clear();

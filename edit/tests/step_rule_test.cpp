@@ -14,9 +14,9 @@ TEST(StepRule, StrictGuardsAndNoClamping) {
     const char* lowered;
     const char* raised;
   } cases[] = {
-      {"0", "0", "5"},       {"1", "1", "6"},     {"5", "5", "10"},  {"6", "1", "11"},
-      {"94", "89", "99"},    {"95", "90", "95"},  {"99", "94", "99"}, {"200", "195", "200"},
-      {"255", "250", "255"},
+      {"0", "0", "5"},    {"1", "1", "6"},       {"5", "5", "10"},
+      {"6", "1", "11"},   {"94", "89", "99"},    {"95", "90", "95"},
+      {"99", "94", "99"}, {"200", "195", "200"}, {"255", "250", "255"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(edit::steppedCaption(c.caption, Step::Lower).value_or(c.caption), c.lowered)

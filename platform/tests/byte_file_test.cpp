@@ -95,8 +95,8 @@ TEST(ByteFile, FailuresCarryTheirCodes) {
   const Case cases[] = {
       {"missing file", [](auto& f) { return f.file("missing.bin"); }, At::Open, 2},
       {"missing folder", [](auto& f) { return f.file("no/such/rom.bin"); }, At::Open, 3},
-      {"file used as a folder",
-       [](auto& f) { return f.write("plain", {}) + "/rom.bin"; }, At::Open, 3},
+      {"file used as a folder", [](auto& f) { return f.write("plain", {}) + "/rom.bin"; }, At::Open,
+       3},
       {"name too long", [](auto& f) { return f.file(std::string(300, 'x')); }, At::Open, 3},
       {"folder chosen", [](auto& f) { return f.path().string(); }, At::Open, 5},
       {"pipe cannot be positioned",

@@ -12,13 +12,20 @@ TEST(Convert, DecimalTextBecomesTheInteger) {
   const struct {
     const char* text;
     int value;
-  } cases[] = {{"0", 0},     {"5", 5},   {"255", 255},        {"-7", -7},
-               {"+12", 12},  {"007", 7}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}};
+  } cases[] = {{"0", 0},
+               {"5", 5},
+               {"255", 255},
+               {"-7", -7},
+               {"+12", 12},
+               {"007", 7},
+               {"2147483647", 2147483647},
+               {"-2147483648", -2147483647 - 1}};
   for (const auto& c : cases) EXPECT_EQ(strToInt(c.text), c.value) << c.text;
 }
 
 TEST(Convert, AnythingElseRaisesWithTheTextInTheMessage) {
-  for (const char* text : {"", " ", "abc", "5 ", " 5", "1.5", "+", "-", "+-5", "2147483648", "0x10"}) {
+  for (const char* text :
+       {"", " ", "abc", "5 ", " 5", "1.5", "+", "-", "+-5", "2147483648", "0x10"}) {
     try {
       strToInt(text);
       ADD_FAILURE() << "accepted '" << text << "'";

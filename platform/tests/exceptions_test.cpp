@@ -8,11 +8,16 @@ TEST(IoErrorMessage, EachCodeHasItsMessage) {
   const struct {
     int code;
     const char* message;
-  } cases[] = {{2, "File not found"},       {3, "Invalid filename"},
-               {4, "Too many open files"},  {5, "File access denied"},
-               {100, "Read beyond end of file"}, {101, "Disk full"},
-               {103, "I/O error 103"},      {29, "I/O error 29"},
-               {32, "I/O error 32"},        {0, "I/O error 0"}};
+  } cases[] = {{2, "File not found"},
+               {3, "Invalid filename"},
+               {4, "Too many open files"},
+               {5, "File access denied"},
+               {100, "Read beyond end of file"},
+               {101, "Disk full"},
+               {103, "I/O error 103"},
+               {29, "I/O error 29"},
+               {32, "I/O error 32"},
+               {0, "I/O error 0"}};
   for (const auto& c : cases) {
     EXPECT_EQ(platform::ioErrorMessage(c.code), c.message);
     const platform::EInOutError error(c.code);

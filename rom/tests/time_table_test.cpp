@@ -112,9 +112,9 @@ TEST_F(TimeTable, ShortFilesShowWhatTheyHoldAndSavingLengthensThem) {
     int levelsRead;
     std::size_t savedSize;
   };
-  for (const auto& c : {Case{kRegionU, 9025, 3, 9028}, Case{kRegionU, 0, 0, 9028},
-                        Case{kRegionE, 0, 0, 8999}, Case{kRegionE, 8995, 2, 8999},
-                        Case{kRegionU, 8999, 0, 9028}}) {
+  for (const auto& c :
+       {Case{kRegionU, 9025, 3, 9028}, Case{kRegionU, 0, 0, 9028}, Case{kRegionE, 0, 0, 8999},
+        Case{kRegionE, 8995, 2, 8999}, Case{kRegionU, 8999, 0, 9028}}) {
     SCOPED_TRACE(std::to_string(c.size) + " bytes as " + std::string(c.region));
     const Bytes original = randomBytes(c.size, 3);
     const auto path = folder.write("short.nes", original);
@@ -132,8 +132,8 @@ TEST_F(TimeTable, ShortFilesShowWhatTheyHoldAndSavingLengthensThem) {
     EXPECT_EQ(save(), "");
     const Bytes saved = readAll(path);
     ASSERT_EQ(saved.size(), c.savedSize);
-    EXPECT_TRUE(std::equal(original.begin(), original.begin() + std::min(c.size, offset),
-                           saved.begin()));
+    EXPECT_TRUE(
+        std::equal(original.begin(), original.begin() + std::min(c.size, offset), saved.begin()));
     EXPECT_EQ(Bytes(saved.end() - 6, saved.end()), (Bytes{10, 20, 30, 40, 50, 60}));
   }
 }

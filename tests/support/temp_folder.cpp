@@ -30,7 +30,8 @@ TempFolder::~TempFolder() {
 std::string TempFolder::write(const std::string& name, const Bytes& bytes) const {
   const std::string path = file(name);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
   return path;
 }

@@ -1,0 +1,60 @@
+#include "app/tests/window_fixture.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+void Window::SetUp() {
+  form = std::make_unique<TForm1>();
+  form->show();
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+}
+
+void Window::TearDown() {
+  form.reset();
+  QApplication::processEvents();
+}
+
+void Window::click(const platform::TControl* control) {
+  QTest::mouseClick(w(control), Qt::LeftButton);
+}
+
+void Window::key(int key, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+std::string Window::focusedName() const {
+  const QWidget* focused = QApplication::focusWidget();
+  for (const platform::TControl* control : form->GroupBox1->children())
+    if (w(control) == focused) return control->name();
+  return focused ? "(other)" : "(none)";
+}
+
+std::array<std::string, 6> Window::times() const {
+  return {form->StaticText1->caption(), form->StaticText2->caption(), form->StaticText3->caption(),
+          form->StaticText4->caption(), form->StaticText5->caption(), form->StaticText6->caption()};
+}
+
+void onNextModal(const char* className, std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  auto* waited = new QElapsedTimer;
+  waited->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, waited, className, act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool found = modal && modal->isVisible() && modal->inherits(className);
+    if (!found && waited->elapsed() < 5000) return;
+    timer->stop();
+    timer->deleteLater();
+    delete waited;
+    if (!found) {
+      ADD_FAILURE() << "no " << className << " was shown";
+      if (modal) modal->close();
+      return;
+    }
+    act(modal);
+  });
+  timer->start(5);
+}
