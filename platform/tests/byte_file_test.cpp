@@ -172,12 +172,18 @@ TEST(ByteFile, NoDescriptorLeftIsTooManyOpenFiles) {
   TempFolder folder;
   const auto path = folder.write("rom.bin", {1});
   const int code = testing_support::runInChild([&] {
+    rlimit usual{};
+    ::getrlimit(RLIMIT_NOFILE, &usual);
     const int probe = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
-    const rlimit limit{static_cast<rlim_t>(probe), static_cast<rlim_t>(probe)};
+    const rlimit none{static_cast<rlim_t>(probe), usual.rlim_max};
     ::close(probe);
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 254;
+    if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 254;
     ByteFile file;
-    return openCode(file, path);
+    file.assign(path);
+    file.reset();
+    // Room again before reporting: the sanitizers' runtime needs descriptors of its own.
+    ::setrlimit(RLIMIT_NOFILE, &usual);
+    return pendingCode(file);
   });
   EXPECT_EQ(code, 4);
 }
