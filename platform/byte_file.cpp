@@ -1,50 +1,16 @@
 #include "platform/byte_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/errno_codes.h"
 #include "platform/exceptions.h"
 #include "platform/io_codes.h"
 #include "platform/syscalls.h"
 
 namespace platform {
-namespace {
-
-bool folderExists(const std::string& fileName) {
-  const auto slash = fileName.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : fileName.substr(0, slash + 1);
-  struct stat info {};
-  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-int codeForErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return kInvalidFilename;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return kFileAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-      return kDiskFull;
-    default:
-      return error;
-  }
-}
-
-}  // namespace
 
 ByteFile::~ByteFile() { close(); }
 
@@ -57,9 +23,7 @@ void ByteFile::reset() {
   close();
   const int fd = syscalls::open(fileName_.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
-    const int error = errno;
-    const bool missingFolder = error == ENOENT && !folderExists(fileName_);
-    fail(missingFolder ? kInvalidFilename : codeForErrno(error));
+    fail(codeForOpenErrno(errno, fileName_));
     return;
   }
   fd_ = fd;

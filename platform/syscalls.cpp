@@ -17,8 +17,8 @@ auto retryOnSignal(Call call) {
 
 }  // namespace
 
-int open(const char* path, int flags) {
-  return retryOnSignal([&] { return ::open(path, flags); });
+int open(const char* path, int flags, mode_t mode) {
+  return retryOnSignal([&] { return ::open(path, flags, mode); });
 }
 
 off_t lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }

@@ -8,7 +8,7 @@
 // it), so that every operation costs exactly the call it names.
 namespace platform::syscalls {
 
-int open(const char* path, int flags);
+int open(const char* path, int flags, mode_t mode = 0);
 off_t lseek(int fd, off_t offset, int whence);
 ssize_t read(int fd, void* buffer, std::size_t count);
 ssize_t write(int fd, const void* buffer, std::size_t count);

@@ -5,10 +5,14 @@
 
 namespace rom {
 
-void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view) {
+void bindRom(RomFileVariables& rom, const std::string& fileName) {
   rom.file.assign(fileName);
   rom.file.reset();
   rom.file.check();
+}
+
+void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view) {
+  bindRom(rom, fileName);
   seekTimeTable(rom.file, view.regionName());
   for (int level = 0; level < kLevelCount; ++level) view.setTimeText(level, "0");
   view.enableSave();

@@ -28,6 +28,9 @@ struct RomFileVariables {
   std::array<std::uint8_t, kLevelCount> writeBuffers{};
 };
 
+// Binds the ROM file to the named file and opens it in place, for reading and writing.
+void bindRom(RomFileVariables& rom, const std::string& fileName);
+
 // Opens the named file and shows its time table, each byte as soon as it is read. A failure
 // raises and leaves done what was done.
 void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rom/ips_patch.h"
+
+namespace cli {
+
+enum class Action { Show, Set, Patch, Help, Version };
+
+struct Request {
+  Action action = Action::Help;
+  std::string romFile;
+  std::string region;  // the region label's name of the release
+  rom::TimeTable times{};
+  std::string patchFile;
+  bool force = false;
+};
+
+// Bad usage; the message names what was wrong.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the command line (without the program's name); raises UsageError.
+Request parseArguments(const std::vector<std::string>& arguments);
+
+extern const char* const kUsage;
+
+}  // namespace cli

@@ -1,0 +1,19 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  cli::Request request;
+  try {
+    request = cli::parseArguments(arguments);
+  } catch (const cli::UsageError& error) {
+    std::cerr << "vellmark-cli: " << error.what() << "\n"
+              << "Try 'vellmark-cli --help' for more information.\n";
+    return cli::kBadUsage;
+  }
+  return cli::run(request, std::cout, std::cerr);
+}
