@@ -19,7 +19,7 @@ build: deps
 # The file layer, the ROM logic and the step rule once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLMARK_GUI=OFF -DVELLMARK_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLMARK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 deps:

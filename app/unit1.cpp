@@ -12,8 +12,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The ROM file and its buffers: one set for the program, open until it ends.
-rom::RomFileVariables romFile;
+// The ROM file and its buffers: one set for the program. Never destroyed, so the file stays
+// open until the process ends and the system releases it; nothing closes it on the way out.
+rom::RomFileVariables& romFile = *new rom::RomFileVariables;
 
 // The window as the ROM operations see it.
 class FormTimeTable : public rom::TimeTableView {

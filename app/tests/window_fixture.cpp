@@ -1,8 +1,12 @@
 #include "app/tests/window_fixture.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+#include <utility>
 
 void Window::SetUp() {
   form = std::make_unique<TForm1>();
@@ -38,6 +42,25 @@ std::array<std::string, 6> Window::times() const {
           form->StaticText4->caption(), form->StaticText5->caption(), form->StaticText6->caption()};
 }
 
+struct ErrorBoxes::Watch {
+  QTimer timer;
+  std::string shown;
+};
+
+ErrorBoxes::ErrorBoxes() : watch_(std::make_unique<Watch>()) {
+  QObject::connect(&watch_->timer, &QTimer::timeout, [watch = watch_.get()] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      watch->shown += box->text().toStdString();
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  watch_->timer.start(0);
+}
+
+ErrorBoxes::~ErrorBoxes() = default;
+
+std::string ErrorBoxes::take() { return std::exchange(watch_->shown, {}); }
+
 void onNextModal(const char* className, std::function<void(QWidget*)> act) {
   auto* timer = new QTimer;
   auto* waited = new QElapsedTimer;
@@ -56,5 +79,5 @@ void onNextModal(const char* className, std::function<void(QWidget*)> act) {
     }
     act(modal);
   });
-  timer->start(5);
+  timer->start(0);
 }

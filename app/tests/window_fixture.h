@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "app/unit1.h"
 #include "platform/qt_widget.h"
@@ -29,6 +30,19 @@ class Window : public ::testing::Test {
   std::array<std::string, 6> times() const;
 
   std::unique_ptr<TForm1> form;
+};
+
+// Reads and closes every error box as soon as it shows, for as long as it lives.
+class ErrorBoxes {
+ public:
+  ErrorBoxes();
+  ~ErrorBoxes();
+  // The texts shown since the last call, one after the other.
+  std::string take();
+
+ private:
+  struct Watch;
+  std::unique_ptr<Watch> watch_;
 };
 
 // Runs act on the next modal dialog of the given kind as soon as it is shown; a test that is
