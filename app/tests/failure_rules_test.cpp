@@ -3,9 +3,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <QFileDialog>
-#include <QLineEdit>
-
 #include <csignal>
 #include <filesystem>
 
@@ -42,17 +39,6 @@ class FileSizeLimit {
 
 class FailureRules : public Window {
  protected:
-  void open(const std::string& path) {
-    onNext<QFileDialog>([path](QFileDialog* dialog) {
-      auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
-      QApplication::setActiveWindow(dialog);
-      nameBox->setFocus();
-      nameBox->setText(QString::fromStdString(path));
-      static_cast<QDialog*>(dialog)->accept();
-    });
-    click(form->Button1);
-  }
-
   void show(const Times& shown) {
     auto displays = {form->StaticText1, form->StaticText2, form->StaticText3,
                      form->StaticText4, form->StaticText5, form->StaticText6};
@@ -86,10 +72,10 @@ TEST_F(FailureRules, FailingOpenOrPositioningKeepsTheWindowAsItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    open(firstPath);
+    openThroughDialog(firstPath);
     ASSERT_EQ(errorBoxes.take(), "");
     show({"10", "20", "30", "40", "50", "60"});
-    open(c.path);
+    openThroughDialog(c.path);
     EXPECT_EQ(errorBoxes.take(), c.error);
     EXPECT_EQ(times(), (Times{"10", "20", "30", "40", "50", "60"}));
     EXPECT_TRUE(form->Button2->enabled());
@@ -107,7 +93,7 @@ TEST_F(FailureRules, FailingReadKShowsTheEarlierLevelsAndZeroAfter) {
     const Bytes bytes = randomBytes(kU + k - 1, static_cast<unsigned>(k));
     const auto path = folder.write("short.nes", bytes);
     show({"9", "9", "9", "9", "9", "9"});
-    open(path);
+    openThroughDialog(path);
     EXPECT_EQ(errorBoxes.take(), "Read beyond end of file.");
     for (std::size_t level = 0; level < 6; ++level)
       EXPECT_EQ(times()[level], level + 1 < k ? std::to_string(bytes[kU + level]) : "0");
@@ -122,7 +108,7 @@ TEST_F(FailureRules, FailingWriteKLeavesTheEarlierBytesWrittenAndTheLaterNot) {
     SCOPED_TRACE("write " + std::to_string(k));
     const Bytes bytes = randomBytes(kU, static_cast<unsigned>(k));
     const auto path = folder.write("rom" + std::to_string(k) + ".nes", bytes);
-    open(path);
+    openThroughDialog(path);
     ASSERT_EQ(errorBoxes.take(), "Read beyond end of file.");  // the table lies past its end
     show({"11", "22", "33", "44", "55", "66"});
     {

@@ -4,9 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <QFileDialog>
-#include <QLineEdit>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -98,19 +95,6 @@ class EditSessions : public Window {
     model.files.push_back(std::move(file));
   }
 
-  // Opens through the real dialog, or cancels it when index is negative.
-  void clickOpen(int index) {
-    onNext<QFileDialog>([this, index](QFileDialog* dialog) {
-      if (index < 0) return dialog->reject();
-      auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
-      QApplication::setActiveWindow(dialog);
-      nameBox->setFocus();
-      nameBox->setText(QString::fromStdString(model.files[index].path));
-      static_cast<QDialog*>(dialog)->accept();
-    });
-    click(form->Button1);
-  }
-
   // Every difference between the window, the files and the model; empty when they agree.
   std::string differences(const std::string& shown) const {
     std::ostringstream found;
@@ -173,10 +157,10 @@ TEST_F(EditSessions, TheWindowAndTheFilesFollowTheModel) {
       const int index = static_cast<int>(random() % fileCount);
       done = "open " + model.files[index].path;
       model.open(index);
-      clickOpen(index);
+      openThroughDialog(model.files[index].path);
     } else if (roll < 30) {
       done = "cancel the Open dialog";
-      clickOpen(-1);
+      openThroughDialog("");
     } else if (roll < 130) {
       done = "switch the region";
       model.regionE = !model.regionE;

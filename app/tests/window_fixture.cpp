@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +42,20 @@ std::string Window::focusedName() const {
 std::array<std::string, 6> Window::times() const {
   return {form->StaticText1->caption(), form->StaticText2->caption(), form->StaticText3->caption(),
           form->StaticText4->caption(), form->StaticText5->caption(), form->StaticText6->caption()};
+}
+
+void Window::openThroughDialog(const std::string& name) {
+  onNext<QFileDialog>([name](QFileDialog* dialog) {
+    if (name.empty()) return dialog->reject();
+    // The name box must have the focus, as when a person types, for the dialog to drop the
+    // name it offered.
+    auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QApplication::setActiveWindow(dialog);
+    nameBox->setFocus();
+    nameBox->setText(QString::fromStdString(name));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  click(form->Button1);
 }
 
 struct ErrorBoxes::Watch {

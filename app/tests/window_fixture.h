@@ -28,6 +28,8 @@ class Window : public ::testing::Test {
   void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   std::string focusedName() const;
   std::array<std::string, 6> times() const;
+  // Clicks Open ROM and chooses the name in the real dialog; an empty name cancels it.
+  void openThroughDialog(const std::string& name);
 
   std::unique_ptr<TForm1> form;
 };
