@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgtest-dev
   fonts-liberation2
-  valgrind
+  valgrind strace
 )
 
 missing=()

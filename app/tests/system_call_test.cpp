@@ -1,0 +1,100 @@
+// The system calls Open ROM and Save ROM make on the ROM, traced with strace: nothing that the
+// file operations do not need.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using testing_support::randomBytes;
+using testing_support::readAll;
+using testing_support::TempFolder;
+
+// Each call strace logged on the ROM's descriptor, or naming the ROM's path, with the descriptor
+// shown as FD, the path as ROM and any other data as DATA.
+struct Trace {
+  std::vector<std::string> onDescriptor;
+  std::vector<std::string> opens;
+};
+
+Trace traceOf(const std::string& log, const std::string& rom) {
+  Trace trace;
+  std::ifstream in(log);
+  const std::string quotedRom = "\"" + rom + "\"";
+  const std::regex descriptor(
+      "\\d+<" + std::regex_replace(rom, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") + ">");
+  const std::regex otherDescriptor("AT_FDCWD<[^>]*>");
+  const std::regex quoted("\"(?:[^\"\\\\]|\\\\.)*\"");
+  const std::regex spaces("\\s+");
+  for (std::string line; std::getline(in, line);) {
+    const bool onRom = std::regex_search(line, descriptor);
+    const bool namesRom = line.find(quotedRom) != std::string::npos;
+    if (!onRom && !namesRom) continue;
+    std::string call = line;
+    for (std::size_t at; (at = call.find(quotedRom)) != std::string::npos;)
+      call.replace(at, quotedRom.size(), "ROM");
+    call = std::regex_replace(call, descriptor, "FD");
+    call = std::regex_replace(call, otherDescriptor, "AT_FDCWD");
+    call = std::regex_replace(call, quoted, "DATA");
+    call = std::regex_replace(call, spaces, " ");
+    const bool isOpen =
+        std::regex_search(call, std::regex("^(open|openat|openat2|creat|truncate)\\("));
+    if (isOpen) trace.opens.push_back(call);
+    if (onRom && !isOpen) trace.onDescriptor.push_back(call);
+  }
+  return trace;
+}
+
+std::vector<std::string> repeated(const std::string& call, int times) {
+  return std::vector<std::string>(static_cast<std::size_t>(times), call);
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
+  const std::string openOnce = "openat(AT_FDCWD, ROM, O_RDWR|O_CLOEXEC) = FD";
+  const auto seekU = std::vector<std::string>{"lseek(FD, 9022, SEEK_SET) = 9022"};
+  const auto seekE = std::vector<std::string>{"lseek(FD, 8993, SEEK_SET) = 8993"};
+  const auto sixReads = repeated("read(FD, DATA, 1) = 1", 6);
+  const auto sixWrites = repeated("write(FD, DATA, 1) = 1", 6);
+  const auto close = std::vector<std::string>{"close(FD) = 0"};
+  const struct {
+    const char* what;
+    std::vector<std::string> command;  // ROM stands for the file's path
+    std::vector<std::string> calls;
+  } cases[] = {
+      // The window never closes the ROM file; the system releases it when the program ends.
+      {"Open ROM then Save ROM in the window",
+       {ROM_SESSION, "ROM"},
+       seekU + sixReads + seekU + sixWrites},
+      {"vellmark-cli show",
+       {VELLMARK_CLI, "show", "ROM", "--region", "E"},
+       seekE + sixReads + close},
+      {"vellmark-cli set",
+       {VELLMARK_CLI, "set", "ROM", "1", "2", "3", "4", "5", "6"},
+       seekU + sixWrites + close},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const auto rom = folder.write("rom.nes", randomBytes(16 * 1024));
+    const auto log = folder.file("strace.log");
+    std::vector<std::string> arguments{"-y", "-qq", "-o", log};
+    for (const auto& word : c.command) arguments.push_back(word == "ROM" ? rom : word);
+    const auto result = testing_support::runProgram(STRACE, arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Trace trace = traceOf(log, rom);
+    EXPECT_EQ(trace.opens, std::vector<std::string>{openOnce});
+    EXPECT_EQ(trace.onDescriptor, c.calls);
+  }
+}
+
+}  // namespace
