@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build sanitize deps clean
+.PHONY: run test build sanitize bench deps clean
 
 run: build
 	$(BUILD)/app/vellmark
@@ -21,6 +21,13 @@ build: deps
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLMARK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+# Start-up time and peak memory against a bare Qt window, under a private Xvfb.
+bench: deps
+	scripts/install-deps.sh bench
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLMARK_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	bench/run.sh $(BUILD) --pairs 20 --warmup 3
 
 deps:
 	scripts/install-deps.sh

@@ -9,6 +9,11 @@ packages=(
   valgrind strace
 )
 
+# `install-deps.sh bench` adds what the start-up benchmark needs.
+if [ "${1:-}" = bench ]; then
+  packages+=(xvfb libxcb1-dev libxcb-damage0-dev)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
