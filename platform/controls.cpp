@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <map>
 
 #include "platform/application.h"
 #include "platform/arrow_navigation.h"
@@ -19,11 +20,19 @@ namespace {
 // Room a static text keeps around its text: four times the system's one-pixel border.
 constexpr int kStaticTextBorderRoom = 4;
 
-QString resolvedFamily(const std::string& name) {
+QString lookUpFamily(const std::string& name) {
   for (const QString& family : {QString::fromStdString(name), QStringLiteral("Liberation Sans")}) {
     if (QFontDatabase::hasFamily(family)) return family;
   }
   return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+// Each face is looked up once: every lookup lists all the system's families.
+QString resolvedFamily(const std::string& name) {
+  static std::map<std::string, QString> resolved;
+  const auto known = resolved.find(name);
+  if (known != resolved.end()) return known->second;
+  return resolved.emplace(name, lookUpFamily(name)).first->second;
 }
 
 QWidget* parentWidget(TControl* parent) { return parent ? widgetOf(*parent) : nullptr; }
@@ -68,14 +77,18 @@ void TControl::setBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  applyBounds();
+  if (!isLoading()) applyBounds();
 }
 
 void TControl::applyBounds() { widgetOf(*this)->setGeometry(left_, top_, width_, height_); }
 
 void TControl::setFont(const TFont& font) {
   ownFont_ = std::make_unique<TFont>(font);
-  widgetOf(*this)->setFont(toQFont(font));
+  if (!isLoading()) applyFont();
+}
+
+void TControl::applyFont() {
+  if (ownFont_) widgetOf(*this)->setFont(toQFont(*ownFont_));
   adjustSize();
 }
 
@@ -84,8 +97,12 @@ void TControl::scaleBy(int numerator, int denominator) {
   top_ = mulDiv(top_, numerator, denominator);
   width_ = mulDiv(width_, numerator, denominator);
   height_ = mulDiv(height_, numerator, denominator);
+  if (ownFont_) ownFont_->pointSize = mulDiv(ownFont_->pointSize, numerator, denominator);
+}
+
+void TControl::applyDesign() {
   applyBounds();
-  if (ownFont_) setFont({ownFont_->name, mulDiv(ownFont_->pointSize, numerator, denominator)});
+  applyFont();
 }
 
 TButton::TButton(TControl* parent, std::string name)
@@ -115,7 +132,7 @@ std::string TCheckBox::caption() const { return as<QCheckBox>(*this)->text().toS
 
 void TCheckBox::setCaption(const std::string& caption) {
   as<QCheckBox>(*this)->setText(QString::fromStdString(caption));
-  adjustSize();
+  if (!isLoading()) adjustSize();
 }
 
 void TCheckBox::adjustSize() {
@@ -151,7 +168,7 @@ std::string TLabel::caption() const { return as<QLabel>(*this)->text().toStdStri
 
 void TLabel::setCaption(const std::string& caption) {
   as<QLabel>(*this)->setText(QString::fromStdString(caption));
-  adjustSize();
+  if (!isLoading()) adjustSize();
 }
 
 void TLabel::adjustSize() {

@@ -63,14 +63,20 @@ class TControl : public TComponent {
   const std::vector<TControl*>& children() const { return children_; }
   ControlWidget& widget() const { return *widget_; }
 
-  // Multiplies position, size and own font by numerator / denominator.
+  // Multiplies the designed position, size and own font by numerator / denominator.
   void scaleBy(int numerator, int denominator);
   // Fits a control that sizes itself to its text and font; others keep their size.
   virtual void adjustSize() {}
 
+  // While its form is loading, a control only records its design; the form then applies it
+  // once, already scaled.
+  virtual bool isLoading() const { return parent_ && parent_->isLoading(); }
+  void applyDesign();
+
  protected:
   TControl(TControl* parent, std::string name, std::unique_ptr<ControlWidget> widget);
   void applyBounds();
+  void applyFont();
 
  private:
   TControl* parent_;

@@ -68,10 +68,12 @@ void TForm::setCaption(const std::string& caption) {
 
 void TForm::loaded() {
   QWidget* window = widgetOf(*this);
+  if (ownFont()) window->setFont(toQFont(*ownFont()));
   const int textHeight = QFontMetrics(window->font()).height();
+  loading_ = false;
   forEachControl(*this, [&](TControl& control) {
     if (textHeight != kDesignTextHeight) control.scaleBy(textHeight, kDesignTextHeight);
-    control.adjustSize();
+    control.applyDesign();
   });
 
   window->move(left(), top());

@@ -21,6 +21,8 @@ class TForm : public TControl {
   void show();
   void close();
 
+  bool isLoading() const override { return loading_; }
+
  protected:
   explicit TForm(std::string name);
 
@@ -40,6 +42,7 @@ class TForm : public TControl {
  private:
   std::vector<std::unique_ptr<TComponent>> components_;
   bool autoSize_ = false;
+  bool loading_ = true;
 };
 
 }  // namespace platform
