@@ -19,7 +19,13 @@ for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# An empty fontconfig cache costs the window about 350 ms at every start; fill it once.
+warm_font_cache() { fc-cache >/dev/null 2>&1 || true; }
+
+if [ ${#missing[@]} -eq 0 ]; then
+  warm_font_cache
+  exit 0
+fi
 
 command="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
@@ -30,3 +36,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 $command
+warm_font_cache
