@@ -2,35 +2,33 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
+CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build sanitize bench deps clean
+.PHONY: run test bench clean
 
-run: build
+run:
+	scripts/install-deps.sh
+	$(CONFIGURE) -B $(BUILD) -DVELLMARK_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/app/vellmark
 
-test: build sanitize
+# Every test, then the whole suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test:
+	scripts/install-deps.sh test
+	$(CONFIGURE) -B $(BUILD) -DVELLMARK_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLMARK_TESTS=ON -DVELLMARK_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS)
-
-# The file layer, the ROM logic and the step rule once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLMARK_SANITIZE=ON
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-
 # Start-up time and peak memory against a bare Qt window, under a private Xvfb.
-bench: deps
+bench:
 	scripts/install-deps.sh bench
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLMARK_BENCH=ON
+	$(CONFIGURE) -B $(BUILD) -DVELLMARK_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	bench/run.sh $(BUILD) --pairs 20 --warmup 3
-
-deps:
-	scripts/install-deps.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

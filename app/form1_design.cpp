@@ -42,6 +42,15 @@ void bind(Control* control, TForm1* form, void (TForm1::*handler)(TObject*)) {
   control->setOnClick([form, handler](TObject* sender) { (form->*handler)(sender); });
 }
 
+// The step buttons show only "<" and ">"; a screen reader says what they do to which level. The
+// value display keeps its number as its name, since that is what changes.
+void describeLevel(int level, TButton* lower, TButton* raise, TStaticText* display) {
+  const std::string time = "Level " + std::to_string(level) + " time";
+  lower->setAccessibleName("Lower " + time);
+  raise->setAccessibleName("Raise " + time);
+  display->setAccessibleDescription(time + " in seconds");
+}
+
 }  // namespace
 
 TForm1::TForm1() : TForm("Form1") {
@@ -96,6 +105,12 @@ TForm1::TForm1() : TForm("Form1") {
   CheckBox1 =
       designed(add<TCheckBox>(GroupBox1, "CheckBox1"), {40, 184, 97, 17, "ROM U/ ROM E", 21});
   Button2->setEnabled(false);
+  describeLevel(1, Button13, Button14, StaticText1);
+  describeLevel(2, Button15, Button16, StaticText2);
+  describeLevel(3, Button17, Button18, StaticText3);
+  describeLevel(4, Button19, Button20, StaticText4);
+  describeLevel(5, Button21, Button22, StaticText5);
+  describeLevel(6, Button23, Button24, StaticText6);
 
   bind(Button13, this, &TForm1::Button13Click);
   bind(Button14, this, &TForm1::Button14Click);

@@ -72,6 +72,14 @@ bool TControl::enabled() const { return widgetOf(*this)->isEnabled(); }
 
 void TControl::setEnabled(bool enabled) { widgetOf(*this)->setEnabled(enabled); }
 
+void TControl::setAccessibleName(const std::string& name) {
+  widgetOf(*this)->setAccessibleName(QString::fromStdString(name));
+}
+
+void TControl::setAccessibleDescription(const std::string& description) {
+  widgetOf(*this)->setAccessibleDescription(QString::fromStdString(description));
+}
+
 void TControl::setBounds(int left, int top, int width, int height) {
   left_ = left;
   top_ = top;

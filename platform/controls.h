@@ -44,6 +44,11 @@ class TControl : public TComponent {
   bool enabled() const;
   void setEnabled(bool enabled);
 
+  // What a screen reader says of the control, where its caption alone would not tell: a name in
+  // place of the caption, and a description besides it.
+  void setAccessibleName(const std::string& name);
+  void setAccessibleDescription(const std::string& description);
+
   void setBounds(int left, int top, int width, int height);
   int left() const { return left_; }
   int top() const { return top_; }

@@ -1,27 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; without root, prints the command.
+# Installs the Debian packages that are missing; without root, prints the command to run.
+#   install-deps.sh [test] [bench]   (building and running need the first group only)
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  qt6-base-dev libgtest-dev
-  fonts-liberation2
-  valgrind strace
-)
+packages=(cmake g++ make pkg-config qt6-base-dev fonts-liberation2)
+for group in "$@"; do
+  case "$group" in
+    test)
+      packages+=(libgtest-dev valgrind strace
+                 xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
+                 desktop-file-utils appstream) ;;
+    bench)
+      packages+=(xvfb libxcb1-dev libxcb-damage0-dev) ;;
+    *)
+      echo "unknown group: $group" >&2
+      exit 2 ;;
+  esac
+done
 
-# `install-deps.sh bench` adds what the start-up benchmark needs.
-if [ "${1:-}" = bench ]; then
-  packages+=(xvfb libxcb1-dev libxcb-damage0-dev)
-fi
+# An empty fontconfig cache costs the window about 350 ms at every start; fill it once.
+warm_font_cache() { fc-cache >/dev/null 2>&1 || true; }
 
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     missing+=("$package")
 done
-# An empty fontconfig cache costs the window about 350 ms at every start; fill it once.
-warm_font_cache() { fc-cache >/dev/null 2>&1 || true; }
-
 if [ ${#missing[@]} -eq 0 ]; then
   warm_font_cache
   exit 0

@@ -1,0 +1,139 @@
+"""A private X desktop for end-to-end tests: Xvfb, a D-Bus session with the AT-SPI buses, and
+openbox. Every process started here is stopped again, also when a test fails."""
+
+import os
+import signal
+import subprocess
+import time
+
+
+def wait_for(condition, timeout=10.0, what="condition"):
+    """Polls until condition() returns something true, and returns it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out waiting for {what}")
+        time.sleep(0.02)
+
+
+class DesktopSession:
+    def __init__(self):
+        self.processes = []  # started in order, stopped in reverse
+        self.launcher = None
+        self.env = dict(os.environ)
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
+            self.env.pop(name, None)
+
+    def __enter__(self):
+        try:
+            self._start_x()
+            self._start_buses()
+            self._start_window_manager()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def start(self, command, **extra_env):
+        """Starts a program on the desktop in a process group of its own."""
+        env = dict(self.env, **extra_env)
+        process = subprocess.Popen(command, env=env, start_new_session=True,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def run(self, *command):
+        return subprocess.run(command, env=self.env, check=True, capture_output=True,
+                              text=True).stdout
+
+    def query(self, *command):
+        """A command's output, empty when it fails (as searches that find nothing do)."""
+        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
+
+    def stop(self):
+        # The launcher's own dbus-daemon goes first, so that the launcher reaps it.
+        if self.launcher and self.launcher.poll() is None:
+            children = self.query("pgrep", "-P", str(self.launcher.pid)).split()
+            for child in children:
+                try:
+                    os.kill(int(child), signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            try:
+                wait_for(lambda: not self.query("pgrep", "-P", str(self.launcher.pid)).split(), 3)
+            except TimeoutError:
+                pass
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        self.processes.clear()
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), start_new_session=True,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        with os.fdopen(read_end) as ready:
+            display = ready.readline().strip()
+        if not display:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + display
+
+    def _start_buses(self):
+        read_end, write_end = os.pipe()
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
+            pass_fds=(write_end,), env=self.env, start_new_session=True,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(bus)
+        os.close(write_end)
+        with os.fdopen(read_end) as ready:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = ready.readline().strip()
+        # Qt registers with AT-SPI only when org.a11y.Bus is on the session bus.
+        self.launcher = self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        wait_for(lambda: self._has_bus_name("org.a11y.Bus"), what="the accessibility bus")
+        self.start(["/usr/libexec/at-spi2-registryd"])
+        wait_for(lambda: self._has_bus_name("org.a11y.atspi.Registry", accessibility=True),
+                 what="the AT-SPI registry")
+
+    def _has_bus_name(self, name, accessibility=False):
+        address = self.accessibility_bus_address() if accessibility else None
+        command = ["dbus-send", "--print-reply"]
+        command += [f"--bus={address}"] if address else ["--session"]
+        command += ["--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                    "org.freedesktop.DBus.NameHasOwner", f"string:{name}"]
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True)
+        return result.returncode == 0 and "boolean true" in result.stdout
+
+    def accessibility_bus_address(self):
+        result = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, text=True)
+        if result.returncode != 0:
+            return None
+        return result.stdout.split('"')[1]
+
+    def _start_window_manager(self):
+        self.start(["openbox"])
+        # A window mapped while the window manager is still starting can stay unmapped.
+        wait_for(lambda: "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+            capture_output=True, text=True).stdout, what="openbox")

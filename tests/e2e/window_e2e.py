@@ -1,0 +1,211 @@
+#!/usr/bin/python3
+"""End-to-end test of the real window: the built program under a private X desktop, driven only
+with real input (xdotool), checked only by what a person or a screen reader can observe (the X
+window, the AT-SPI tree) and by the file's bytes on disk.
+
+    window_e2e.py PROGRAM
+"""
+
+import os
+import random
+import sys
+import tempfile
+import time
+
+from desktop_session import DesktopSession, wait_for
+
+TABLE_U = 9022
+
+
+class Screen:
+    """What a person and a screen reader meet on the desktop."""
+
+    def __init__(self, session, program_name):
+        self.session = session
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
+        os.environ["DISPLAY"] = session.env["DISPLAY"]
+        import pyatspi  # connects to the session's accessibility bus
+        self.atspi = pyatspi
+        self.app = wait_for(lambda: self._application(program_name), 15, "the program on AT-SPI")
+
+    def _application(self, name):
+        desktop = self.atspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        return None
+
+    def nodes(self, root=None):
+        """Every accessible below root, freshly read."""
+        root = root or self.app
+        found = []
+        stack = [root]
+        while stack:
+            node = stack.pop()
+            if node is None:
+                continue
+            node.clearCache() if hasattr(node, "clearCache") else None
+            found.append(node)
+            stack.extend(node.getChildAtIndex(i) for i in reversed(range(node.childCount)))
+        return found
+
+    def windows(self):
+        return [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
+
+    def find(self, role, name=None, description=None, root=None):
+        for node in self.nodes(root):
+            if node.getRoleName() != role:
+                continue
+            if name is not None and node.name != name:
+                continue
+            if description is not None and node.description != description:
+                continue
+            return node
+        return None
+
+    def times(self):
+        shown = []
+        for level in range(1, 7):
+            display = self.find("label", description=f"Level {level} time in seconds")
+            shown.append(display.name if display else None)
+        return shown
+
+    def click(self, node):
+        box = node.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+        x, y = box.x + box.width // 2, box.y + box.height // 2
+        self.session.run("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.05)  # --sync can stall when the pointer is already there
+        self.session.run("xdotool", "click", "1")
+
+    def press(self, *keys):
+        self.session.run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.session.run("xdotool", "type", "--delay", "5", text)
+
+
+def x_window(session, title):
+    """The visible X window captioned exactly title (xdotool's search ignores case)."""
+    ids = session.query("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
+    return next((i for i in ids if session.query("xdotool", "getwindowname", i).strip() == title),
+                None)
+
+
+def client_size(session, window):
+    geometry = session.run("xdotool", "getwindowgeometry", window)
+    size = geometry.split("Geometry:")[1].split()[0]
+    width, height = size.split("x")
+    return int(width), int(height)
+
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, file=sys.stderr)
+
+
+def choose_in_open_dialog(screen, path):
+    """Clicks Open ROM and types a name into the real dialog's name box."""
+    main_windows = len(screen.windows())
+    screen.click(screen.find("push button", "Open ROM..."))
+    wait_for(lambda: len(screen.windows()) > main_windows, what="the Open dialog")
+    name_box = wait_for(lambda: screen.find("text", "File name:"), what="the name box")
+    wait_for(lambda: name_box.getState().contains(screen.atspi.STATE_FOCUSED), what="name box focus")
+    screen.press("ctrl+a")  # a second open fills in the last name
+    screen.type(path)
+    # A completer popup can swallow the first Return.
+    for _ in range(3):
+        screen.press("Return")
+        try:
+            wait_for(lambda: len(screen.windows()) <= main_windows or screen.find("alert"), 2,
+                     "the Open dialog to close")
+            return
+        except TimeoutError:
+            continue
+    raise TimeoutError("the Open dialog did not accept the name")
+
+
+def main(program):
+    started = time.monotonic()
+    program = os.path.abspath(program)
+    title = os.path.basename(program).split(".")[0]
+    title = title[:1] + title[1:].lower()
+    with tempfile.TemporaryDirectory() as folder, DesktopSession() as session:
+        rom = os.path.join(folder, "rom.nes")
+        original = bytearray(random.Random(7).randbytes(16 * 1024))
+        original[TABLE_U:TABLE_U + 6] = bytes([60, 61, 62, 63, 64, 65])
+        with open(rom, "wb") as out:
+            out.write(original)
+
+        session.start([program], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                      QT_QPA_PLATFORMTHEME="generic", QT_ACCESSIBILITY="1")
+        window = wait_for(lambda: x_window(session, "Vellmark"), 15, "the main window")
+        screen = Screen(session, os.path.basename(program))
+
+        # The window as designed: its caption, and a client area that is the group box's and
+        # keeps its size.
+        group = wait_for(lambda: screen.find("panel", "Time (sec)") or screen.find("grouping", "Time (sec)"),
+                         what="the group box")
+        box = group.queryComponent().getExtents(screen.atspi.DESKTOP_COORDS)
+        size = client_size(session, window)
+        check(size == (box.width, box.height), f"client size {size}, group box {box.width}x{box.height}")
+        session.run("xdotool", "windowsize", window, "600", "500")
+        time.sleep(0.3)  # nothing to poll for: the size must stay as it is
+        check(client_size(session, window) == size, "the window could be resized")
+
+        # Every control is spoken sensibly.
+        for level in range(1, 7):
+            for verb in ("Lower", "Raise"):
+                button = screen.find("push button", f"{verb} Level {level} time")
+                check(button is not None, f"no button '{verb} Level {level} time'")
+            check(screen.find("label", f"Level {level}") is not None, f"no label 'Level {level}'")
+        for name in ("Open ROM...", "Save ROM", "About..."):
+            check(screen.find("push button", name) is not None, f"no button '{name}'")
+        check(screen.find("check box", "ROM U/ ROM E") is not None, "no check box")
+        check(screen.find("label", "Marble Madness (U)") is not None, "no region label")
+        check(screen.find("push button", "<") is None, "a step button is named '<'")
+        check(screen.times() == ["5"] * 6, f"displays start at {screen.times()}")
+
+        # An edit session: open, step, save; exactly the six bytes of the table change.
+        choose_in_open_dialog(screen, rom)
+        wait_for(lambda: screen.times() == ["60", "61", "62", "63", "64", "65"], what="the six times")
+        for level in range(1, 7):
+            screen.click(screen.find("push button", f"Raise Level {level} time"))
+        screen.click(screen.find("push button", "Lower Level 3 time"))
+        screen.click(screen.find("push button", "Lower Level 3 time"))
+        expected = ["65", "66", "57", "68", "69", "70"]
+        wait_for(lambda: screen.times() == expected, what=f"the times {expected}")
+        screen.click(screen.find("push button", "Save ROM"))
+        edited = bytearray(original)
+        edited[TABLE_U:TABLE_U + 6] = bytes(int(t) for t in expected)
+
+        def saved():
+            with open(rom, "rb") as saved_file:
+                return saved_file.read() == edited
+        wait_for(saved, what="the saved table")
+
+        # A typed name that does not exist: the error box, then the program goes on.
+        choose_in_open_dialog(screen, os.path.join(folder, "missing.nes"))
+        alert = wait_for(lambda: screen.find("alert"), what="the error box")
+        check(alert.name == title, f"error box captioned '{alert.name}', not '{title}'")
+        check(screen.find("label", "File not found.", root=alert) is not None,
+              "the error box does not read 'File not found.'")
+        check(x_window(session, title) is not None, "no X window captioned with the title")
+        screen.press("Return")
+        wait_for(lambda: screen.find("alert") is None, what="the error box to close")
+        screen.click(screen.find("push button", "Raise Level 1 time"))
+        wait_for(lambda: screen.times()[0] == "70", what="Level 1 to go on to 70")
+        with open(rom, "rb") as after:
+            check(after.read() == edited, "the file changed after the failed open")
+
+    took = time.monotonic() - started
+    print(f"end-to-end: {'FAILED' if failures else 'passed'} in {took:.1f} s")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
