@@ -58,10 +58,10 @@ TEST_F(Window, StartsWithEveryControlInPlace) {
     EXPECT_EQ(widget->x(), scaled(d.left, window()));
     EXPECT_EQ(widget->y(), scaled(d.top, window()));
     if (d.sizesToText) continue;
-    // The check box may only grow, where this toolkit's box and text need more room.
+    // The check box grows only where this toolkit's box and caption would not fit; its caption
+    // is never cut.
     if (d.control == form->CheckBox1) {
-      EXPECT_GE(widget->width(), scaled(d.width, window()));
-      EXPECT_LE(widget->width(), widget->sizeHint().width() + scaled(d.width, window()));
+      EXPECT_EQ(widget->width(), std::max(scaled(d.width, window()), widget->sizeHint().width()));
     } else {
       EXPECT_EQ(widget->width(), scaled(d.width, window()));
     }
