@@ -1,14 +1,7 @@
 #include "platform/byte_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "platform/errno_codes.h"
 #include "platform/exceptions.h"
 #include "platform/io_codes.h"
-#include "platform/syscalls.h"
 
 namespace platform {
 
@@ -21,31 +14,19 @@ void ByteFile::assign(std::string fileName) {
 
 void ByteFile::reset() {
   close();
-  const int fd = syscalls::open(fileName_.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    fail(codeForOpenErrno(errno, fileName_));
-    return;
-  }
-  fd_ = fd;
+  fail(file_backend::open(fileName_, handle_));
 }
 
 void ByteFile::seek(std::int64_t offset) {
-  if (!isOpen()) return fail(kFileNotOpen);
-  if (syscalls::lseek(fd_, offset, SEEK_SET) < 0) fail(codeForErrno(errno));
+  fail(isOpen() ? file_backend::seek(handle_, offset) : kFileNotOpen);
 }
 
 void ByteFile::read(std::uint8_t& buffer) {
-  if (!isOpen()) return fail(kFileNotOpen);
-  const auto count = syscalls::read(fd_, &buffer, 1);
-  if (count == 0) fail(kReadBeyondEndOfFile);
-  if (count < 0) fail(codeForErrno(errno));
+  fail(isOpen() ? file_backend::read(handle_, buffer) : kFileNotOpen);
 }
 
 void ByteFile::write(const std::uint8_t& buffer) {
-  if (!isOpen()) return fail(kFileNotOpen);
-  const auto count = syscalls::write(fd_, &buffer, 1);
-  if (count == 0) fail(kDiskFull);
-  if (count < 0) fail(codeForErrno(errno));
+  fail(isOpen() ? file_backend::write(handle_, buffer) : kFileNotOpen);
 }
 
 void ByteFile::check() {
@@ -56,8 +37,8 @@ void ByteFile::check() {
 }
 
 void ByteFile::close() {
-  if (isOpen()) syscalls::close(fd_);
-  fd_ = -1;
+  if (isOpen()) file_backend::close(handle_);
+  handle_ = file_backend::kClosed;
 }
 
 }  // namespace platform

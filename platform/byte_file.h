@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_backend.h"
+
 namespace platform {
 
 // A file of one-byte records, opened in place for reading and writing. Each operation goes
@@ -26,14 +28,16 @@ class ByteFile {
   // Raises EInOutError for the pending failure, if any, and clears it.
   void check();
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return handle_ != file_backend::kClosed; }
 
  private:
   void close();
-  void fail(int errorCode) { pending_ = errorCode; }
+  void fail(int errorCode) {
+    if (errorCode != 0) pending_ = errorCode;
+  }
 
   std::string fileName_;
-  int fd_ = -1;
+  file_backend::Handle handle_ = file_backend::kClosed;
   int pending_ = 0;
 };
 

@@ -9,7 +9,8 @@ for group in "$@"; do
     test)
       packages+=(libgtest-dev valgrind strace
                  xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
-                 desktop-file-utils appstream) ;;
+                 desktop-file-utils appstream
+                 googletest g++-mingw-w64-x86-64 wine64) ;;
     bench)
       packages+=(xvfb libxcb1-dev libxcb-damage0-dev) ;;
     *)

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,7 @@ TEST_F(TimeTable, ACaptionThatIsNotAnIntegerStopsSaveBeforeAnyWrite) {
   EXPECT_EQ(readAll(path), bytes);
 }
 
+#ifndef _WIN32  // Windows has no named pipe to stand in for a file
 TEST_F(TimeTable, AFileThatCannotBePositionedBecomesTheRomFileButShowsNothing) {
   const auto fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -204,5 +207,7 @@ TEST_F(TimeTable, AFileThatCannotBePositionedBecomesTheRomFileButShowsNothing) {
   EXPECT_TRUE(rom.file.isOpen());
   EXPECT_EQ(save(), "I/O error 29");  // Save goes to the new file, which refuses again
 }
+
+#endif
 
 }  // namespace

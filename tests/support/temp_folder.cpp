@@ -26,9 +26,22 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+std::filesystem::path fromUtf8(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string toUtf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string TempFolder::file(const std::string& name) const {
+  return toUtf8(path_ / fromUtf8(name));
+}
+
 std::string TempFolder::write(const std::string& name, const Bytes& bytes) const {
   const std::string path = file(name);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(fromUtf8(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
@@ -36,7 +49,7 @@ std::string TempFolder::write(const std::string& name, const Bytes& bytes) const
 }
 
 Bytes readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::ifstream in(fromUtf8(path), std::ios::binary | std::ios::ate);
   if (!in) throw std::runtime_error("cannot read " + path);
   Bytes bytes(static_cast<std::size_t>(in.tellg()));
   in.seekg(0);

@@ -18,7 +18,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // Names and paths are UTF-8, as the program has them.
+  std::string file(const std::string& name) const;
   // Writes a file of the given bytes and returns its path.
   std::string write(const std::string& name, const Bytes& bytes) const;
 
@@ -27,6 +28,8 @@ class TempFolder {
 };
 
 Bytes readAll(const std::string& path);
+std::filesystem::path fromUtf8(const std::string& path);
+std::string toUtf8(const std::filesystem::path& path);
 // Reproducible bytes for a given seed.
 Bytes randomBytes(std::size_t size, unsigned seed = 1);
 

@@ -1,0 +1,66 @@
+// ByteFile on Windows: CreateFileW shared for reading and writing (not for deleting), with no
+// buffering of its own; SetFilePointerEx; ReadFile and WriteFile of one byte. Failures carry
+// GetLastError's number. Names are UTF-8 inside the program and UTF-16 here.
+
+#include <windows.h>
+
+#include "platform/file_backend.h"
+#include "platform/io_codes.h"
+
+namespace platform::file_backend {
+namespace {
+
+HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+int lastError() { return static_cast<int>(GetLastError()); }
+
+// The UTF-16 form of a UTF-8 name; empty with the error code when it is not valid UTF-8.
+std::wstring wide(const std::string& utf8, int& error) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int length =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+  if (length == 0) {
+    error = lastError();
+    return {};
+  }
+  std::wstring result(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, result.data(), length);
+  return result;
+}
+
+}  // namespace
+
+int open(const std::string& fileName, Handle& handle) {
+  int error = 0;
+  const std::wstring name = wide(fileName, error);
+  if (error != 0) return error;
+  const HANDLE file =
+      CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lastError();
+  handle = reinterpret_cast<Handle>(file);
+  return 0;
+}
+
+int seek(Handle handle, std::int64_t offset) {
+  LARGE_INTEGER position;
+  position.QuadPart = offset;
+  return SetFilePointerEx(native(handle), position, nullptr, FILE_BEGIN) ? 0 : lastError();
+}
+
+int read(Handle handle, std::uint8_t& buffer) {
+  DWORD count = 0;
+  if (!ReadFile(native(handle), &buffer, 1, &count, nullptr)) return lastError();
+  return count == 0 ? kReadBeyondEndOfFile : 0;
+}
+
+int write(Handle handle, const std::uint8_t& buffer) {
+  DWORD count = 0;
+  if (!WriteFile(native(handle), &buffer, 1, &count, nullptr)) return lastError();
+  return count == 0 ? kDiskFull : 0;
+}
+
+void close(Handle handle) { CloseHandle(native(handle)); }
+
+}  // namespace platform::file_backend

@@ -1,0 +1,22 @@
+#pragma once
+
+// The operating system's side of ByteFile, one backend per system, chosen when building. Each
+// call is one system call on the file and returns 0, or the code the failure is reported with.
+
+#include <cstdint>
+#include <string>
+
+namespace platform::file_backend {
+
+using Handle = std::intptr_t;
+inline constexpr Handle kClosed = -1;
+
+// Opens an existing file for reading and writing, shared with every other reader and writer.
+int open(const std::string& fileName, Handle& handle);
+int seek(Handle handle, std::int64_t offset);
+// Exactly one byte: none read is "Read beyond end of file", none written is "Disk full".
+int read(Handle handle, std::uint8_t& buffer);
+int write(Handle handle, const std::uint8_t& buffer);
+void close(Handle handle);
+
+}  // namespace platform::file_backend
