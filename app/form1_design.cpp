@@ -59,19 +59,15 @@ TForm1::TForm1() : TForm("Form1") {
   setAutoSize(true);
   setFont(kWindowFont);
 
+  // One row per control, as in a form description.
+  // clang-format off
   GroupBox1 = designed(add<TGroupBox>(this, "GroupBox1"), {0, 0, 361, 257, "Time (sec)", 0});
-  Label13 = designed(add<TLabel>(GroupBox1, "Label13"),
-                     {40, 24, 60, 24, "Level 1", kNoTabOrder, &kLargeFont});
-  Label14 = designed(add<TLabel>(GroupBox1, "Label14"),
-                     {40, 48, 60, 24, "Level 2", kNoTabOrder, &kLargeFont});
-  Label15 = designed(add<TLabel>(GroupBox1, "Label15"),
-                     {40, 72, 60, 24, "Level 3", kNoTabOrder, &kLargeFont});
-  Label16 = designed(add<TLabel>(GroupBox1, "Label16"),
-                     {40, 96, 60, 24, "Level 4", kNoTabOrder, &kLargeFont});
-  Label17 = designed(add<TLabel>(GroupBox1, "Label17"),
-                     {40, 120, 60, 24, "Level 5", kNoTabOrder, &kLargeFont});
-  Label18 = designed(add<TLabel>(GroupBox1, "Label18"),
-                     {40, 144, 60, 24, "Level 6", kNoTabOrder, &kLargeFont});
+  Label13 = designed(add<TLabel>(GroupBox1, "Label13"), {40, 24, 60, 24, "Level 1", kNoTabOrder, &kLargeFont});
+  Label14 = designed(add<TLabel>(GroupBox1, "Label14"), {40, 48, 60, 24, "Level 2", kNoTabOrder, &kLargeFont});
+  Label15 = designed(add<TLabel>(GroupBox1, "Label15"), {40, 72, 60, 24, "Level 3", kNoTabOrder, &kLargeFont});
+  Label16 = designed(add<TLabel>(GroupBox1, "Label16"), {40, 96, 60, 24, "Level 4", kNoTabOrder, &kLargeFont});
+  Label17 = designed(add<TLabel>(GroupBox1, "Label17"), {40, 120, 60, 24, "Level 5", kNoTabOrder, &kLargeFont});
+  Label18 = designed(add<TLabel>(GroupBox1, "Label18"), {40, 144, 60, 24, "Level 6", kNoTabOrder, &kLargeFont});
   Button13 = designed(add<TButton>(GroupBox1, "Button13"), {152, 24, 33, 25, "<", 0});
   Button14 = designed(add<TButton>(GroupBox1, "Button14"), {264, 24, 33, 25, ">", 1});
   Button15 = designed(add<TButton>(GroupBox1, "Button15"), {152, 48, 33, 25, "<", 2});
@@ -84,26 +80,19 @@ TForm1::TForm1() : TForm("Form1") {
   Button22 = designed(add<TButton>(GroupBox1, "Button22"), {264, 120, 33, 25, ">", 9});
   Button23 = designed(add<TButton>(GroupBox1, "Button23"), {152, 144, 33, 25, "<", 10});
   Button24 = designed(add<TButton>(GroupBox1, "Button24"), {264, 144, 33, 25, ">", 11});
-  StaticText1 =
-      designed(add<TStaticText>(GroupBox1, "StaticText1"), {208, 24, 14, 28, "5", 12, &kLargeFont});
-  StaticText2 =
-      designed(add<TStaticText>(GroupBox1, "StaticText2"), {208, 48, 14, 28, "5", 13, &kLargeFont});
-  StaticText3 =
-      designed(add<TStaticText>(GroupBox1, "StaticText3"), {208, 72, 14, 28, "5", 14, &kLargeFont});
-  StaticText4 =
-      designed(add<TStaticText>(GroupBox1, "StaticText4"), {208, 96, 14, 28, "5", 15, &kLargeFont});
-  StaticText5 = designed(add<TStaticText>(GroupBox1, "StaticText5"),
-                         {208, 120, 14, 28, "5", 16, &kLargeFont});
-  StaticText6 = designed(add<TStaticText>(GroupBox1, "StaticText6"),
-                         {208, 144, 14, 28, "5", 17, &kLargeFont});
+  StaticText1 = designed(add<TStaticText>(GroupBox1, "StaticText1"), {208, 24, 14, 28, "5", 12, &kLargeFont});
+  StaticText2 = designed(add<TStaticText>(GroupBox1, "StaticText2"), {208, 48, 14, 28, "5", 13, &kLargeFont});
+  StaticText3 = designed(add<TStaticText>(GroupBox1, "StaticText3"), {208, 72, 14, 28, "5", 14, &kLargeFont});
+  StaticText4 = designed(add<TStaticText>(GroupBox1, "StaticText4"), {208, 96, 14, 28, "5", 15, &kLargeFont});
+  StaticText5 = designed(add<TStaticText>(GroupBox1, "StaticText5"), {208, 120, 14, 28, "5", 16, &kLargeFont});
+  StaticText6 = designed(add<TStaticText>(GroupBox1, "StaticText6"), {208, 144, 14, 28, "5", 17, &kLargeFont});
   Button1 = designed(add<TButton>(GroupBox1, "Button1"), {32, 216, 89, 25, "Open ROM...", 18});
   Button2 = designed(add<TButton>(GroupBox1, "Button2"), {128, 216, 89, 25, "Save ROM", 19});
   OpenDialog1 = add<TOpenDialog>(this, "OpenDialog1");
   Button3 = designed(add<TButton>(GroupBox1, "Button3"), {224, 216, 89, 25, "About...", 20});
-  Label1 = designed(add<TLabel>(GroupBox1, "Label1"),
-                    {184, 185, 95, 13, "Marble Madness (U)", kNoTabOrder, &kWindowFont});
-  CheckBox1 =
-      designed(add<TCheckBox>(GroupBox1, "CheckBox1"), {40, 184, 97, 17, "ROM U/ ROM E", 21});
+  Label1 = designed(add<TLabel>(GroupBox1, "Label1"), {184, 185, 95, 13, "Marble Madness (U)", kNoTabOrder, &kWindowFont});
+  CheckBox1 = designed(add<TCheckBox>(GroupBox1, "CheckBox1"), {40, 184, 97, 17, "ROM U/ ROM E", 21});
+  // clang-format on
   Button2->setEnabled(false);
   describeLevel(1, Button13, Button14, StaticText1);
   describeLevel(2, Button15, Button16, StaticText2);
