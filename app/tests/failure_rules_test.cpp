@@ -57,70 +57,80 @@ class FailureRules : public Window {
   ErrorBoxes errorBoxes;
 };
 
-TEST_F(FailureRules, FailingOpenOrPositioningKeepsTheWindowAsItWas) {
-  const Bytes first = randomBytes(16 * 1024, 1);
-  const auto firstPath = folder.write("first.nes", first);
-  const auto pipe = folder.file("pipe");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+// One case per file operation that can fail: the open, the positioning, each of the six reads
+// and each of the six writes.
+TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
+  enum class At { Open, Position, Read, Write };
   const struct {
-    const char* what;
-    std::string path;
+    At at;
+    std::size_t k;
     const char* error;
   } cases[] = {
-      {"open", folder.file("missing.nes"), "File not found."},
-      {"position", pipe, "I/O error 29."},
+      {At::Open, 0, "File not found."},          {At::Position, 0, "I/O error 29."},
+      {At::Read, 1, "Read beyond end of file."}, {At::Read, 2, "Read beyond end of file."},
+      {At::Read, 3, "Read beyond end of file."}, {At::Read, 4, "Read beyond end of file."},
+      {At::Read, 5, "Read beyond end of file."}, {At::Read, 6, "Read beyond end of file."},
+      {At::Write, 1, "I/O error 27."},           {At::Write, 2, "I/O error 27."},
+      {At::Write, 3, "I/O error 27."},           {At::Write, 4, "I/O error 27."},
+      {At::Write, 5, "I/O error 27."},           {At::Write, 6, "I/O error 27."},
   };
+  const auto pipe = folder.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    openThroughDialog(firstPath);
-    ASSERT_EQ(errorBoxes.take(), "");
-    show({"10", "20", "30", "40", "50", "60"});
-    openThroughDialog(c.path);
-    EXPECT_EQ(errorBoxes.take(), c.error);
-    EXPECT_EQ(times(), (Times{"10", "20", "30", "40", "50", "60"}));
-    EXPECT_TRUE(form->Button2->enabled());
-    click(form->Button2);  // the first file is no longer the ROM file
-    EXPECT_EQ(errorBoxes.take(),
-              std::string(c.what) == "open" ? "I/O error 103." : "I/O error 29.");
-    EXPECT_EQ(readAll(firstPath), first);
-    expectStillWorking();
-  }
-}
-
-TEST_F(FailureRules, FailingReadKShowsTheEarlierLevelsAndZeroAfter) {
-  for (std::size_t k = 1; k <= 6; ++k) {
-    SCOPED_TRACE("read " + std::to_string(k));
-    const Bytes bytes = randomBytes(kU + k - 1, static_cast<unsigned>(k));
-    const auto path = folder.write("short.nes", bytes);
-    show({"9", "9", "9", "9", "9", "9"});
-    openThroughDialog(path);
-    EXPECT_EQ(errorBoxes.take(), "Read beyond end of file.");
-    for (std::size_t level = 0; level < 6; ++level)
-      EXPECT_EQ(times()[level], level + 1 < k ? std::to_string(bytes[kU + level]) : "0");
-    EXPECT_TRUE(form->Button2->enabled());
-    EXPECT_EQ(readAll(path), bytes);
-    expectStillWorking();
-  }
-}
-
-TEST_F(FailureRules, FailingWriteKLeavesTheEarlierBytesWrittenAndTheLaterNot) {
-  for (std::size_t k = 1; k <= 6; ++k) {
-    SCOPED_TRACE("write " + std::to_string(k));
-    const Bytes bytes = randomBytes(kU, static_cast<unsigned>(k));
-    const auto path = folder.write("rom" + std::to_string(k) + ".nes", bytes);
-    openThroughDialog(path);
-    ASSERT_EQ(errorBoxes.take(), "Read beyond end of file.");  // the table lies past its end
-    show({"11", "22", "33", "44", "55", "66"});
-    {
-      const FileSizeLimit limit(kU + k - 1);
-      click(form->Button2);
+    SCOPED_TRACE(std::string(c.error) + " at step " + std::to_string(static_cast<int>(c.at)) +
+                 ", k = " + std::to_string(c.k));
+    switch (c.at) {
+      case At::Open:
+      case At::Position: {
+        // A good file first; the failing open leaves the window as it was, and the first file
+        // is no longer the ROM file.
+        const Bytes first = randomBytes(16 * 1024, 1);
+        const auto firstPath = folder.write("first.nes", first);
+        openThroughDialog(firstPath);
+        ASSERT_EQ(errorBoxes.take(), "");
+        show({"10", "20", "30", "40", "50", "60"});
+        openThroughDialog(c.at == At::Open ? folder.file("missing.nes") : pipe);
+        EXPECT_EQ(errorBoxes.take(), c.error);
+        EXPECT_EQ(times(), (Times{"10", "20", "30", "40", "50", "60"}));
+        EXPECT_TRUE(form->Button2->enabled());
+        click(form->Button2);
+        EXPECT_EQ(errorBoxes.take(), c.at == At::Open ? "I/O error 103." : "I/O error 29.");
+        EXPECT_EQ(readAll(firstPath), first);
+        break;
+      }
+      case At::Read: {
+        // A file that ends before byte k of the table.
+        const Bytes bytes = randomBytes(kU + c.k - 1, static_cast<unsigned>(c.k));
+        const auto path = folder.write("short.nes", bytes);
+        show({"9", "9", "9", "9", "9", "9"});
+        openThroughDialog(path);
+        EXPECT_EQ(errorBoxes.take(), c.error);
+        for (std::size_t level = 0; level < 6; ++level)
+          EXPECT_EQ(times()[level], level + 1 < c.k ? std::to_string(bytes[kU + level]) : "0");
+        EXPECT_TRUE(form->Button2->enabled());
+        EXPECT_EQ(readAll(path), bytes);
+        break;
+      }
+      case At::Write: {
+        // The table lies just past the file's end; the size limit stops write k.
+        const Bytes bytes = randomBytes(kU, static_cast<unsigned>(c.k));
+        const auto path = folder.write("rom" + std::to_string(c.k) + ".nes", bytes);
+        openThroughDialog(path);
+        ASSERT_EQ(errorBoxes.take(), "Read beyond end of file.");
+        show({"11", "22", "33", "44", "55", "66"});
+        {
+          const FileSizeLimit limit(kU + c.k - 1);
+          click(form->Button2);
+        }
+        EXPECT_EQ(errorBoxes.take(), c.error);
+        Bytes expected = bytes;
+        const std::uint8_t table[] = {11, 22, 33, 44, 55, 66};
+        expected.insert(expected.end(), table, table + c.k - 1);
+        EXPECT_EQ(readAll(path), expected);
+        EXPECT_EQ(times(), (Times{"11", "22", "33", "44", "55", "66"}));
+        break;
+      }
     }
-    EXPECT_EQ(errorBoxes.take(), "I/O error 27.");
-    Bytes expected = bytes;
-    const std::uint8_t table[] = {11, 22, 33, 44, 55, 66};
-    expected.insert(expected.end(), table, table + k - 1);
-    EXPECT_EQ(readAll(path), expected);
-    EXPECT_EQ(times(), (Times{"11", "22", "33", "44", "55", "66"}));
     expectStillWorking();
   }
 }
