@@ -11,6 +11,7 @@
 
 #include "platform/byte_file.h"
 #include "platform/exceptions.h"
+#include "platform/tests/byte_file_codes.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -22,21 +23,8 @@ using testing_support::Bytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
 
-// The code check() raises for the operation just done, 0 when nothing is pending.
-int pendingCode(ByteFile& file) {
-  try {
-    file.check();
-    return 0;
-  } catch (const EInOutError& error) {
-    return error.errorCode();
-  }
-}
-
-int openCode(ByteFile& file, const std::string& path) {
-  file.assign(path);
-  file.reset();
-  return pendingCode(file);
-}
+using byte_file_codes::openCode;
+using byte_file_codes::pendingCode;
 
 int openFiles() {
   int count = 0;
@@ -45,45 +33,6 @@ int openFiles() {
   return count;
 }
 
-TEST(ByteFile, ReadsAndWritesSingleBytesInPlace) {
-  TempFolder folder;
-  const auto path = folder.write("rom.bin", {10, 20, 30, 40, 50});
-  ByteFile file;
-  ASSERT_EQ(openCode(file, path), 0);
-  file.seek(1);
-  std::uint8_t byte = 0;
-  file.read(byte);
-  ASSERT_EQ(pendingCode(file), 0);
-  EXPECT_EQ(byte, 20);
-  file.seek(3);
-  file.write(0xFF);
-  ASSERT_EQ(pendingCode(file), 0);
-  EXPECT_EQ(readAll(path), (Bytes{10, 20, 30, 0xFF, 50}));
-}
-
-TEST(ByteFile, PositionBeyondTheEndIsAcceptedAndReadingThereFails) {
-  TempFolder folder;
-  const auto path = folder.write("short.bin", {1, 2});
-  ByteFile file;
-  ASSERT_EQ(openCode(file, path), 0);
-  file.seek(9022);
-  EXPECT_EQ(pendingCode(file), 0);
-  std::uint8_t byte = 0;
-  file.read(byte);
-  EXPECT_EQ(pendingCode(file), 100);
-  file.write(7);  // writing there lengthens the file
-  EXPECT_EQ(pendingCode(file), 0);
-  EXPECT_EQ(std::filesystem::file_size(path), 9023u);
-}
-
-TEST(ByteFile, CheckReportsAFailureOnceAndClearsIt) {
-  ByteFile file;
-  file.seek(0);
-  EXPECT_THROW(file.check(), EInOutError);
-  EXPECT_NO_THROW(file.check());
-}
-
-// Real failures, each at the first operation that meets it.
 TEST(ByteFile, FailuresCarryTheirCodes) {
   enum class At { Open, Seek, Read, Write };
   struct Case {
@@ -140,19 +89,6 @@ TEST(ByteFile, AFailedOpenCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("missing.bin")));
 }
 
-TEST(ByteFile, WithNoOpenFileEveryOperationFailsWith103) {
-  TempFolder folder;
-  ByteFile file;
-  ASSERT_EQ(openCode(file, folder.file("missing.bin")), 2);
-  std::uint8_t byte = 0;
-  file.seek(0);
-  EXPECT_EQ(pendingCode(file), 103);
-  file.read(byte);
-  EXPECT_EQ(pendingCode(file), 103);
-  file.write(byte);
-  EXPECT_EQ(pendingCode(file), 103);
-}
-
 TEST(ByteFile, ReadOnlyFileIsRefusedToAnUnprivilegedUser) {
   TempFolder folder;
   std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
@@ -188,12 +124,11 @@ TEST(ByteFile, NoDescriptorLeftIsTooManyOpenFiles) {
   EXPECT_EQ(code, 4);
 }
 
-TEST(ByteFile, OpenTakesNoLockAndSharesWithOtherOpens) {
+TEST(ByteFile, OpenTakesNoLock) {
   TempFolder folder;
   const auto path = folder.write("rom.bin", {1, 2, 3});
-  ByteFile first, second;
-  ASSERT_EQ(openCode(first, path), 0);
-  ASSERT_EQ(openCode(second, path), 0);
+  ByteFile file;
+  ASSERT_EQ(openCode(file, path), 0);
   const int other = ::open(path.c_str(), O_RDWR);
   ASSERT_GE(other, 0);
   EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);

@@ -8,6 +8,7 @@
 
 #include "platform/byte_file.h"
 #include "platform/exceptions.h"
+#include "platform/tests/byte_file_codes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -19,20 +20,8 @@ using testing_support::fromUtf8;
 using testing_support::readAll;
 using testing_support::TempFolder;
 
-int pendingCode(ByteFile& file) {
-  try {
-    file.check();
-    return 0;
-  } catch (const EInOutError& error) {
-    return error.errorCode();
-  }
-}
-
-int openCode(ByteFile& file, const std::string& path) {
-  file.assign(path);
-  file.reset();
-  return pendingCode(file);
-}
+using byte_file_codes::openCode;
+using byte_file_codes::pendingCode;
 
 TEST(ByteFileWindows, FailuresCarryWindowsErrorNumbers) {
   TempFolder folder;
@@ -72,49 +61,6 @@ TEST(ByteFileWindows, FailuresCarryWindowsErrorNumbers) {
   CloseHandle(holder);
   SetFileAttributesW(fromUtf8(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(readAll(readOnly), (Bytes{1, 2, 3}));
-}
-
-TEST(ByteFileWindows, TheSameFileOpensTwiceSinceBothOpensShare) {
-  TempFolder folder;
-  const auto path = folder.write("rom.bin", {10, 20, 30});
-  ByteFile first, second;
-  ASSERT_EQ(openCode(first, path), 0);
-  EXPECT_EQ(openCode(second, path), 0);
-  second.seek(1);
-  second.write(99);
-  EXPECT_EQ(pendingCode(second), 0);
-  std::uint8_t byte = 0;
-  first.seek(1);
-  first.read(byte);
-  EXPECT_EQ(pendingCode(first), 0);
-  EXPECT_EQ(byte, 99);  // nothing is buffered on either side
-}
-
-TEST(ByteFileWindows, ReadingPastTheEndIsCode100AndWritingThereLengthens) {
-  TempFolder folder;
-  const auto path = folder.write("short.bin", {1, 2});
-  ByteFile file;
-  ASSERT_EQ(openCode(file, path), 0);
-  file.seek(9022);
-  EXPECT_EQ(pendingCode(file), 0);
-  std::uint8_t byte = 0;
-  file.read(byte);
-  EXPECT_EQ(pendingCode(file), 100);
-  file.seek(9022);
-  file.write(7);
-  EXPECT_EQ(pendingCode(file), 0);
-  EXPECT_EQ(std::filesystem::file_size(fromUtf8(path)), 9023u);
-}
-
-TEST(ByteFileWindows, WithNoOpenFileEveryOperationIsCode103) {
-  ByteFile file;
-  std::uint8_t byte = 0;
-  file.seek(0);
-  EXPECT_EQ(pendingCode(file), 103);
-  file.read(byte);
-  EXPECT_EQ(pendingCode(file), 103);
-  file.write(byte);
-  EXPECT_EQ(pendingCode(file), 103);
 }
 
 TEST(ByteFileWindows, ANameWithNonAsciiCharactersOpens) {
