@@ -26,9 +26,9 @@ std::uint8_t timeFrom(const std::string& text) {
   const bool digits =
       !text.empty() && text.size() <= 3 &&
       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digits || std::stoi(text) > 255)
-    throw UsageError("'" + text + "' is not a time from 0 to 255");
-  return static_cast<std::uint8_t>(std::stoi(text));
+  const int value = digits ? std::stoi(text) : -1;
+  if (value < 0 || value > 255) throw UsageError("'" + text + "' is not a time from 0 to 255");
+  return static_cast<std::uint8_t>(value);
 }
 
 // The value of an option given as "--name value" or "--name=value".

@@ -37,11 +37,6 @@ class CommandLineTable : public rom::TimeTableView {
   std::array<std::string, rom::kLevelCount> texts_;
 };
 
-std::uint32_t tableOffset(const std::string& region) {
-  return static_cast<std::uint32_t>(region == rom::kRegionE ? rom::kTimeTableOffsetE
-                                                            : rom::kTimeTableOffsetU);
-}
-
 int show(const Request& request, std::ostream& out) {
   rom::RomFileVariables rom;
   CommandLineTable table(request.region);
@@ -64,7 +59,9 @@ int patch(const Request& request, std::ostream& err) {
   rom::RomFileVariables rom;
   CommandLineTable table(request.region);
   rom::openRom(rom, request.romFile, table);
-  const auto bytes = rom::ipsPatch(table.times(), request.times, tableOffset(request.region));
+  const auto bytes =
+      rom::ipsPatch(table.times(), request.times,
+                    static_cast<std::uint32_t>(rom::timeTableOffset(request.region)));
   if (platform::isSameFile(request.romFile, request.patchFile)) {
     err << "vellmark-cli: the patch would replace the ROM itself\n";
     return kBadUsage;

@@ -14,7 +14,6 @@ namespace {
 using testing_support::Bytes;
 using testing_support::randomBytes;
 using testing_support::readAll;
-using Times = std::array<std::string, 6>;
 
 constexpr std::size_t kU = 9022;
 
@@ -39,13 +38,6 @@ class FileSizeLimit {
 
 class FailureRules : public Window {
  protected:
-  void show(const Times& shown) {
-    auto displays = {form->StaticText1, form->StaticText2, form->StaticText3,
-                     form->StaticText4, form->StaticText5, form->StaticText6};
-    auto text = shown.begin();
-    for (auto* display : displays) display->setCaption(*text++);
-  }
-
   // The program goes on after the failure.
   void expectStillWorking() {
     form->StaticText6->setCaption("20");
@@ -88,7 +80,7 @@ TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
         const auto firstPath = folder.write("first.nes", first);
         openThroughDialog(firstPath);
         ASSERT_EQ(errorBoxes.take(), "");
-        show({"10", "20", "30", "40", "50", "60"});
+        showTimes({"10", "20", "30", "40", "50", "60"});
         openThroughDialog(c.at == At::Open ? folder.file("missing.nes") : pipe);
         EXPECT_EQ(errorBoxes.take(), c.error);
         EXPECT_EQ(times(), (Times{"10", "20", "30", "40", "50", "60"}));
@@ -102,7 +94,7 @@ TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
         // A file that ends before byte k of the table.
         const Bytes bytes = randomBytes(kU + c.k - 1, static_cast<unsigned>(c.k));
         const auto path = folder.write("short.nes", bytes);
-        show({"9", "9", "9", "9", "9", "9"});
+        showTimes({"9", "9", "9", "9", "9", "9"});
         openThroughDialog(path);
         EXPECT_EQ(errorBoxes.take(), c.error);
         for (std::size_t level = 0; level < 6; ++level)
@@ -117,7 +109,7 @@ TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
         const auto path = folder.write("rom" + std::to_string(c.k) + ".nes", bytes);
         openThroughDialog(path);
         ASSERT_EQ(errorBoxes.take(), "Read beyond end of file.");
-        show({"11", "22", "33", "44", "55", "66"});
+        showTimes({"11", "22", "33", "44", "55", "66"});
         {
           const FileSizeLimit limit(kU + c.k - 1);
           click(form->Button2);

@@ -139,11 +139,9 @@ TEST_F(Window, EachStepButtonActsOnItsOwnRowOnly) {
   };
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.button->name());
-    for (auto* display : {form->StaticText1, form->StaticText2, form->StaticText3,
-                          form->StaticText4, form->StaticText5, form->StaticText6})
-      display->setCaption("5");
+    showTimes({"5", "5", "5", "5", "5", "5"});
     click(b.button);
-    auto expected = std::array<std::string, 6>{"5", "5", "5", "5", "5", "5"};
+    Times expected{"5", "5", "5", "5", "5", "5"};
     expected[b.row] = b.result;
     EXPECT_EQ(times(), expected);
   }

@@ -4,9 +4,11 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "app/tests/open_dialog_driver.h"
 #include "app/tests/window_fixture.h"
 #include "platform/application.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/time_table.h"
 
 namespace {
 
@@ -14,13 +16,13 @@ using testing_support::Bytes;
 using testing_support::randomBytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
+using testing_support::timesAt;
 
 constexpr std::size_t kU = 9022, kE = 8993;
 
 // Types a name into the dialog's name box as a person does, over whatever it held.
-void typeName(QLineEdit* nameBox, const std::string& name) {
-  QApplication::setActiveWindow(nameBox->window());
-  nameBox->setFocus();
+void typeName(QFileDialog* dialog, const std::string& name) {
+  QLineEdit* nameBox = focusedNameBox(dialog);
   nameBox->selectAll();
   QTest::keyClicks(nameBox, QString::fromStdString(name));
   while (QWidget* completions = QApplication::activePopupWidget()) completions->close();
@@ -36,7 +38,7 @@ class RomDialogs : public Window {
  protected:
   // Clicks Open ROM and types the name into the real dialog's name box; returns what the
   // dialog's name box held when it opened.
-  std::string openThroughDialog(const std::string& name) {
+  std::string typeIntoOpenDialog(const std::string& name) {
     std::string offered;
     onNext<QFileDialog>([&, name](QFileDialog* dialog) {
       auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -44,7 +46,7 @@ class RomDialogs : public Window {
       const auto selected = dialog->selectedFiles();
       offered =
           nameBox->text().isEmpty() || selected.isEmpty() ? "" : selected.first().toStdString();
-      typeName(nameBox, name);
+      typeName(dialog, name);
       static_cast<QDialog*>(dialog)->accept();
     });
     click(form->Button1);
@@ -60,19 +62,13 @@ class RomDialogs : public Window {
     });
   }
 
-  static std::array<std::string, 6> timesIn(const Bytes& bytes, std::size_t offset) {
-    std::array<std::string, 6> result;
-    for (std::size_t i = 0; i < 6; ++i) result[i] = std::to_string(bytes[offset + i]);
-    return result;
-  }
-
   TempFolder folder;
 };
 
 TEST_F(RomDialogs, CancellingTheDialogChangesNothing) {
   const Bytes bytes = randomBytes(16 * 1024);
   const auto path = folder.write("rom.nes", bytes);
-  openThroughDialog(path);
+  typeIntoOpenDialog(path);
   form->StaticText1->setCaption("42");
   onNext<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
   click(form->Button1);
@@ -85,13 +81,11 @@ TEST_F(RomDialogs, CancellingTheDialogChangesNothing) {
 TEST_F(RomDialogs, AFullEditThroughTheWindow) {
   const Bytes original = randomBytes(16 * 1024, 11);
   const auto path = folder.write("rom.nes", original);
-  EXPECT_EQ(openThroughDialog(path), "");
-  EXPECT_EQ(times(), timesIn(original, kU));
+  EXPECT_EQ(typeIntoOpenDialog(path), "");
+  EXPECT_EQ(times(), timesAt(original, kU));
   EXPECT_TRUE(form->Button2->enabled());
 
-  for (auto* display : {form->StaticText1, form->StaticText2, form->StaticText3, form->StaticText4,
-                        form->StaticText5, form->StaticText6})
-    display->setCaption("50");
+  showTimes({"50", "50", "50", "50", "50", "50"});
   click(form->Button14);
   click(form->Button17);
   click(form->Button17);
@@ -102,8 +96,8 @@ TEST_F(RomDialogs, AFullEditThroughTheWindow) {
   const std::uint8_t table[] = {55, 50, 40, 50, 50, 50};
   std::copy(std::begin(table), std::end(table), expected.begin() + kE);
   EXPECT_EQ(readAll(path), expected);
-  EXPECT_EQ(openThroughDialog(path), path);  // the name box starts with the name chosen last
-  EXPECT_EQ(times(), timesIn(expected, kE));
+  EXPECT_EQ(typeIntoOpenDialog(path), path);  // the name box starts with the name chosen last
+  EXPECT_EQ(times(), timesAt(expected, kE));
 }
 
 TEST_F(RomDialogs, FailuresReachTheErrorBoxAndTheProgramGoesOn) {
@@ -122,7 +116,7 @@ TEST_F(RomDialogs, FailuresReachTheErrorBoxAndTheProgramGoesOn) {
     ErrorBox seen;
     onNext<QFileDialog>([&](QFileDialog* dialog) {
       expectErrorBox(seen);
-      typeName(dialog->findChild<QLineEdit*>("fileNameEdit"), c.name);
+      typeName(dialog, c.name);
       static_cast<QDialog*>(dialog)->accept();
     });
     click(form->Button1);
@@ -132,7 +126,7 @@ TEST_F(RomDialogs, FailuresReachTheErrorBoxAndTheProgramGoesOn) {
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   }
-  EXPECT_EQ(times(), (std::array<std::string, 6>{"7", "7", "7", "0", "0", "0"}));
+  EXPECT_EQ(times(), (Times{"7", "7", "7", "0", "0", "0"}));
   click(form->Button14);
   EXPECT_EQ(form->StaticText1->caption(), "12");
 }
@@ -140,10 +134,10 @@ TEST_F(RomDialogs, FailuresReachTheErrorBoxAndTheProgramGoesOn) {
 TEST_F(RomDialogs, SaveAfterAFailedOpenReportsNoOpenFile) {
   const Bytes bytes = randomBytes(16 * 1024, 12);
   const auto path = folder.write("rom.nes", bytes);
-  openThroughDialog(path);
+  typeIntoOpenDialog(path);
   ErrorBox seen;
   expectErrorBox(seen);
-  openThroughDialog(folder.file("missing.nes"));
+  typeIntoOpenDialog(folder.file("missing.nes"));
   ASSERT_EQ(seen.text, "File not found.");
   ASSERT_TRUE(form->Button2->enabled());
   expectErrorBox(seen);

@@ -3,13 +3,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QTimer>
 
 #include <cstdlib>
 #include <iostream>
 
+#include "app/tests/open_dialog_driver.h"
 #include "app/unit1.h"
 #include "platform/application.h"
 #include "platform/qt_widget.h"
@@ -32,11 +31,7 @@ int main(int argc, char** argv) {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     chooser->stop();
-    auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
-    QApplication::setActiveWindow(dialog);
-    nameBox->setFocus();
-    nameBox->setText(rom);
-    static_cast<QDialog*>(dialog)->accept();
+    chooseName(dialog, rom);
   });
   chooser->start(0);
   QTimer::singleShot(0, [] {

@@ -1,9 +1,9 @@
 #include "app/tests/window_fixture.h"
 
+#include "app/tests/open_dialog_driver.h"
+
 #include <QAbstractButton>
 #include <QElapsedTimer>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -39,21 +39,22 @@ std::string Window::focusedName() const {
   return focused ? "(other)" : "(none)";
 }
 
-std::array<std::string, 6> Window::times() const {
+Times Window::times() const {
   return {form->StaticText1->caption(), form->StaticText2->caption(), form->StaticText3->caption(),
           form->StaticText4->caption(), form->StaticText5->caption(), form->StaticText6->caption()};
+}
+
+void Window::showTimes(const Times& shown) {
+  auto text = shown.begin();
+  for (auto* display : {form->StaticText1, form->StaticText2, form->StaticText3, form->StaticText4,
+                        form->StaticText5, form->StaticText6})
+    display->setCaption(*text++);
 }
 
 void Window::openThroughDialog(const std::string& name) {
   onNext<QFileDialog>([name](QFileDialog* dialog) {
     if (name.empty()) return dialog->reject();
-    // The name box must have the focus, as when a person types, for the dialog to drop the
-    // name it offered.
-    auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
-    QApplication::setActiveWindow(dialog);
-    nameBox->setFocus();
-    nameBox->setText(QString::fromStdString(name));
-    static_cast<QDialog*>(dialog)->accept();
+    chooseName(dialog, QString::fromStdString(name));
   });
   click(form->Button1);
 }

@@ -15,6 +15,7 @@
 #include "platform/qt_widget.h"
 
 using Controls = std::initializer_list<const platform::TControl*>;
+using Times = std::array<std::string, 6>;
 
 // A fresh main window, shown and active, for each test.
 class Window : public ::testing::Test {
@@ -27,7 +28,9 @@ class Window : public ::testing::Test {
   void click(const platform::TControl* control);
   void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   std::string focusedName() const;
-  std::array<std::string, 6> times() const;
+  Times times() const;
+  // Sets the six value displays, Level 1 first.
+  void showTimes(const Times& shown);
   // Clicks Open ROM and chooses the name in the real dialog; an empty name cancels it.
   void openThroughDialog(const std::string& name);
 

@@ -11,6 +11,7 @@
 #include "rom/region.h"
 #include "rom/time_table.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/time_table.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ using testing_support::Bytes;
 using testing_support::randomBytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
+using testing_support::timesAt;
 
 constexpr std::size_t kU = 9022, kE = 8993;
 
@@ -37,12 +39,6 @@ struct WindowState : rom::TimeTableView {
 };
 
 using Times = std::array<std::string, 6>;
-
-Times timesAt(const Bytes& bytes, std::size_t offset) {
-  Times times;
-  for (std::size_t i = 0; i < 6; ++i) times[i] = std::to_string(bytes.at(offset + i));
-  return times;
-}
 
 // The message of the EInOutError an operation raises, empty when it raises none.
 template <class Operation>

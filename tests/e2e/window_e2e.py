@@ -37,7 +37,7 @@ class Screen:
         return None
 
     def nodes(self, root=None):
-        """Every accessible below root, freshly read."""
+        """Every accessible below root."""
         root = root or self.app
         found = []
         stack = [root]
@@ -45,7 +45,6 @@ class Screen:
             node = stack.pop()
             if node is None:
                 continue
-            node.clearCache() if hasattr(node, "clearCache") else None
             found.append(node)
             stack.extend(node.getChildAtIndex(i) for i in reversed(range(node.childCount)))
         return found
