@@ -31,11 +31,16 @@ std::uint8_t timeFrom(const std::string& text) {
   return static_cast<std::uint8_t>(value);
 }
 
+// Whether a word is the option, given alone or as "--name=value".
+bool isOption(const std::string& word, const std::string& name) {
+  return word == name || (name.starts_with("--") && word.starts_with(name + "="));
+}
+
 // The value of an option given as "--name value" or "--name=value".
 std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i,
                         const std::string& name) {
   const std::string& word = arguments[i];
-  if (word.size() > name.size() && word[name.size()] == '=') return word.substr(name.size() + 1);
+  if (word.size() > name.size()) return word.substr(name.size() + 1);
   if (i + 1 >= arguments.size()) throw UsageError(name + " needs a value");
   return arguments[++i];
 }
@@ -43,7 +48,7 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
 }  // namespace
 
 const char* const kUsage =
-    "Usage: vellmark-cli show ROM [--region U|E]\n"
+    "Usage: vellmark-cli show ROM [--region U|E] [--values]\n"
     "       vellmark-cli set ROM [--region U|E] T1 T2 T3 T4 T5 T6\n"
     "       vellmark-cli patch ROM [--region U|E] T1 T2 T3 T4 T5 T6 -o PATCH.ips [--force]\n"
     "       vellmark-cli --help | --version\n"
@@ -52,8 +57,10 @@ const char* const kUsage =
     "the change as an IPS patch and leaves the ROM untouched. Times are seconds, 0 to 255.\n"
     "\n"
     "  --region U|E   the release the ROM holds: U (the default) or E\n"
-    "  -o, --output   the patch file to write\n"
+    "  --values       show the six times on one line, as set takes them\n"
+    "  -o, --output   the patch file to write, or - for standard output\n"
     "  --force        replace the patch file if it exists\n"
+    "  --             end of options: every later word is a file name or a time\n"
     "\n"
     "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad usage.\n";
 
@@ -80,14 +87,15 @@ Request parseArguments(const std::vector<std::string>& arguments) {
       continue;
     }
     if (word == "--help" || word == "-h") return Request{};
-    if (word.rfind("--region", 0) == 0 && (word.size() == 8 || word[8] == '=')) {
+    if (isOption(word, "--region")) {
       request.region = regionNamed(optionValue(arguments, i, "--region"));
-    } else if (request.action == Action::Patch &&
-               (word == "-o" || word.rfind("--output", 0) == 0)) {
+    } else if (request.action == Action::Show && word == "--values") {
+      request.valuesOnly = true;
+    } else if (request.action == Action::Patch && (word == "-o" || isOption(word, "--output"))) {
       request.patchFile = optionValue(arguments, i, word == "-o" ? "-o" : "--output");
     } else if (request.action == Action::Patch && word == "--force") {
       request.force = true;
-    } else if (word.size() > 1 && word[0] == '-') {
+    } else if (word.size() > 1 && word[0] == '-') {  // "-" alone is a name
       throw UsageError("unknown option '" + word + "'");
     } else {
       positional.push_back(word);

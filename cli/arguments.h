@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rom/ips_patch.h"
+#include "rom/time_table.h"
 
 namespace cli {
 
@@ -16,8 +16,9 @@ struct Request {
   std::string romFile;
   std::string region;  // the region label's name of the release
   rom::TimeTable times{};
-  std::string patchFile;
+  std::string patchFile;  // "-" for standard output
   bool force = false;
+  bool valuesOnly = false;  // show the six times on one line
 };
 
 // Bad usage; the message names what was wrong.

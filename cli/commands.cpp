@@ -5,11 +5,14 @@
 #include "platform/convert.h"
 #include "platform/exceptions.h"
 #include "platform/new_file.h"
+#include "rom/ips_patch.h"
 #include "rom/region.h"
 #include "rom/time_table.h"
 
 namespace cli {
 namespace {
+
+const std::string kStandardOutput = "standard output";
 
 // The six times as the command line holds them, in the window's place.
 class CommandLineTable : public rom::TimeTableView {
@@ -21,12 +24,6 @@ class CommandLineTable : public rom::TimeTableView {
   void setTimeText(int level, const std::string& text) override { texts_.at(level) = text; }
   void enableSave() override {}
 
-  rom::TimeTable times() const {
-    rom::TimeTable times{};
-    for (int level = 0; level < rom::kLevelCount; ++level)
-      times[level] = static_cast<std::uint8_t>(platform::strToInt(texts_[level]));
-    return times;
-  }
   void setTimes(const rom::TimeTable& times) {
     for (int level = 0; level < rom::kLevelCount; ++level)
       texts_[level] = platform::intToStr(times[level]);
@@ -37,12 +34,43 @@ class CommandLineTable : public rom::TimeTableView {
   std::array<std::string, rom::kLevelCount> texts_;
 };
 
-int show(const Request& request, std::ostream& out) {
+// A failure of a file operation, with the name of the file it befell.
+struct FileFailure {
+  std::string fileName;
+  std::string message;
+};
+
+// Bad usage found only once the names are looked at.
+struct UsageRefusal {
+  std::string message;
+};
+
+template <class Operation>
+auto onFile(const std::string& fileName, Operation operation) {
+  try {
+    return operation();
+  } catch (const platform::EInOutError& error) {
+    throw FileFailure{fileName, platform::errorBoxText(error.what())};
+  }
+}
+
+void print(const std::string& text) {
+  onFile(kStandardOutput, [&] { platform::writeStandardOutput(text); });
+}
+
+int show(const Request& request) {
   rom::RomFileVariables rom;
   CommandLineTable table(request.region);
-  rom::openRom(rom, request.romFile, table);
-  for (int level = 0; level < rom::kLevelCount; ++level)
-    out << "Level " << level + 1 << ": " << table.timeText(level) << '\n';
+  onFile(request.romFile,
+         [&] { rom::openRom(rom, request.romFile, table, rom::Access::ReadOnly); });
+  std::string text;
+  for (int level = 0; level < rom::kLevelCount; ++level) {
+    if (request.valuesOnly)
+      text += (level == 0 ? "" : " ") + table.timeText(level);
+    else
+      text += "Level " + std::to_string(level + 1) + ": " + table.timeText(level) + '\n';
+  }
+  print(request.valuesOnly ? text + '\n' : text);
   return kSuccess;
 }
 
@@ -50,23 +78,42 @@ int set(const Request& request) {
   rom::RomFileVariables rom;
   CommandLineTable table(request.region);
   table.setTimes(request.times);
-  rom::bindRom(rom, request.romFile);
-  rom::saveRom(rom, table);
+  onFile(request.romFile, [&] {
+    rom::bindRom(rom, request.romFile);
+    rom::saveRom(rom, table);
+  });
   return kSuccess;
 }
 
-int patch(const Request& request, std::ostream& err) {
-  rom::RomFileVariables rom;
-  CommandLineTable table(request.region);
-  rom::openRom(rom, request.romFile, table);
-  const auto bytes =
-      rom::ipsPatch(table.times(), request.times,
-                    static_cast<std::uint32_t>(rom::timeTableOffset(request.region)));
-  if (platform::isSameFile(request.romFile, request.patchFile)) {
-    err << "vellmark-cli: the patch would replace the ROM itself\n";
-    return kBadUsage;
+// Refuses, before any file is opened, a patch that could not be written as a new file.
+void checkPatchTarget(const Request& request) {
+  if (request.patchFile == "-") {
+    if (platform::standardOutputIsTerminal())
+      throw UsageRefusal{"will not write a patch to a terminal; redirect standard output"};
+    return;
   }
-  if (!platform::writeNewFile(request.patchFile, bytes, request.force)) {
+  if (platform::outputKind(request.patchFile) == platform::OutputKind::NotAFile)
+    throw UsageRefusal{request.patchFile + " is not a file; give a file name for the patch"};
+  if (platform::isSameFile(request.romFile, request.patchFile))
+    throw UsageRefusal{"the patch would replace the ROM itself"};
+}
+
+int patch(const Request& request, std::ostream& err) {
+  checkPatchTarget(request);
+  rom::RomFileVariables rom;
+  const auto current = onFile(request.romFile, [&] {
+    return rom::readTimeTable(rom, request.romFile, request.region, rom::Access::ReadOnly);
+  });
+  const auto bytes = rom::ipsPatch(
+      current, request.times, static_cast<std::uint32_t>(rom::timeTableOffset(request.region)));
+  if (request.patchFile == "-") {
+    print(std::string(bytes.begin(), bytes.end()));
+    return kSuccess;
+  }
+  const bool written = onFile(request.patchFile, [&] {
+    return platform::writeNewFile(request.patchFile, bytes, request.force);
+  });
+  if (!written) {
     err << "vellmark-cli: " << request.patchFile << " exists; give --force to replace it\n";
     return kFileFailure;
   }
@@ -75,25 +122,28 @@ int patch(const Request& request, std::ostream& err) {
 
 }  // namespace
 
-int run(const Request& request, std::ostream& out, std::ostream& err) {
+int run(const Request& request, std::ostream& err) {
   try {
     switch (request.action) {
       case Action::Help:
-        out << kUsage;
+        print(kUsage);
         return kSuccess;
       case Action::Version:
-        out << "vellmark-cli 1.00\n";
+        print("vellmark-cli " VELLMARK_VERSION "\n");
         return kSuccess;
       case Action::Show:
-        return show(request, out);
+        return show(request);
       case Action::Set:
         return set(request);
       case Action::Patch:
         return patch(request, err);
     }
-  } catch (const platform::EInOutError& error) {
-    err << platform::errorBoxText(error.what()) << '\n';
+  } catch (const FileFailure& failure) {
+    err << "vellmark-cli: " << failure.fileName << ": " << failure.message << '\n';
     return kFileFailure;
+  } catch (const UsageRefusal& refusal) {
+    err << "vellmark-cli: " << refusal.message << '\n';
+    return kBadUsage;
   }
   return kBadUsage;
 }

@@ -4,8 +4,10 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "platform/process_start.h"
 
 int main(int argc, char** argv) {
+  platform::startProcess();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   cli::Request request;
   try {
@@ -15,5 +17,5 @@ int main(int argc, char** argv) {
               << "Try 'vellmark-cli --help' for more information.\n";
     return cli::kBadUsage;
   }
-  return cli::run(request, std::cout, std::cerr);
+  return cli::run(request, std::cerr);
 }

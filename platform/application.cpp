@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QSettings>
 
 #include "platform/exceptions.h"
 #include "platform/qt_widget.h"
@@ -13,16 +14,26 @@ namespace platform {
 namespace {
 
 TApplication* current = nullptr;
+char fallbackName[] = "vellmark";
 
 }  // namespace
 
+// The program takes no command-line arguments, so Qt's own options (-reverse, -qwindowtitle
+// and the like) never reach it: the toolkit is given only the program's name.
 struct TApplication::Toolkit {
-  Toolkit(int& argc, char** argv) : application(argc, argv) {}
+  explicit Toolkit(char* programName)
+      : arguments{programName, nullptr}, application(count, arguments) {
+    // The program keeps no state between runs: the file dialog's history and last folder
+    // would go to the user's settings, so user settings go where nothing can be written.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+  }
+  int count = 1;
+  char* arguments[2];
   QApplication application;
 };
 
-TApplication::TApplication(int& argc, char** argv)
-    : toolkit_(std::make_unique<Toolkit>(argc, argv)),
+TApplication::TApplication(int argc, char** argv)
+    : toolkit_(std::make_unique<Toolkit>(argc > 0 ? argv[0] : fallbackName)),
       title_(applicationTitleFor(QCoreApplication::applicationFilePath().toStdString())) {
   current = this;
 }
@@ -58,7 +69,9 @@ void TApplication::handleException(const std::exception& error) {
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(errorBoxText(error.what())));
   box.setStandardButtons(QMessageBox::Ok);
+  reserve_.release();
   box.exec();
+  reserve_.restore();
 }
 
 std::string applicationTitleFor(const std::string& executablePath) {

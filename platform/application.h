@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/descriptor_reserve.h"
 #include "platform/form.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ namespace platform {
 // exception that escapes an event handler in the error box.
 class TApplication {
  public:
-  TApplication(int& argc, char** argv);
+  TApplication(int argc, char** argv);
   ~TApplication();
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
@@ -50,6 +51,7 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   std::string title_;
+  DescriptorReserve reserve_;
 };
 
 // The title rule applied to an executable's path.

@@ -12,9 +12,9 @@ void ByteFile::assign(std::string fileName) {
   fileName_ = std::move(fileName);
 }
 
-void ByteFile::reset() {
+void ByteFile::reset(file_backend::Access access) {
   close();
-  fail(file_backend::open(fileName_, handle_));
+  fail(file_backend::open(fileName_, access, handle_));
 }
 
 void ByteFile::seek(std::int64_t offset) {

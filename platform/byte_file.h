@@ -18,8 +18,9 @@ class ByteFile {
 
   // Binds the variable to a name; whatever file it held is released and it is not open.
   void assign(std::string fileName);
-  // Opens the bound file, which must exist, for reading and writing, locking out no one.
-  void reset();
+  // Opens the bound file, which must exist, for reading and writing (or only reading), locking
+  // out no one.
+  void reset(file_backend::Access access = file_backend::Access::ReadWrite);
   // Positions at a byte offset from the start; beyond the end is accepted.
   void seek(std::int64_t offset);
   void read(std::uint8_t& buffer);

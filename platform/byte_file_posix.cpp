@@ -1,5 +1,5 @@
-// ByteFile on POSIX systems: open(2) with O_RDWR and no O_CREAT, O_TRUNC or lock; lseek; read
-// and write of one byte.
+// ByteFile on POSIX systems: open(2) with O_RDWR (or O_RDONLY) and no O_CREAT, O_TRUNC or lock;
+// lseek; read and write of one byte.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,8 +18,9 @@ int descriptor(Handle handle) { return static_cast<int>(handle); }
 
 }  // namespace
 
-int open(const std::string& fileName, Handle& handle) {
-  const int fd = syscalls::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+int open(const std::string& fileName, Access access, Handle& handle) {
+  const int mode = access == Access::ReadOnly ? O_RDONLY : O_RDWR;
+  const int fd = syscalls::open(fileName.c_str(), mode | O_CLOEXEC);
   if (fd < 0) return codeForOpenErrno(errno, fileName);
   handle = fd;
   return 0;

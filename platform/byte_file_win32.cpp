@@ -31,13 +31,13 @@ std::wstring wide(const std::string& utf8, int& error) {
 
 }  // namespace
 
-int open(const std::string& fileName, Handle& handle) {
+int open(const std::string& fileName, Access access, Handle& handle) {
   int error = 0;
   const std::wstring name = wide(fileName, error);
   if (error != 0) return error;
-  const HANDLE file =
-      CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(
+      name.c_str(), access == Access::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lastError();
   handle = reinterpret_cast<Handle>(file);
   return 0;

@@ -1,13 +1,30 @@
 #include "platform/dialogs.h"
 
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "platform/application.h"
+#include "platform/exceptions.h"
+#include "platform/io_codes.h"
 #include "platform/qt_widget.h"
 
 namespace platform {
+namespace {
+
+// The chosen name as the file system has it. A name whose bytes are not valid in the locale's
+// encoding reaches the dialog with replacement characters, and those bytes are lost: opening
+// what the dialog shows would open another file, so none is opened.
+std::string fileNameBytes(const QString& name) {
+  const QByteArray bytes = QFile::encodeName(name);
+  if (name.contains(QChar::ReplacementCharacter) || QFile::decodeName(bytes) != name)
+    throw EInOutError(kInvalidFilename);
+  return bytes.toStdString();
+}
+
+}  // namespace
 
 TOpenDialog::TOpenDialog(TControl* owner, std::string name)
     : TComponent(std::move(name)), owner_(owner) {}
@@ -19,9 +36,15 @@ bool TOpenDialog::execute() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setSizeGripEnabled(true);
-  if (!fileName_.empty()) dialog.selectFile(QString::fromStdString(fileName_));
+  if (!fileName_.empty()) {
+    // The name box starts with the whole name chosen last, folder and file.
+    const QString last = QFile::decodeName(QByteArray::fromStdString(fileName_));
+    dialog.selectFile(last);
+    if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      nameBox->setText(last);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  fileName_ = dialog.selectedFiles().constFirst().toStdString();
+  fileName_ = fileNameBytes(dialog.selectedFiles().constFirst());
   return true;
 }
 

@@ -11,7 +11,8 @@ class TOpenDialog : public TComponent {
  public:
   TOpenDialog(TControl* owner, std::string name);
 
-  // Runs the dialog modally; true when the user chose a file.
+  // Runs the dialog modally; true when the user chose a file. A chosen name that the dialog
+  // could not give back byte for byte raises EInOutError ("Invalid filename").
   bool execute();
   const std::string& fileName() const { return fileName_; }
   void setFileName(std::string fileName) { fileName_ = std::move(fileName); }

@@ -38,7 +38,7 @@ int codeForErrno(int error) {
     case EDQUOT:
       return kDiskFull;
     default:
-      return error;
+      return systemErrorCode(error);
   }
 }
 

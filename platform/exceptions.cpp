@@ -22,7 +22,9 @@ std::string ioErrorMessage(int errorCode) {
     case kDiskFull:
       return "Disk full";
     default:
-      return "I/O error " + std::to_string(errorCode);
+      return "I/O error " + std::to_string(errorCode >= kSystemErrorBase
+                                               ? errorCode - kSystemErrorBase
+                                               : errorCode);
   }
 }
 

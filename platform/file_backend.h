@@ -11,8 +11,10 @@ namespace platform::file_backend {
 using Handle = std::intptr_t;
 inline constexpr Handle kClosed = -1;
 
-// Opens an existing file for reading and writing, shared with every other reader and writer.
-int open(const std::string& fileName, Handle& handle);
+enum class Access { ReadWrite, ReadOnly };
+
+// Opens an existing file, shared with every other reader and writer.
+int open(const std::string& fileName, Access access, Handle& handle);
 int seek(Handle handle, std::int64_t offset);
 // Exactly one byte: none read is "Read beyond end of file", none written is "Disk full".
 int read(Handle handle, std::uint8_t& buffer);

@@ -12,4 +12,10 @@ inline constexpr int kReadBeyondEndOfFile = 100;
 inline constexpr int kDiskFull = 101;
 inline constexpr int kFileNotOpen = 103;
 
+// A system error number that has no row of its own. It is kept apart from the codes above, so
+// that a failing disk (EIO, 5) never reads as refused access: it is shown as "I/O error n" with
+// the system's own number n.
+inline constexpr int kSystemErrorBase = 1 << 16;
+constexpr int systemErrorCode(int number) { return kSystemErrorBase + number; }
+
 }  // namespace platform

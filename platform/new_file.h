@@ -6,10 +6,22 @@
 
 namespace platform {
 
-// Writes a whole file. Without `replace` an existing file is left alone and false returned.
-// A failure raises EInOutError and leaves no partly written file behind.
+enum class OutputKind { Missing, RegularFile, NotAFile };
+
+// What a name given for a new file leads to now: nothing, a regular file, or something that
+// is not a file to be replaced (a folder, a FIFO, a device).
+OutputKind outputKind(const std::string& fileName);
+
+// Writes a whole file: into a new temporary file beside it, renamed over the name only once
+// complete, so that the name holds the old file or the whole new one and nothing between.
+// Without `replace` an existing file is left alone and false returned. A failure raises
+// EInOutError and removes only the temporary file.
 bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes,
                   bool replace);
+
+// Writes all the bytes to standard output; a failure raises EInOutError.
+void writeStandardOutput(const std::string& bytes);
+bool standardOutputIsTerminal();
 
 // Whether two names lead to the same existing file.
 bool isSameFile(const std::string& first, const std::string& second);

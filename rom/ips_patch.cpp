@@ -2,16 +2,17 @@
 
 namespace rom {
 
-std::vector<std::uint8_t> ipsPatch(const TimeTable& from, const TimeTable& to,
+std::vector<std::uint8_t> ipsPatch(std::span<const std::uint8_t> from, const TimeTable& to,
                                    std::uint32_t offset) {
+  const auto changed = [&](std::size_t i) { return i >= from.size() || from[i] != to[i]; };
   std::vector<std::uint8_t> patch{'P', 'A', 'T', 'C', 'H'};
-  for (std::size_t start = 0; start < from.size();) {
-    if (from[start] == to[start]) {
+  for (std::size_t start = 0; start < to.size();) {
+    if (!changed(start)) {
       ++start;
       continue;
     }
     std::size_t end = start;
-    while (end < from.size() && from[end] != to[end]) ++end;
+    while (end < to.size() && changed(end)) ++end;
     const std::uint32_t at = offset + static_cast<std::uint32_t>(start);
     const auto size = static_cast<std::uint16_t>(end - start);
     patch.insert(patch.end(),

@@ -1,18 +1,21 @@
 #include "rom/time_table.h"
 
 #include "platform/convert.h"
+#include "platform/exceptions.h"
+#include "platform/io_codes.h"
 #include "rom/region.h"
 
 namespace rom {
 
-void bindRom(RomFileVariables& rom, const std::string& fileName) {
+void bindRom(RomFileVariables& rom, const std::string& fileName, Access access) {
   rom.file.assign(fileName);
-  rom.file.reset();
+  rom.file.reset(access);
   rom.file.check();
 }
 
-void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view) {
-  bindRom(rom, fileName);
+void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view,
+             Access access) {
+  bindRom(rom, fileName, access);
   seekTimeTable(rom.file, view.regionName());
   for (int level = 0; level < kLevelCount; ++level) view.setTimeText(level, "0");
   view.enableSave();
@@ -21,6 +24,24 @@ void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& 
     rom.file.check();
     view.setTimeText(level, platform::intToStr(rom.readBuffer));
   }
+}
+
+std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string& fileName,
+                                        std::string_view regionName, Access access) {
+  bindRom(rom, fileName, access);
+  seekTimeTable(rom.file, regionName);
+  std::vector<std::uint8_t> table;
+  for (int level = 0; level < kLevelCount; ++level) {
+    rom.file.read(rom.readBuffer);
+    try {
+      rom.file.check();
+    } catch (const platform::EInOutError& error) {
+      if (error.errorCode() == platform::kReadBeyondEndOfFile) break;
+      throw;
+    }
+    table.push_back(rom.readBuffer);
+  }
+  return table;
 }
 
 void saveRom(RomFileVariables& rom, const TimeTableView& view) {

@@ -60,7 +60,8 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 }
 
 TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
-  const std::string openOnce = "openat(AT_FDCWD, ROM, O_RDWR|O_CLOEXEC) = FD";
+  const std::string openForWriting = "openat(AT_FDCWD, ROM, O_RDWR|O_CLOEXEC) = FD";
+  const std::string openForReading = "openat(AT_FDCWD, ROM, O_RDONLY|O_CLOEXEC) = FD";
   const auto seekU = std::vector<std::string>{"lseek(FD, 9022, SEEK_SET) = 9022"};
   const auto seekE = std::vector<std::string>{"lseek(FD, 8993, SEEK_SET) = 8993"};
   const auto sixReads = repeated("read(FD, DATA, 1) = 1", 6);
@@ -69,17 +70,21 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
   const struct {
     const char* what;
     std::vector<std::string> command;  // ROM stands for the file's path
+    std::string open;
     std::vector<std::string> calls;
   } cases[] = {
       // The window never closes the ROM file; the system releases it when the program ends.
       {"Open ROM then Save ROM in the window",
        {ROM_SESSION, "ROM"},
+       openForWriting,
        seekU + sixReads + seekU + sixWrites},
       {"vellmark-cli show",
        {VELLMARK_CLI, "show", "ROM", "--region", "E"},
+       openForReading,
        seekE + sixReads + close},
       {"vellmark-cli set",
        {VELLMARK_CLI, "set", "ROM", "1", "2", "3", "4", "5", "6"},
+       openForWriting,
        seekU + sixWrites + close},
   };
   for (const auto& c : cases) {
@@ -92,7 +97,7 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
     const auto result = testing_support::runProgram(STRACE, arguments);
     ASSERT_EQ(result.status, 0) << result.err;
     const Trace trace = traceOf(log, rom);
-    EXPECT_EQ(trace.opens, std::vector<std::string>{openOnce});
+    EXPECT_EQ(trace.opens, std::vector<std::string>{c.open});
     EXPECT_EQ(trace.onDescriptor, c.calls);
   }
 }

@@ -1,9 +1,18 @@
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
+#include "tests/support/child_process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,6 +33,50 @@ testing_support::ProgramResult cli(const std::vector<std::string>& arguments) {
 Bytes withTable(Bytes bytes, std::size_t offset, const Bytes& table) {
   std::copy(table.begin(), table.end(), bytes.begin() + static_cast<long>(offset));
   return bytes;
+}
+
+// A full disk of our own: writing to it fails with ENOSPC. Made with mknod in the test's folder
+// where that is allowed, so no test ever writes to a /dev node that might be missing.
+std::string fullDevice(const TempFolder& folder) {
+  const auto node = folder.file("full");
+  if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return node;
+  return "/dev/full";
+}
+
+bool onto(const std::string& path, int flags, int fd) {
+  const int opened = ::open(path.c_str(), flags);
+  return opened >= 0 && ::dup2(opened, fd) == fd;
+}
+
+bool lowerFileSizeLimit(rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it: the program must not die of it
+  return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// The files in a folder, by name.
+std::vector<std::string> namesIn(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The file an IPS patch makes of a ROM: each record's bytes at its offset, the file lengthened
+// with zeros where a record lies beyond its end.
+Bytes applyIps(Bytes rom, const Bytes& patch) {
+  std::size_t at = 5;
+  while (std::string(patch.begin() + static_cast<long>(at),
+                     patch.begin() + static_cast<long>(at) + 3) != "EOF") {
+    const std::size_t offset = patch[at] << 16 | patch[at + 1] << 8 | patch[at + 2];
+    const std::size_t size = patch[at + 3] << 8 | patch[at + 4];
+    if (rom.size() < offset + size) rom.resize(offset + size);
+    std::copy_n(patch.begin() + static_cast<long>(at + 5), size,
+                rom.begin() + static_cast<long>(offset));
+    at += 5 + size;
+  }
+  return rom;
 }
 
 TEST(Cli, SetThenShowRoundTripsAtBothOffsets) {
@@ -134,6 +187,12 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"set", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile}, "'-o'"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6"}, "-o PATCH.ips"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o"}, "-o needs a value"},
+      {{"patch", rom, "1", "2", "3", "4", "5", "6", "--outputXYZ", patchFile}, "'--outputXYZ'"},
+      {{"show", rom, "--regionE"}, "'--regionE'"},
+      {{"show", rom, "--values=1"}, "'--values=1'"},
+      {{"set", rom, "--values", "1", "2", "3", "4", "5", "6"}, "'--values'"},
+      {{"show", "--", rom, "--region"}, "only the ROM file"},
+      {{"patch", rom, "1", "2", "3", "4", "5", "6", "--", "-o", patchFile}, "exactly six times"},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -149,27 +208,30 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
   EXPECT_FALSE(std::filesystem::exists(patchFile));
 }
 
-TEST(Cli, FileFailuresSayWhatTheWindowSays) {
+TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
   TempFolder folder;
   const auto missing = folder.file("missing.nes");
   const auto shortRom = folder.write("short.nes", Bytes(9025, 1));
   const auto patchFile = folder.file("out.ips");
+  const auto noFolder = folder.file("no/rom.nes");
   const struct {
     std::vector<std::string> arguments;
-    const char* err;
+    std::string err;
   } cases[] = {
-      {{"show", missing}, "File not found.\n"},
-      {{"set", folder.file("no/rom.nes"), "1", "2", "3", "4", "5", "6"}, "Invalid filename.\n"},
-      {{"show", shortRom}, "Read beyond end of file.\n"},
-      {{"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", patchFile},
-       "Read beyond end of file.\n"},
-      {{"set", "/dev/full", "1", "2", "3", "4", "5", "6"}, "Disk full.\n"},
+      {{"show", missing}, missing + ": File not found."},
+      {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
+      {{"show", shortRom}, shortRom + ": Read beyond end of file."},
+      {{"set", "/dev/full", "1", "2", "3", "4", "5", "6"}, "/dev/full: Disk full."},
+      {{"patch", missing, "1", "2", "3", "4", "5", "6", "-o", patchFile},
+       missing + ": File not found."},
+      {{"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", folder.file("no/out.ips")},
+       folder.file("no/out.ips") + ": Invalid filename."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
     const auto result = cli(c.arguments);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.err, "vellmark-cli: " + c.err + "\n");
     EXPECT_EQ(result.out, "");
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
@@ -183,7 +245,11 @@ TEST(Cli, PatchNeverReplacesTheRomItself) {
   const auto rom = folder.write("rom.nes", original);
   const auto result = cli({"patch", rom, "1", "2", "3", "4", "5", "6", "-o", rom, "--force"});
   EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "vellmark-cli: the patch would replace the ROM itself\n");
   EXPECT_EQ(readAll(rom), original);
+  // Refused before the ROM is opened, so even a ROM too short to read is refused as usage.
+  const auto shortRom = folder.write("short.nes", Bytes(10));
+  EXPECT_EQ(cli({"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", shortRom}).status, 2);
 }
 
 TEST(Cli, HelpAndVersion) {
@@ -196,6 +262,252 @@ TEST(Cli, HelpAndVersion) {
   const auto version = cli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "vellmark-cli 1.00\n");
+  TempFolder folder;
+  const auto full = runProgram(VELLMARK_CLI, {"--help"},
+                               [&] { return onto(fullDevice(folder), O_WRONLY, STDOUT_FILENO); });
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "vellmark-cli: standard output: Disk full.\n");
+}
+
+TEST(Cli, ShowValuesPrintsWhatSetTakes) {
+  TempFolder folder;
+  const auto from =
+      folder.write("from.nes", withTable(randomBytes(16 * 1024, 2), kE, {60, 55, 70, 80, 90, 255}));
+  const Bytes other = randomBytes(16 * 1024, 4);
+  const auto to = folder.write("to.nes", other);
+  const auto shown = cli({"show", "--values", from, "--region", "E"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, "60 55 70 80 90 255\n");
+  std::vector<std::string> copy{"set", to, "--region", "E", "--"};
+  std::istringstream words(shown.out);
+  for (std::string word; words >> word;) copy.push_back(word);
+  ASSERT_EQ(cli(copy).status, 0);
+  EXPECT_EQ(readAll(to), withTable(other, kE, {60, 55, 70, 80, 90, 255}));
+}
+
+TEST(Cli, ShowReportsAnOutputThatCannotBeWritten) {
+  TempFolder folder;
+  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024));
+  const auto full = fullDevice(folder);
+  for (const char* option : {"--values", "--region=U"}) {
+    SCOPED_TRACE(option);
+    const auto result = runProgram(VELLMARK_CLI, {"show", rom, option},
+                                   [&] { return onto(full, O_WRONLY, STDOUT_FILENO); });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "vellmark-cli: standard output: Disk full.\n");
+  }
+}
+
+TEST(Cli, ShowAndPatchOnlyReadTheRom) {
+  TempFolder folder;
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  const Bytes original = withTable(randomBytes(16 * 1024, 6), kU, {1, 2, 3, 4, 5, 6});
+  const auto rom = folder.write("readonly.nes", original);
+  std::filesystem::permissions(rom, std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::group_read |
+                                        std::filesystem::perms::others_read);
+  const auto patchFile = folder.file("edit.ips");
+  const auto asNobody = [&](const std::vector<std::string>& arguments) {
+    return runProgram(VELLMARK_CLI, arguments, testing_support::dropPrivileges);
+  };
+  const auto shown = asNobody({"show", rom, "--values"});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, "1 2 3 4 5 6\n");
+  const auto patched = asNobody({"patch", rom, "1", "2", "3", "4", "5", "9", "-o", patchFile});
+  EXPECT_EQ(patched.status, 0) << patched.err;
+  EXPECT_EQ(readAll(patchFile),
+            (Bytes{'P', 'A', 'T', 'C', 'H', 0x00, 0x23, 0x43, 0x00, 0x01, 9, 'E', 'O', 'F'}));
+  const auto set = asNobody({"set", rom, "1", "2", "3", "4", "5", "9"});
+  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(set.err, "vellmark-cli: " + rom + ": File access denied.\n");
+  EXPECT_EQ(readAll(rom), original);
+}
+
+TEST(Cli, PatchGivesTheFileThatSetGives) {
+  const Bytes table{10, 20, 30, 40, 50, 60};
+  for (std::size_t size : {0u, 100u, 9022u, 9024u, 9027u, 9028u, 16384u}) {
+    SCOPED_TRACE(size);
+    TempFolder folder;
+    const Bytes original = randomBytes(size, 9);
+    const auto rom = folder.write("rom.nes", original);
+    const auto patchFile = folder.file("edit.ips");
+    ASSERT_EQ(cli({"patch", rom, "10", "20", "30", "40", "50", "60", "-o", patchFile}).status, 0);
+    EXPECT_EQ(readAll(rom), original);
+    const auto set = cli({"set", rom, "10", "20", "30", "40", "50", "60"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(applyIps(original, readAll(patchFile)), readAll(rom));
+  }
+}
+
+TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
+  TempFolder folder;
+  const auto rom =
+      folder.write("rom.nes", withTable(randomBytes(16 * 1024, 1), kU, {1, 2, 3, 4, 5, 6}));
+  const auto old = folder.write("old.ips", {'o', 'l', 'd'});
+  const std::vector<std::string> patchTo{"patch", rom, "9", "9",       "9",
+                                         "9",     "9", "9", "--force", "-o"};
+  const auto withOutput = [&](const std::string& output) {
+    auto arguments = patchTo;
+    arguments.push_back(output);
+    return arguments;
+  };
+
+  // Cut off part-way by the file-size limit: the old patch stays, and nothing is left behind.
+  // The message goes to a pipe, which no file-size limit cuts.
+  int message[2];
+  ASSERT_EQ(::pipe(message), 0);
+  const auto cut = runProgram(VELLMARK_CLI, withOutput(old), [&] {
+    return ::dup2(message[1], STDERR_FILENO) == STDERR_FILENO && lowerFileSizeLimit(10);
+  });
+  ::close(message[1]);
+  char said[256] = {};
+  EXPECT_GT(::read(message[0], said, sizeof said - 1), 0);
+  ::close(message[0]);
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(said, "vellmark-cli: " + old + ": I/O error 27.\n");
+  EXPECT_EQ(readAll(old), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"old.ips", "rom.nes"}));
+
+  // Replaced whole, with the umask's mode.
+  const auto replaced = runProgram(VELLMARK_CLI, withOutput(old), [] {
+    ::umask(027);
+    return true;
+  });
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(readAll(old).size(), 5u + 5u + 6u + 3u);
+  EXPECT_EQ(std::filesystem::status(old).permissions(), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_write |
+                                                            std::filesystem::perms::group_read);
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"old.ips", "rom.nes"}));
+}
+
+TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
+  TempFolder folder;
+  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 1));
+  const auto fifo = folder.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto device = fullDevice(folder);
+  const auto subfolder = folder.file("sub");
+  std::filesystem::create_directory(subfolder);
+  for (const auto& output : {fifo, device, subfolder}) {
+    for (const bool force : {false, true}) {
+      SCOPED_TRACE(output + (force ? " --force" : ""));
+      std::vector<std::string> arguments{"patch", rom, "9", "9", "9", "9", "9", "9", "-o", output};
+      if (force) arguments.push_back("--force");
+      const auto result = cli(arguments);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err,
+                "vellmark-cli: " + output + " is not a file; give a file name for the patch\n");
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_character_file(device));
+  EXPECT_TRUE(std::filesystem::is_empty(subfolder));
+}
+
+TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
+  TempFolder folder;
+  const auto rom =
+      folder.write("rom.nes", withTable(randomBytes(16 * 1024, 1), kE, {1, 2, 3, 4, 5, 6}));
+  const std::vector<std::string> arguments{"patch", rom, "--region", "E", "1",  "2",
+                                           "3",     "4", "5",        "7", "-o", "-"};
+  const auto piped = cli(arguments);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, std::string("PATCH\x00\x23\x26\x00\x01\x07"
+                                   "EOF",
+                                   14));
+
+  const auto onTerminal = runProgram(VELLMARK_CLI, arguments, [] {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    return terminal >= 0 && ::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0 &&
+           onto(::ptsname(terminal), O_RDWR | O_NOCTTY, STDOUT_FILENO);
+  });
+  EXPECT_EQ(onTerminal.status, 2);
+  EXPECT_NE(onTerminal.err.find("terminal"), std::string::npos) << onTerminal.err;
+}
+
+TEST(Cli, WritesPastTheFileSizeLimitFailWithAMessage) {
+  TempFolder folder;
+  const auto rom = folder.write("empty.nes", {});
+  const auto result = runProgram(VELLMARK_CLI, {"set", rom, "1", "2", "3", "4", "5", "6"},
+                                 [] { return lowerFileSizeLimit(kU + 2); });
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vellmark-cli: " + rom + ": I/O error 27.\n");
+  const Bytes written = readAll(rom);
+  ASSERT_EQ(written.size(), kU + 2);
+  EXPECT_EQ(Bytes(written.end() - 2, written.end()), (Bytes{1, 2}));
+}
+
+// A closed standard descriptor is the lowest free one: a ROM opened on it would receive what
+// the program prints there, or be read as its input.
+TEST(Cli, NoRomEverLandsOnAClosedStandardDescriptor) {
+  TempFolder folder;
+  const Bytes original = withTable(randomBytes(16 * 1024, 3), kU, {1, 2, 3, 4, 5, 6});
+  const auto rom = folder.write("rom.nes", original);
+  const auto fifo = folder.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const auto closing = [](std::vector<int> fds) {
+    return [fds] {
+      for (int fd : fds) ::close(fd);
+      return true;
+    };
+  };
+
+  // The error text of a ROM that cannot be positioned must not go into that ROM.
+  const auto set =
+      runProgram(VELLMARK_CLI, {"set", fifo, "1", "2", "3", "4", "5", "6"}, closing({2}));
+  EXPECT_EQ(set.status, 1);
+  char leaked[64];
+  EXPECT_LE(::read(reader, leaked, sizeof leaked), 0);  // nothing went in
+  ::close(reader);
+
+  const auto show = runProgram(VELLMARK_CLI, {"show", rom}, closing({1}));
+  EXPECT_EQ(show.status, 0) << show.err;
+  const auto all =
+      runProgram(VELLMARK_CLI, {"set", rom, "7", "7", "7", "7", "7", "7"}, closing({0, 1, 2}));
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(readAll(rom), withTable(original, kU, {7, 7, 7, 7, 7, 7}));
+}
+
+// Failures the system reports that cannot be made for real here, injected into the calls on
+// the ROM alone: rows of the table keep their messages, other numbers never borrow one.
+TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
+  const struct {
+    const char* command;
+    const char* injection;
+    const char* message;
+  } cases[] = {
+      {"show", "openat:error=EPERM", "File access denied."},
+      {"show", "openat:error=ENFILE", "Too many open files."},
+      {"show", "openat:error=EMFILE", "Too many open files."},
+      {"set", "write:error=EDQUOT", "Disk full."},
+      {"set", "write:error=ENOSPC", "Disk full."},
+      {"show", "read:error=EIO", "I/O error 5."},
+      {"set", "write:error=EIO:when=4", "I/O error 5."},
+      {"show", "openat:error=ESRCH", "I/O error 3."},
+      {"show", "lseek:error=ENETDOWN", "I/O error 100."},
+      {"show", "openat:error=ENETUNREACH", "I/O error 101."},
+      {"set", "lseek:error=ECONNABORTED", "I/O error 103."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.injection);
+    TempFolder folder;
+    const Bytes original = randomBytes(16 * 1024, 5);
+    const auto rom = folder.write("rom.nes", original);
+    std::vector<std::string> arguments{
+        "-qq",        "-o",      "/dev/null", "-P", rom, "-e", std::string("inject=") + c.injection,
+        VELLMARK_CLI, c.command, rom};
+    if (std::string(c.command) == "set")
+      arguments.insert(arguments.end(), {"1", "2", "3", "4", "5", "6"});
+    const auto result = runProgram(STRACE, arguments, [] {
+      return ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0;  // LeakSanitizer shuns ptrace
+    });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "vellmark-cli: " + rom + ": " + c.message + "\n");
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 }  // namespace

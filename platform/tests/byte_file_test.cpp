@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
 #include "platform/byte_file.h"
 #include "platform/exceptions.h"
+#include "platform/io_codes.h"
 #include "platform/tests/byte_file_codes.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -54,7 +56,7 @@ TEST(ByteFile, FailuresCarryTheirCodes) {
          ::mkfifo(fifo.c_str(), 0600);
          return fifo;
        },
-       At::Seek, 29},
+       At::Seek, platform::systemErrorCode(ESPIPE)},
       {"empty file", [](auto& f) { return f.write("empty.bin", {}); }, At::Read, 100},
       {"full disk", [](auto&) { return std::string("/dev/full"); }, At::Write, 101},
   };

@@ -30,13 +30,13 @@ int runInChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : kChildFailed;
 }
 
+bool dropPrivileges() {
+  return ::geteuid() != 0 ||
+         (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+}
+
 int runUnprivileged(const std::function<int()>& body) {
-  return runInChild([&] {
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-      return kChildFailed;
-    return body();
-  });
+  return runInChild([&] { return dropPrivileges() ? body() : kChildFailed; });
 }
 
 }  // namespace testing_support

@@ -12,4 +12,7 @@ int runInChild(const std::function<int()>& body);
 // so that file modes are really enforced.
 int runUnprivileged(const std::function<int()>& body);
 
+// In a child, drops to "nobody" when root; false when that fails.
+bool dropPrivileges();
+
 }  // namespace testing_support

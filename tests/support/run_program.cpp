@@ -19,7 +19,8 @@ std::string contentsOf(std::FILE* file) {
 
 }  // namespace
 
-ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::function<bool()>& inChild) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   if (!out || !err) throw std::runtime_error("no temporary files");
@@ -32,6 +33,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
   if (pid == 0) {
     ::dup2(::fileno(out), STDOUT_FILENO);
     ::dup2(::fileno(err), STDERR_FILENO);
+    if (inChild && !inChild()) ::_exit(126);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace platform {
+
+// Makes the process safe to run under whatever its starter left it with, before it opens any
+// file: descriptors 0, 1 and 2 that are closed are opened on /dev/null, so that no ROM or patch
+// ever becomes standard input, output or error; and a write past the file-size limit fails
+// with an error instead of killing the process with SIGXFSZ.
+void startProcess();
+
+}  // namespace platform
