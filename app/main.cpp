@@ -1,10 +1,8 @@
 #include "app/unit1.h"
 #include "app/vellmark_icon.xpm"
 #include "platform/application.h"
-#include "platform/process_start.h"
 
 int main(int argc, char** argv) {
-  platform::startProcess();
   platform::TApplication application(argc, argv);
   application.initialize();
   application.setIcon(vellmark_icon_xpm);

@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include "platform/exceptions.h"
+#include "platform/process_start.h"
 #include "platform/qt_widget.h"
 
 namespace platform {
@@ -33,9 +34,15 @@ struct TApplication::Toolkit {
 };
 
 TApplication::TApplication(int argc, char** argv)
-    : toolkit_(std::make_unique<Toolkit>(argc > 0 ? argv[0] : fallbackName)),
+    : toolkit_(startToolkit(argc > 0 ? argv[0] : fallbackName)),
       title_(applicationTitleFor(QCoreApplication::applicationFilePath().toStdString())) {
   current = this;
+}
+
+// The process is made safe before the toolkit opens its first file or connection.
+std::unique_ptr<TApplication::Toolkit> TApplication::startToolkit(char* programName) {
+  startProcess();
+  return std::make_unique<Toolkit>(programName);
 }
 
 TApplication::~TApplication() {

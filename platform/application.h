@@ -14,6 +14,7 @@ namespace platform {
 // exception that escapes an event handler in the error box.
 class TApplication {
  public:
+  // Only the program's name is taken from the arguments.
   TApplication(int argc, char** argv);
   ~TApplication();
   TApplication(const TApplication&) = delete;
@@ -47,6 +48,7 @@ class TApplication {
   void adoptForm(std::unique_ptr<TForm> form);
 
   struct Toolkit;
+  static std::unique_ptr<Toolkit> startToolkit(char* programName);
   std::unique_ptr<Toolkit> toolkit_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;

@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "app/tests/window_fixture.h"
@@ -18,22 +17,18 @@ using testing_support::readAll;
 constexpr std::size_t kU = 9022;
 
 // Lets a save extend files only up to a size; beyond it a write fails with "File too large".
+// The application ignores SIGXFSZ from its start, so the signal does not end the tests.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(std::size_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &usual_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{static_cast<rlim_t>(bytes), usual_.rlim_max};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &usual_);
-    std::signal(SIGXFSZ, previous_);
-  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &usual_); }
 
  private:
   rlimit usual_{};
-  void (*previous_)(int) = nullptr;
 };
 
 class FailureRules : public Window {
@@ -49,22 +44,32 @@ class FailureRules : public Window {
   ErrorBoxes errorBoxes;
 };
 
-// One case per file operation that can fail: the open, the positioning, each of the six reads
-// and each of the six writes.
+// One case per step of Open ROM and Save ROM that can fail: the open, the positioning, each of
+// the six reads, a conversion of a caption and each of the six writes.
 TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
-  enum class At { Open, Position, Read, Write };
+  enum class At { Open, Position, Read, Convert, Write };
   const struct {
     At at;
     std::size_t k;
     const char* error;
   } cases[] = {
-      {At::Open, 0, "File not found."},          {At::Position, 0, "I/O error 29."},
-      {At::Read, 1, "Read beyond end of file."}, {At::Read, 2, "Read beyond end of file."},
-      {At::Read, 3, "Read beyond end of file."}, {At::Read, 4, "Read beyond end of file."},
-      {At::Read, 5, "Read beyond end of file."}, {At::Read, 6, "Read beyond end of file."},
-      {At::Write, 1, "I/O error 27."},           {At::Write, 2, "I/O error 27."},
-      {At::Write, 3, "I/O error 27."},           {At::Write, 4, "I/O error 27."},
-      {At::Write, 5, "I/O error 27."},           {At::Write, 6, "I/O error 27."},
+      {At::Open, 0, "File not found."},
+      {At::Position, 0, "I/O error 29."},
+      {At::Read, 1, "Read beyond end of file."},
+      {At::Read, 2, "Read beyond end of file."},
+      {At::Read, 3, "Read beyond end of file."},
+      {At::Read, 4, "Read beyond end of file."},
+      {At::Read, 5, "Read beyond end of file."},
+      {At::Read, 6, "Read beyond end of file."},
+      {At::Convert, 1, "'x' is not a valid integer value."},
+      {At::Convert, 4, "'x' is not a valid integer value."},
+      {At::Convert, 6, "'x' is not a valid integer value."},
+      {At::Write, 1, "I/O error 27."},
+      {At::Write, 2, "I/O error 27."},
+      {At::Write, 3, "I/O error 27."},
+      {At::Write, 4, "I/O error 27."},
+      {At::Write, 5, "I/O error 27."},
+      {At::Write, 6, "I/O error 27."},
   };
   const auto pipe = folder.file("pipe");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -101,6 +106,21 @@ TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
           EXPECT_EQ(times()[level], level + 1 < c.k ? std::to_string(bytes[kU + level]) : "0");
         EXPECT_TRUE(form->Button2->enabled());
         EXPECT_EQ(readAll(path), bytes);
+        break;
+      }
+      case At::Convert: {
+        // Every caption is converted before the first byte is written.
+        const Bytes bytes = randomBytes(16 * 1024, static_cast<unsigned>(c.k));
+        const auto path = folder.write("rom.nes", bytes);
+        openThroughDialog(path);
+        ASSERT_EQ(errorBoxes.take(), "");
+        Times shown{"11", "22", "33", "44", "55", "66"};
+        shown[c.k - 1] = "x";
+        showTimes(shown);
+        click(form->Button2);
+        EXPECT_EQ(errorBoxes.take(), c.error);
+        EXPECT_EQ(readAll(path), bytes);
+        EXPECT_EQ(times(), shown);
         break;
       }
       case At::Write: {

@@ -43,9 +43,7 @@ class RomDialogs : public Window {
     onNext<QFileDialog>([&, name](QFileDialog* dialog) {
       auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(nameBox, nullptr);
-      const auto selected = dialog->selectedFiles();
-      offered =
-          nameBox->text().isEmpty() || selected.isEmpty() ? "" : selected.first().toStdString();
+      offered = nameBox->text().toStdString();
       typeName(dialog, name);
       static_cast<QDialog*>(dialog)->accept();
     });
@@ -96,7 +94,8 @@ TEST_F(RomDialogs, AFullEditThroughTheWindow) {
   const std::uint8_t table[] = {55, 50, 40, 50, 50, 50};
   std::copy(std::begin(table), std::end(table), expected.begin() + kE);
   EXPECT_EQ(readAll(path), expected);
-  EXPECT_EQ(typeIntoOpenDialog(path), path);  // the name box starts with the name chosen last
+  // The name box starts with the whole name chosen last, folder and file.
+  EXPECT_EQ(typeIntoOpenDialog(path), path);
   EXPECT_EQ(times(), timesAt(expected, kE));
 }
 
@@ -129,6 +128,33 @@ TEST_F(RomDialogs, FailuresReachTheErrorBoxAndTheProgramGoesOn) {
   EXPECT_EQ(times(), (Times{"7", "7", "7", "0", "0", "0"}));
   click(form->Button14);
   EXPECT_EQ(form->StaticText1->caption(), "12");
+}
+
+// A name whose bytes are not valid UTF-8 reaches the dialog with a replacement character in
+// their place; the file that name would give is another one, and it must not be opened.
+TEST_F(RomDialogs, ANameTheDialogCannotGiveBackOpensNothing) {
+  const auto chosen = folder.write("rom\xFF.nes", randomBytes(16 * 1024, 1));
+  const auto lookalike = folder.write("rom\xEF\xBF\xBD.nes", randomBytes(16 * 1024, 2));
+  const Bytes first = randomBytes(16 * 1024, 3);
+  const auto firstPath = folder.write("first.nes", first);
+  typeIntoOpenDialog(firstPath);
+  const Times shown = times();
+
+  ErrorBox seen;
+  expectErrorBox(seen);
+  onNext<QFileDialog>([&](QFileDialog* dialog) {
+    // What the dialog shows for the chosen file.
+    chooseName(dialog, QString::fromUtf8(folder.file("rom\xEF\xBF\xBD.nes")));
+  });
+  click(form->Button1);
+  EXPECT_EQ(seen.text, "Invalid filename.");
+  EXPECT_EQ(times(), shown);
+  EXPECT_EQ(form->OpenDialog1->fileName(), firstPath);
+  showTimes({"1", "2", "3", "4", "5", "6"});
+  click(form->Button2);  // still the file opened before
+  EXPECT_EQ(readAll(firstPath)[kU + 5], 6);
+  EXPECT_EQ(readAll(lookalike), randomBytes(16 * 1024, 2));
+  EXPECT_EQ(readAll(chosen), randomBytes(16 * 1024, 1));
 }
 
 TEST_F(RomDialogs, SaveAfterAFailedOpenReportsNoOpenFile) {

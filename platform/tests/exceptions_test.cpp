@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/exceptions.h"
+#include "platform/io_codes.h"
 
 namespace {
 
@@ -17,7 +18,12 @@ TEST(IoErrorMessage, EachCodeHasItsMessage) {
                {103, "I/O error 103"},
                {29, "I/O error 29"},
                {32, "I/O error 32"},
-               {0, "I/O error 0"}};
+               {0, "I/O error 0"},
+               // System numbers with no row of their own show as themselves, even where they
+               // equal a row's code.
+               {platform::systemErrorCode(5), "I/O error 5"},
+               {platform::systemErrorCode(100), "I/O error 100"},
+               {platform::systemErrorCode(27), "I/O error 27"}};
   for (const auto& c : cases) {
     EXPECT_EQ(platform::ioErrorMessage(c.code), c.message);
     const platform::EInOutError error(c.code);

@@ -9,7 +9,8 @@ using Bytes = std::vector<std::uint8_t>;
 TEST(IpsPatch, OneRecordPerRunOfChangedBytes) {
   const struct {
     const char* what;
-    rom::TimeTable from, to;
+    Bytes from;  // what the ROM holds of its table: fewer than six bytes when it ends early
+    rom::TimeTable to;
     std::uint32_t offset;
     Bytes records;
   } cases[] = {
@@ -34,6 +35,16 @@ TEST(IpsPatch, OneRecordPerRunOfChangedBytes) {
        {0, 0, 0, 0, 0, 7},
        0x123456,
        {0x12, 0x34, 0x5B, 0x00, 0x01, 7}},
+      {"a ROM that ends inside the table: the bytes past its end are written too",
+       {1, 2, 3},
+       {1, 9, 3, 4, 5, 6},
+       9022,
+       {0x00, 0x23, 0x3F, 0x00, 0x01, 9, 0x00, 0x23, 0x41, 0x00, 0x03, 4, 5, 6}},
+      {"a ROM that ends before the table",
+       {},
+       {1, 2, 3, 4, 5, 6},
+       8993,
+       {0x00, 0x23, 0x21, 0x00, 0x06, 1, 2, 3, 4, 5, 6}},
   };
   for (const auto& c : cases) {
     Bytes expected{'P', 'A', 'T', 'C', 'H'};

@@ -8,6 +8,7 @@ window, the AT-SPI tree) and by the file's bytes on disk.
 
 import os
 import random
+import resource
 import sys
 import tempfile
 import time
@@ -107,7 +108,7 @@ def check(condition, message):
         print("FAIL:", message, file=sys.stderr)
 
 
-def choose_in_open_dialog(screen, path):
+def choose_in_open_dialog(screen, path, before_accepting=lambda: None):
     """Clicks Open ROM and types a name into the real dialog's name box."""
     main_windows = len(screen.windows())
     screen.click(screen.find("push button", "Open ROM..."))
@@ -116,6 +117,7 @@ def choose_in_open_dialog(screen, path):
     wait_for(lambda: name_box.getState().contains(screen.atspi.STATE_FOCUSED), what="name box focus")
     screen.press("ctrl+a")  # a second open fills in the last name
     screen.type(path)
+    before_accepting()
     # A completer popup can swallow the first Return.
     for _ in range(3):
         screen.press("Return")
@@ -128,20 +130,40 @@ def choose_in_open_dialog(screen, path):
     raise TimeoutError("the Open dialog did not accept the name")
 
 
+def reserve_descriptor(pid):
+    """The descriptor the program holds back for the error box: its highest one on /dev/null."""
+    folder = f"/proc/{pid}/fd"
+    held = [int(fd) for fd in os.listdir(folder) if os.readlink(os.path.join(folder, fd)) == "/dev/null"]
+    return max(fd for fd in held if fd > 2)
+
+
+def check_error_box(screen, title, text):
+    alert = wait_for(lambda: screen.find("alert"), what=f"the error box '{text}'")
+    check(alert.name == title, f"error box captioned '{alert.name}', not '{title}'")
+    check(screen.find("label", text, root=alert) is not None, f"the error box does not read '{text}'")
+    screen.press("Return")
+    wait_for(lambda: screen.find("alert") is None, what="the error box to close")
+
+
 def main(program):
     started = time.monotonic()
     program = os.path.abspath(program)
     title = os.path.basename(program).split(".")[0]
     title = title[:1] + title[1:].lower()
-    with tempfile.TemporaryDirectory() as folder, DesktopSession() as session:
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as home, \
+            DesktopSession() as session:
         rom = os.path.join(folder, "rom.nes")
         original = bytearray(random.Random(7).randbytes(16 * 1024))
         original[TABLE_U:TABLE_U + 6] = bytes([60, 61, 62, 63, 64, 65])
         with open(rom, "wb") as out:
             out.write(original)
 
-        session.start([program], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                      QT_QPA_PLATFORMTHEME="generic", QT_ACCESSIBILITY="1")
+        # Qt's own options must not reach the program, which takes no arguments; and it keeps no
+        # state, so nothing may appear in its home.
+        process = session.start([program, "-reverse", "-qwindowtitle", "Other"], HOME=home,
+                                XDG_CONFIG_HOME="", XDG_CACHE_HOME="",
+                                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                QT_QPA_PLATFORMTHEME="generic", QT_ACCESSIBILITY="1")
         window = wait_for(lambda: x_window(session, "Vellmark"), 15, "the main window")
         screen = Screen(session, os.path.basename(program))
 
@@ -168,6 +190,10 @@ def main(program):
         check(screen.find("label", "Marble Madness (U)") is not None, "no region label")
         check(screen.find("push button", "<") is None, "a step button is named '<'")
         check(screen.times() == ["5"] * 6, f"displays start at {screen.times()}")
+        lower = screen.find("push button", "Lower Level 1 time").queryComponent()
+        raise_ = screen.find("push button", "Raise Level 1 time").queryComponent()
+        check(lower.getExtents(screen.atspi.DESKTOP_COORDS).x < raise_.getExtents(screen.atspi.DESKTOP_COORDS).x,
+              "the window is mirrored")
 
         # An edit session: open, step, save; exactly the six bytes of the table change.
         choose_in_open_dialog(screen, rom)
@@ -189,17 +215,30 @@ def main(program):
 
         # A typed name that does not exist: the error box, then the program goes on.
         choose_in_open_dialog(screen, os.path.join(folder, "missing.nes"))
-        alert = wait_for(lambda: screen.find("alert"), what="the error box")
-        check(alert.name == title, f"error box captioned '{alert.name}', not '{title}'")
-        check(screen.find("label", "File not found.", root=alert) is not None,
-              "the error box does not read 'File not found.'")
+        wait_for(lambda: screen.find("alert"), what="the error box")
         check(x_window(session, title) is not None, "no X window captioned with the title")
-        screen.press("Return")
-        wait_for(lambda: screen.find("alert") is None, what="the error box to close")
+        check_error_box(screen, title, "File not found.")
         screen.click(screen.find("push button", "Raise Level 1 time"))
         wait_for(lambda: screen.times()[0] == "70", what="Level 1 to go on to 70")
         with open(rom, "rb") as after:
             check(after.read() == edited, "the file changed after the failed open")
+
+        # No descriptor left for the ROM: the box still shows, and the program goes on.
+        usual = resource.prlimit(process.pid, resource.RLIMIT_NOFILE)
+        reserve = reserve_descriptor(process.pid)
+        choose_in_open_dialog(screen, rom, lambda: resource.prlimit(
+            process.pid, resource.RLIMIT_NOFILE, (reserve + 1, usual[1])))
+        check_error_box(screen, title, "Too many open files.")
+        resource.prlimit(process.pid, resource.RLIMIT_NOFILE, usual)
+        check(process.poll() is None, "the program ended after 'Too many open files.'")
+        choose_in_open_dialog(screen, rom)
+        wait_for(lambda: screen.times() == expected, what="the six times read again")
+
+        check(screen.find("frame", "Vellmark") is not None or x_window(session, "Vellmark"),
+              "the window is not captioned 'Vellmark'")
+        check(x_window(session, "Other") is None, "-qwindowtitle reached the window")
+        written = [os.path.join(top, name) for top, _, names in os.walk(home) for name in names]
+        check(not written, f"the program wrote into its home: {written}")
 
     took = time.monotonic() - started
     print(f"end-to-end: {'FAILED' if failures else 'passed'} in {took:.1f} s")
