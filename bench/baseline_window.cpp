@@ -14,7 +14,7 @@ namespace {
 int scaled(int value, int textHeight) { return (value * textHeight + 6) / 13; }
 
 QFont designFont(int pixels) {
-  for (const char* family : {"MS Sans Serif", "Liberation Sans"}) {
+  for (const char* family : {"MS Sans Serif", "DejaVu Sans", "Liberation Sans"}) {
     if (QFontDatabase::hasFamily(family)) {
       QFont font(family);
       font.setPixelSize(pixels);

@@ -42,6 +42,9 @@ TApplication::TApplication(int argc, char** argv)
 // The process is made safe before the toolkit opens its first file or connection.
 std::unique_ptr<TApplication::Toolkit> TApplication::startToolkit(char* programName) {
   startProcess();
+  // The window scales itself to the screen's dots per inch and its text height, and keeps its
+  // designed position in screen pixels; Qt's own scaling would move it.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   return std::make_unique<Toolkit>(programName);
 }
 

@@ -4,14 +4,18 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
 #include "platform/application.h"
 #include "platform/arrow_navigation.h"
+#include "platform/face_choice.h"
 #include "platform/qt_widget.h"
 
 namespace platform {
@@ -20,14 +24,27 @@ namespace {
 // Room a static text keeps around its text: four times the system's one-pixel border.
 constexpr int kStaticTextBorderRoom = 4;
 
+// The design's window font: 8 points, 11 pixels at 96 dots per inch, with a text height of 13.
+constexpr int kDesignPixelSize = 11;
+constexpr int kDesignTextHeight = 13;
+
 QString lookUpFamily(const std::string& name) {
-  for (const QString& family : {QString::fromStdString(name), QStringLiteral("Liberation Sans")}) {
-    if (QFontDatabase::hasFamily(family)) return family;
-  }
-  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  const QStringList families = QFontDatabase::families();
+  const auto installed = [&](const std::string& face) {
+    return families.contains(QString::fromStdString(face), Qt::CaseInsensitive);
+  };
+  const auto textHeight = [](const std::string& face) {
+    QFont font(QString::fromStdString(face));
+    font.setPixelSize(kDesignPixelSize);
+    return QFontMetrics(font).height();
+  };
+  const std::string system =
+      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
+  return QString::fromStdString(
+      chooseFace(name, kStandInFaces, installed, textHeight, kDesignTextHeight, system));
 }
 
-// Each face is looked up once: every lookup lists all the system's families.
+// Each face is looked up once: listing the system's families is slow.
 QString resolvedFamily(const std::string& name) {
   static std::map<std::string, QString> resolved;
   const auto known = resolved.find(name);
@@ -55,9 +72,14 @@ int mulDiv(int value, int numerator, int denominator) {
   return static_cast<int>(rounded / denominator);
 }
 
+int screenDotsPerInch() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
 QFont toQFont(const TFont& font) {
   QFont result(resolvedFamily(font.name));
-  result.setPixelSize(mulDiv(font.pointSize, 96, 72));
+  result.setPixelSize(mulDiv(font.pointSize, screenDotsPerInch(), 72));
   return result;
 }
 

@@ -18,8 +18,8 @@ struct ControlWidget {
 
 inline QWidget* widgetOf(const TControl& control) { return control.widget().widget; }
 
-// The toolkit font for a designed font: the named face, else Liberation Sans, else the
-// system's sans-serif, at the designed size in pixels at 96 dots per inch.
+// The toolkit font for a designed font: the named face or its nearest stand-in, at the designed
+// point size in pixels at the screen's dots per inch.
 QFont toQFont(const TFont& font);
 
 // Rounds numerator * value / denominator to the nearest integer, halves away from zero.

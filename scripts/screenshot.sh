@@ -1,39 +1,26 @@
 #!/usr/bin/env bash
-# Renders the real main window under a private Xvfb with a light window manager and saves it as
-# a PNG (docs/screenshot.png by default). Needs: xvfb openbox xdotool x11-apps x11-utils imagemagick.
+# Renders the real main window, with its frame, on a private desktop (Xvfb and openbox) and
+# saves it as a PNG (docs/screenshot.png by default). Build the program first with `make run`
+# or `make test`. Needs: xvfb x11-xserver-utils openbox xdotool x11-apps x11-utils imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${PROGRAM:-build/app/vellmark}
 output=${1:-docs/screenshot.png}
 
-for tool in Xvfb openbox xdotool xwd xwininfo convert; do
-  command -v "$tool" >/dev/null || {
-    echo "missing $tool: apt-get install xvfb openbox xdotool x11-apps x11-utils imagemagick" >&2
-    exit 1
-  }
-done
-[ -x "$program" ] || { echo "build the program first (make build)" >&2; exit 1; }
+if [ -z "${VELLMARK_DESKTOP:-}" ]; then
+  for tool in Xvfb xrdb openbox xdotool xwd xwininfo convert; do
+    command -v "$tool" >/dev/null || {
+      echo "missing $tool: apt-get install xvfb x11-xserver-utils openbox xdotool x11-apps x11-utils imagemagick" >&2
+      exit 1
+    }
+  done
+  [ -x "$program" ] || { echo "build the program first (make run)" >&2; exit 1; }
+  exec /usr/bin/python3 scripts/desktop_session.py --window-manager -- \
+    env VELLMARK_DESKTOP=1 "$0" "$@"
+fi
 
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 display <&"$displayfd"
-export DISPLAY=":$display"
-
-openbox >/dev/null 2>&1 &
-pids+=($!)
-# A window mapped while the window manager is still starting can stay unmapped.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.05
-done
 QT_QPA_PLATFORMTHEME=generic "$program" >/dev/null 2>&1 &
-pids+=($!)
-
+trap 'kill $! 2>/dev/null || true' EXIT
 window=$(xdotool search --sync --onlyvisible --limit 1 --name '^Vellmark$')
 sleep 0.5 # let the first paint land
 # The window manager's frame, with the title bar, is the parent of the program's window.

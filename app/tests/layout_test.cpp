@@ -94,7 +94,7 @@ TEST_F(Window, TextSizesItselfAndValueDisplaysKeepRoomForABorder) {
 TEST_F(Window, FontsAreTheWindowFontAndTheLargeFont) {
   const QFont windowFont = window()->font();
   EXPECT_EQ(windowFont.pixelSize(), 11);
-  const QStringList wanted{"MS Sans Serif", "Liberation Sans"};
+  const QStringList wanted{"MS Sans Serif", "DejaVu Sans", "Liberation Sans"};
   EXPECT_TRUE(wanted.contains(windowFont.family())) << windowFont.family().toStdString();
   const int textHeight = QFontMetrics(windowFont).height();
   const int largePixels = mulDiv(mulDiv(14, textHeight, 13), 96, 72);
@@ -115,6 +115,14 @@ TEST_F(Window, ClientAreaIsTheGroupBoxAndKeepsItsSize) {
   QApplication::processEvents();
   EXPECT_EQ(window()->size(), groupBox);
   EXPECT_EQ(window()->minimumSize(), window()->maximumSize());
+}
+
+// The test machine has DejaVu Sans, whose text height at 11 pixels is the design's 13.
+TEST_F(Window, AFaceOfTheDesignedTextHeightKeepsTheDesignedSize) {
+  ASSERT_EQ(QFontMetrics(window()->font()).height(), 13) << window()->font().family().toStdString();
+  EXPECT_EQ(window()->size(), QSize(361, 257));
+  EXPECT_EQ(w(form->Button1)->geometry(), QRect(32, 216, 89, 25));
+  EXPECT_EQ(w(form->Label1)->font().pixelSize(), 11);
 }
 
 TEST_F(Window, RegionSwitchFlipsTheLabelAndTwoClicksRestoreBoth) {

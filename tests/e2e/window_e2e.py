@@ -13,7 +13,8 @@ import sys
 import tempfile
 import time
 
-from desktop_session import DesktopSession, wait_for
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from desktop_session import DesktopSession, wait_for  # noqa: E402
 
 TABLE_U = 9022
 

@@ -1,9 +1,17 @@
-"""A private X desktop for end-to-end tests: Xvfb, a D-Bus session with the AT-SPI buses, and
-openbox. Every process started here is stopped again, also when a test fails."""
+#!/usr/bin/python3
+"""A private X desktop for the end-to-end tests, the screenshot and the benchmark: Xvfb at a
+chosen resolution, optionally a D-Bus session with the AT-SPI buses and openbox. Every process
+started here is stopped again, also when a test fails.
 
+    desktop_session.py [--window-manager] [--accessibility] [--dpi N] -- COMMAND...
+
+runs COMMAND on such a desktop and exits with its status."""
+
+import argparse
 import os
 import signal
 import subprocess
+import sys
 import time
 
 
@@ -20,7 +28,10 @@ def wait_for(condition, timeout=10.0, what="condition"):
 
 
 class DesktopSession:
-    def __init__(self):
+    def __init__(self, window_manager=True, accessibility=True, dpi=96):
+        self.window_manager = window_manager
+        self.accessibility = accessibility
+        self.dpi = dpi
         self.processes = []  # started in order, stopped in reverse
         self.launcher = None
         self.env = dict(os.environ)
@@ -30,8 +41,10 @@ class DesktopSession:
     def __enter__(self):
         try:
             self._start_x()
-            self._start_buses()
-            self._start_window_manager()
+            if self.accessibility:
+                self._start_buses()
+            if self.window_manager:
+                self._start_window_manager()
         except BaseException:
             self.stop()
             raise
@@ -85,8 +98,11 @@ class DesktopSession:
 
     def _start_x(self):
         read_end, write_end = os.pipe()
+        # -noreset keeps the resources below when the last client leaves.
+        command = ["Xvfb", "-displayfd", str(write_end), "-noreset", "-dpi", str(self.dpi),
+                   "-screen", "0", "1280x1024x24", "-nolisten", "tcp"]
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            command,
             pass_fds=(write_end,), start_new_session=True,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
@@ -96,6 +112,9 @@ class DesktopSession:
         if not display:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
+        # Toolkits take the resolution from the Xft.dpi resource, as a desktop sets it.
+        subprocess.run(["xrdb", "-merge", "-"], input=f"Xft.dpi: {self.dpi}\n", text=True,
+                       env=self.env, check=True)
 
     def _start_buses(self):
         read_end, write_end = os.pipe()
@@ -137,3 +156,18 @@ class DesktopSession:
         wait_for(lambda: "window id" in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
             capture_output=True, text=True).stdout, what="openbox")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Runs a command on a private X desktop.")
+    parser.add_argument("--window-manager", action="store_true")
+    parser.add_argument("--accessibility", action="store_true")
+    parser.add_argument("--dpi", type=int, default=96)
+    parser.add_argument("command", nargs="+")
+    options = parser.parse_args()
+    with DesktopSession(options.window_manager, options.accessibility, options.dpi) as session:
+        return subprocess.run(options.command, env=session.env).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
