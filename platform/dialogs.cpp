@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -37,11 +40,17 @@ bool TOpenDialog::execute() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setSizeGripEnabled(true);
   if (!fileName_.empty()) {
-    // The name box starts with the whole name chosen last, folder and file.
+    // The name box starts with the whole name chosen last, folder and file, in its folder. The
+    // box selects the file in the list as it fills, and a selection would win over a name put
+    // in the box later without the box's focus (by a screen reader, say): it is dropped.
     const QString last = QFile::decodeName(QByteArray::fromStdString(fileName_));
-    dialog.selectFile(last);
-    if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    dialog.setDirectory(QFileInfo(last).absolutePath());
+    auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (nameBox && list) {
       nameBox->setText(last);
+      list->selectionModel()->clearSelection();
+    }
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   fileName_ = fileNameBytes(dialog.selectedFiles().constFirst());

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""A private X desktop for the end-to-end tests, the screenshot and the benchmark: Xvfb at a
-chosen resolution, optionally a D-Bus session with the AT-SPI buses and openbox. Every process
+"""A private desktop for the end-to-end tests, the screenshot and the benchmark: Xvfb at a
+chosen resolution (or a headless weston), optionally a D-Bus session with the AT-SPI buses and
+openbox. Every process
 started here is stopped again, also when a test fails.
 
-    desktop_session.py [--window-manager] [--accessibility] [--dpi N] -- COMMAND...
+    desktop_session.py [--wayland] [--window-manager] [--accessibility] [--dpi N] -- COMMAND...
 
 runs COMMAND on such a desktop and exits with its status."""
 
@@ -12,6 +13,7 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -28,19 +30,24 @@ def wait_for(condition, timeout=10.0, what="condition"):
 
 
 class DesktopSession:
-    def __init__(self, window_manager=True, accessibility=True, dpi=96):
-        self.window_manager = window_manager
+    def __init__(self, window_manager=True, accessibility=True, dpi=96, wayland=False):
+        self.wayland = wayland
+        self.window_manager = window_manager and not wayland  # a compositor is its own
         self.accessibility = accessibility
         self.dpi = dpi
         self.processes = []  # started in order, stopped in reverse
         self.launcher = None
+        self.runtime = None  # the Wayland compositor's runtime folder
         self.env = dict(os.environ)
-        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "SESSION_MANAGER"):
             self.env.pop(name, None)
 
     def __enter__(self):
         try:
-            self._start_x()
+            if self.wayland:
+                self._start_wayland()
+            else:
+                self._start_x()
             if self.accessibility:
                 self._start_buses()
             if self.window_manager:
@@ -95,6 +102,9 @@ class DesktopSession:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
         self.processes.clear()
+        if self.runtime:
+            self.runtime.cleanup()
+            self.runtime = None
 
     def _start_x(self):
         read_end, write_end = os.pipe()
@@ -115,6 +125,19 @@ class DesktopSession:
         # Toolkits take the resolution from the Xft.dpi resource, as a desktop sets it.
         subprocess.run(["xrdb", "-merge", "-"], input=f"Xft.dpi: {self.dpi}\n", text=True,
                        env=self.env, check=True)
+
+    def _start_wayland(self):
+        """A headless weston with its desktop shell, in a runtime folder of its own."""
+        self.runtime = tempfile.TemporaryDirectory(prefix="vellmark-wayland-")
+        self.env.update(XDG_RUNTIME_DIR=self.runtime.name, WAYLAND_DISPLAY="wayland-vellmark",
+                        QT_QPA_PLATFORM="wayland")
+        self.processes.append(subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--socket=wayland-vellmark",
+             "--width=1280", "--height=1024", "--idle-time=0"],
+            env=self.env, start_new_session=True,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        socket = os.path.join(self.runtime.name, "wayland-vellmark")
+        wait_for(lambda: os.path.exists(socket), what="weston")
 
     def _start_buses(self):
         read_end, write_end = os.pipe()
@@ -163,9 +186,11 @@ def main():
     parser.add_argument("--window-manager", action="store_true")
     parser.add_argument("--accessibility", action="store_true")
     parser.add_argument("--dpi", type=int, default=96)
+    parser.add_argument("--wayland", action="store_true", help="a headless weston in place of X")
     parser.add_argument("command", nargs="+")
     options = parser.parse_args()
-    with DesktopSession(options.window_manager, options.accessibility, options.dpi) as session:
+    with DesktopSession(options.window_manager, options.accessibility, options.dpi,
+                        options.wayland) as session:
         return subprocess.run(options.command, env=session.env).returncode
 
 
