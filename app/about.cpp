@@ -6,7 +6,7 @@
 
 std::string aboutText() {
   const std::string lines[] = {
-      "Vellmark  version 1.00",
+      std::string("Vellmark  version ") + kAboutVersion,
       "",
       std::string("Web site: ") + kAboutWebSite,
       std::string("Forum: ") + kAboutForum,

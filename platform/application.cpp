@@ -62,6 +62,10 @@ void TApplication::initialize() {
 
 void TApplication::setIcon(const char* const* xpm) { QApplication::setWindowIcon(QPixmap(xpm)); }
 
+void TApplication::setDesktopEntry(const std::string& id) {
+  QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+}
+
 void TApplication::adoptForm(std::unique_ptr<TForm> form) {
   if (!mainForm_) mainForm_ = form.get();
   forms_.push_back(std::move(form));

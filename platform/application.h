@@ -35,6 +35,9 @@ class TApplication {
 
   // The program's icon, as XPM data.
   void setIcon(const char* const* xpm);
+  // The desktop entry that launches the program, by its id, so that a shell ties the window to
+  // its launcher.
+  void setDesktopEntry(const std::string& id);
 
   // Shows the main window and runs the message loop until it closes; returns the exit status.
   int run();

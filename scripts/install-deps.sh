@@ -3,13 +3,15 @@
 #   install-deps.sh [test] [bench]   (building and running need the first group only)
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland fonts-dejavu-core fonts-liberation2)
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland librsvg2-bin
+          fonts-dejavu-core fonts-liberation2)
 for group in "$@"; do
   case "$group" in
     test)
       packages+=(libgtest-dev valgrind strace
                  xvfb x11-xserver-utils openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
-                 weston desktop-file-utils appstream
+                 weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
+                 clang-format
                  googletest g++-mingw-w64-x86-64 wine64) ;;
     bench)
       packages+=(xvfb x11-xserver-utils libxcb1-dev libxcb-damage0-dev) ;;

@@ -471,6 +471,7 @@ TEST(Cli, NoRomEverLandsOnAClosedStandardDescriptor) {
   EXPECT_EQ(readAll(rom), withTable(original, kU, {7, 7, 7, 7, 7, 7}));
 }
 
+#ifdef STRACE
 // Failures the system reports that cannot be made for real here, injected into the calls on
 // the ROM alone: rows of the table keep their messages, other numbers never borrow one.
 TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
@@ -509,5 +510,7 @@ TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
     EXPECT_EQ(result.out, "");
   }
 }
+
+#endif
 
 }  // namespace

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Fails, naming the files, when a C++ source differs from what .clang-format makes of it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+clang-format --dry-run -Werror "${sources[@]}"
+echo "format: ${#sources[@]} files as .clang-format makes them"
