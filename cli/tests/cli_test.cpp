@@ -269,6 +269,36 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(full.err, "vellmark-cli: standard output: Disk full.\n");
 }
 
+TEST(Cli, OptionsTakeEachOfTheirForms) {
+  TempFolder folder;
+  const Bytes original = withTable(randomBytes(16 * 1024, 7), kU, {1, 2, 3, 4, 5, 6});
+  const auto dashed = folder.write("-rom.nes", original);  // a name that looks like an option
+  const Bytes patch{'P', 'A', 'T', 'C', 'H', 0x00, 0x23, 0x3E, 0x00, 0x01, 9, 'E', 'O', 'F'};
+  const struct {
+    std::vector<std::string> arguments;
+    const char* output;  // the patch written, where one is
+  } cases[] = {
+      {{"patch", "--output=" + folder.file("a.ips"), "--", dashed, "9", "2", "3", "4", "5", "6"},
+       "a.ips"},
+      {{"patch", dashed, "--output", folder.file("b.ips"), "--", "9", "2", "3", "4", "5", "6"},
+       "b.ips"},
+      {{"patch", "-o", folder.file("c.ips"), "--region=U", "--", dashed, "9", "2", "3", "4", "5",
+        "6"},
+       "c.ips"},
+      {{"show", "--values", "--", dashed}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
+    const auto result = cli(c.arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    if (c.output)
+      EXPECT_EQ(readAll(folder.file(c.output)), patch);
+    else
+      EXPECT_EQ(result.out, "1 2 3 4 5 6\n");
+  }
+  EXPECT_EQ(readAll(dashed), original);
+}
+
 TEST(Cli, ShowValuesPrintsWhatSetTakes) {
   TempFolder folder;
   const auto from =

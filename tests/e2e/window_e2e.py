@@ -7,7 +7,6 @@ window, the AT-SPI tree) and by the file's bytes on disk.
 """
 
 import os
-import random
 import resource
 import sys
 import tempfile
@@ -15,62 +14,16 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from desktop_session import DesktopSession, wait_for  # noqa: E402
+from accessible_program import (AccessibleProgram, check, check_error_box, edit_session,  # noqa: E402
+                                failures, holds, title_of, write_rom)
 
-TABLE_U = 9022
 
-
-class Screen:
-    """What a person and a screen reader meet on the desktop."""
+class Screen(AccessibleProgram):
+    """What a person and a screen reader meet on the desktop; a person's input through xdotool."""
 
     def __init__(self, session, program_name):
         self.session = session
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
-        os.environ["DISPLAY"] = session.env["DISPLAY"]
-        import pyatspi  # connects to the session's accessibility bus
-        self.atspi = pyatspi
-        self.app = wait_for(lambda: self._application(program_name), 15, "the program on AT-SPI")
-
-    def _application(self, name):
-        desktop = self.atspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
-                return app
-        return None
-
-    def nodes(self, root=None):
-        """Every accessible below root."""
-        root = root or self.app
-        found = []
-        stack = [root]
-        while stack:
-            node = stack.pop()
-            if node is None:
-                continue
-            found.append(node)
-            stack.extend(node.getChildAtIndex(i) for i in reversed(range(node.childCount)))
-        return found
-
-    def windows(self):
-        return [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
-
-    def find(self, role, name=None, description=None, root=None):
-        for node in self.nodes(root):
-            if node.getRoleName() != role:
-                continue
-            if name is not None and node.name != name:
-                continue
-            if description is not None and node.description != description:
-                continue
-            return node
-        return None
-
-    def times(self):
-        shown = []
-        for level in range(1, 7):
-            display = self.find("label", description=f"Level {level} time in seconds")
-            shown.append(display.name if display else None)
-        return shown
+        super().__init__(session, program_name)
 
     def click(self, node):
         box = node.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
@@ -98,15 +51,6 @@ def client_size(session, window):
     size = geometry.split("Geometry:")[1].split()[0]
     width, height = size.split("x")
     return int(width), int(height)
-
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, file=sys.stderr)
 
 
 def choose_in_open_dialog(screen, path, before_accepting=lambda: None):
@@ -138,26 +82,14 @@ def reserve_descriptor(pid):
     return max(fd for fd in held if fd > 2)
 
 
-def check_error_box(screen, title, text):
-    alert = wait_for(lambda: screen.find("alert"), what=f"the error box '{text}'")
-    check(alert.name == title, f"error box captioned '{alert.name}', not '{title}'")
-    check(screen.find("label", text, root=alert) is not None, f"the error box does not read '{text}'")
-    screen.press("Return")
-    wait_for(lambda: screen.find("alert") is None, what="the error box to close")
-
-
 def main(program):
     started = time.monotonic()
     program = os.path.abspath(program)
-    title = os.path.basename(program).split(".")[0]
-    title = title[:1] + title[1:].lower()
+    title = title_of(program)
     with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as home, \
             DesktopSession() as session:
         rom = os.path.join(folder, "rom.nes")
-        original = bytearray(random.Random(7).randbytes(16 * 1024))
-        original[TABLE_U:TABLE_U + 6] = bytes([60, 61, 62, 63, 64, 65])
-        with open(rom, "wb") as out:
-            out.write(original)
+        original = write_rom(rom, 7)
 
         # Qt's own options must not reach the program, which takes no arguments; and it keeps no
         # state, so nothing may appear in its home.
@@ -197,39 +129,28 @@ def main(program):
               "the window is mirrored")
 
         # An edit session: open, step, save; exactly the six bytes of the table change.
-        choose_in_open_dialog(screen, rom)
-        wait_for(lambda: screen.times() == ["60", "61", "62", "63", "64", "65"], what="the six times")
-        for level in range(1, 7):
-            screen.click(screen.find("push button", f"Raise Level {level} time"))
-        screen.click(screen.find("push button", "Lower Level 3 time"))
-        screen.click(screen.find("push button", "Lower Level 3 time"))
-        expected = ["65", "66", "57", "68", "69", "70"]
-        wait_for(lambda: screen.times() == expected, what=f"the times {expected}")
-        screen.click(screen.find("push button", "Save ROM"))
-        edited = bytearray(original)
-        edited[TABLE_U:TABLE_U + 6] = bytes(int(t) for t in expected)
+        edited = edit_session(screen, screen.click, lambda path: choose_in_open_dialog(screen, path),
+                              rom, original)
+        expected = screen.times()
 
-        def saved():
-            with open(rom, "rb") as saved_file:
-                return saved_file.read() == edited
-        wait_for(saved, what="the saved table")
+        def dismiss(alert):
+            screen.press("Return")
 
         # A typed name that does not exist: the error box, then the program goes on.
         choose_in_open_dialog(screen, os.path.join(folder, "missing.nes"))
         wait_for(lambda: screen.find("alert"), what="the error box")
         check(x_window(session, title) is not None, "no X window captioned with the title")
-        check_error_box(screen, title, "File not found.")
+        check_error_box(screen, title, "File not found.", dismiss)
         screen.click(screen.find("push button", "Raise Level 1 time"))
         wait_for(lambda: screen.times()[0] == "70", what="Level 1 to go on to 70")
-        with open(rom, "rb") as after:
-            check(after.read() == edited, "the file changed after the failed open")
+        check(holds(rom, edited), "the file changed after the failed open")
 
         # No descriptor left for the ROM: the box still shows, and the program goes on.
         usual = resource.prlimit(process.pid, resource.RLIMIT_NOFILE)
         reserve = reserve_descriptor(process.pid)
         choose_in_open_dialog(screen, rom, lambda: resource.prlimit(
             process.pid, resource.RLIMIT_NOFILE, (reserve + 1, usual[1])))
-        check_error_box(screen, title, "Too many open files.")
+        check_error_box(screen, title, "Too many open files.", dismiss)
         resource.prlimit(process.pid, resource.RLIMIT_NOFILE, usual)
         check(process.poll() is None, "the program ended after 'Too many open files.'")
         choose_in_open_dialog(screen, rom)
