@@ -1,70 +1,43 @@
 #include "platform/application.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QIcon>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QSettings>
-
 #include "platform/exceptions.h"
 #include "platform/process_start.h"
-#include "platform/qt_widget.h"
 
 namespace platform {
+namespace wb = window_backend;
 namespace {
 
 TApplication* current = nullptr;
 char fallbackName[] = "vellmark";
 
-}  // namespace
-
-// The program takes no command-line arguments, so Qt's own options (-reverse, -qwindowtitle
-// and the like) never reach it: the toolkit is given only the program's name.
-struct TApplication::Toolkit {
-  explicit Toolkit(char* programName)
-      : arguments{programName, nullptr}, application(count, arguments) {
-    // The program keeps no state between runs: the file dialog's history and last folder
-    // would go to the user's settings, so user settings go where nothing can be written.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
-  }
-  int count = 1;
-  char* arguments[2];
-  QApplication application;
-};
-
-TApplication::TApplication(int argc, char** argv)
-    : toolkit_(startToolkit(argc > 0 ? argv[0] : fallbackName)),
-      title_(applicationTitleFor(QCoreApplication::applicationFilePath().toStdString())) {
-  current = this;
+// The process is made safe before the toolkit opens its first file or connection.
+bool startToolkit(char* programName) {
+  startProcess();
+  wb::start(programName);
+  return true;
 }
 
-// The process is made safe before the toolkit opens its first file or connection.
-std::unique_ptr<TApplication::Toolkit> TApplication::startToolkit(char* programName) {
-  startProcess();
-  // The window scales itself to the screen's dots per inch and its text height, and keeps its
-  // designed position in screen pixels; Qt's own scaling would move it.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  return std::make_unique<Toolkit>(programName);
+}  // namespace
+
+TApplication::TApplication(int argc, char** argv)
+    : started_(startToolkit(argc > 0 ? argv[0] : fallbackName)),
+      title_(applicationTitleFor(wb::executablePath())) {
+  current = this;
 }
 
 TApplication::~TApplication() {
   forms_.clear();
+  wb::stop();
   current = nullptr;
 }
 
 TApplication& TApplication::instance() { return *current; }
 
-void TApplication::initialize() {
-  // Closing the main window ends the program; no other window keeps it alive.
-  QApplication::setQuitOnLastWindowClosed(true);
-}
+void TApplication::initialize() {}
 
-void TApplication::setIcon(const char* const* xpm) { QApplication::setWindowIcon(QPixmap(xpm)); }
+void TApplication::setIcon(const char* const* xpm) { wb::setApplicationIcon(xpm); }
 
-void TApplication::setDesktopEntry(const std::string& id) {
-  QGuiApplication::setDesktopFileName(QString::fromStdString(id));
-}
+void TApplication::setDesktopEntry(const std::string& id) { wb::setDesktopEntry(id); }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form) {
   if (!mainForm_) mainForm_ = form.get();
@@ -73,25 +46,30 @@ void TApplication::adoptForm(std::unique_ptr<TForm> form) {
 
 int TApplication::run() {
   if (mainForm_) mainForm_->show();
-  return QApplication::exec();
+  return wb::runMessageLoop();
 }
 
 void TApplication::handleException(const std::exception& error) {
-  QMessageBox box;
-  box.setWindowTitle(QString::fromStdString(title_));
-  box.setIcon(QMessageBox::Critical);
-  box.setTextFormat(Qt::PlainText);
-  box.setText(QString::fromStdString(errorBoxText(error.what())));
-  box.setStandardButtons(QMessageBox::Ok);
+  // The box needs descriptors of its own, also when every other one is in use.
   reserve_.release();
-  box.exec();
+  wb::showMessageBox(title_, errorBoxText(error.what()), wb::Icon::Stop);
   reserve_.restore();
 }
 
 std::string applicationTitleFor(const std::string& executablePath) {
-  QString name = QFileInfo(QString::fromStdString(executablePath)).fileName();
-  name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
-  return (name.left(1) + name.mid(1).toLower()).toStdString();
+#ifdef _WIN32
+  const auto separator = executablePath.find_last_of("/\\");
+#else
+  const auto separator = executablePath.find_last_of('/');
+#endif
+  std::string name =
+      separator == std::string::npos ? executablePath : executablePath.substr(separator + 1);
+  name = name.substr(0, name.find('.'));
+  if (name.empty()) return name;
+  // The first character keeps its case, however many bytes it takes in UTF-8.
+  std::size_t first = 1;
+  while (first < name.size() && (static_cast<unsigned char>(name[first]) & 0xC0) == 0x80) ++first;
+  return name.substr(0, first) + wb::lowerCase(name.substr(first));
 }
 
 void runGuarded(const TNotifyEvent& handler, TObject* sender) {

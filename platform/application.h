@@ -50,9 +50,7 @@ class TApplication {
  private:
   void adoptForm(std::unique_ptr<TForm> form);
 
-  struct Toolkit;
-  static std::unique_ptr<Toolkit> startToolkit(char* programName);
-  std::unique_ptr<Toolkit> toolkit_;
+  bool started_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   std::string title_;

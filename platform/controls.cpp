@@ -1,24 +1,14 @@
 #include "platform/controls.h"
 
-#include <QCheckBox>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QGroupBox>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QScreen>
-
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
 #include "platform/application.h"
-#include "platform/arrow_navigation.h"
 #include "platform/face_choice.h"
-#include "platform/qt_widget.h"
 
 namespace platform {
+namespace wb = window_backend;
 namespace {
 
 // Room a static text keeps around its text: four times the system's one-pixel border.
@@ -28,39 +18,27 @@ constexpr int kStaticTextBorderRoom = 4;
 constexpr int kDesignPixelSize = 11;
 constexpr int kDesignTextHeight = 13;
 
-QString lookUpFamily(const std::string& name) {
-  const QStringList families = QFontDatabase::families();
-  const auto installed = [&](const std::string& face) {
-    return families.contains(QString::fromStdString(face), Qt::CaseInsensitive);
-  };
-  const auto textHeight = [](const std::string& face) {
-    QFont font(QString::fromStdString(face));
-    font.setPixelSize(kDesignPixelSize);
-    return QFontMetrics(font).height();
-  };
-  const std::string system =
-      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
-  return QString::fromStdString(
-      chooseFace(name, kStandInFaces, installed, textHeight, kDesignTextHeight, system));
-}
-
-// Each face is looked up once: listing the system's families is slow.
-QString resolvedFamily(const std::string& name) {
-  static std::map<std::string, QString> resolved;
+// Each face is looked up once: asking the system for its faces is slow.
+std::string resolvedFace(const std::string& name) {
+  static std::map<std::string, std::string> resolved;
   const auto known = resolved.find(name);
   if (known != resolved.end()) return known->second;
-  return resolved.emplace(name, lookUpFamily(name)).first->second;
+  const auto textHeight = [](const std::string& face) {
+    return wb::textSize({face, kDesignPixelSize}, "0").height;
+  };
+  const std::string face = chooseFace(name, kStandInFaces, wb::faceInstalled, textHeight,
+                                      kDesignTextHeight, wb::systemFace());
+  return resolved.emplace(name, face).first->second;
 }
 
-QWidget* parentWidget(TControl* parent) { return parent ? widgetOf(*parent) : nullptr; }
-
-template <class Widget>
-Widget* as(const TControl& control) {
-  return static_cast<Widget*>(widgetOf(control));
-}
-
-std::unique_ptr<ControlWidget> wrap(QWidget* widget) {
-  return std::make_unique<ControlWidget>(widget);
+// The controls beside this one that the arrow keys stop on, in tab order.
+std::vector<TControl*> arrowStops(const TControl& control) {
+  std::vector<TControl*> stops;
+  for (TControl* sibling : control.parent()->children())
+    if (sibling->tabOrder() >= 0 && sibling->enabled()) stops.push_back(sibling);
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](auto* a, auto* b) { return a->tabOrder() < b->tabOrder(); });
+  return stops;
 }
 
 }  // namespace
@@ -72,34 +50,27 @@ int mulDiv(int value, int numerator, int denominator) {
   return static_cast<int>(rounded / denominator);
 }
 
-int screenDotsPerInch() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
-}
-
-QFont toQFont(const TFont& font) {
-  QFont result(resolvedFamily(font.name));
-  result.setPixelSize(mulDiv(font.pointSize, screenDotsPerInch(), 72));
-  return result;
-}
-
-TControl::TControl(TControl* parent, std::string name, std::unique_ptr<ControlWidget> widget)
-    : TComponent(std::move(name)), parent_(parent), widget_(std::move(widget)) {
+TControl::TControl(TControl* parent, std::string name, wb::Kind kind)
+    : TComponent(std::move(name)),
+      parent_(parent),
+      handle_(wb::create(kind, parent ? parent->handle() : nullptr)) {
   if (parent_) parent_->children_.push_back(this);
 }
 
 TControl::~TControl() = default;
 
-bool TControl::enabled() const { return widgetOf(*this)->isEnabled(); }
+std::string TControl::caption() const { return wb::caption(handle_); }
 
-void TControl::setEnabled(bool enabled) { widgetOf(*this)->setEnabled(enabled); }
+void TControl::setCaption(const std::string& caption) { wb::setCaption(handle_, caption); }
 
-void TControl::setAccessibleName(const std::string& name) {
-  widgetOf(*this)->setAccessibleName(QString::fromStdString(name));
-}
+bool TControl::enabled() const { return wb::isEnabled(handle_); }
+
+void TControl::setEnabled(bool enabled) { wb::setEnabled(handle_, enabled); }
+
+void TControl::setAccessibleName(const std::string& name) { wb::setAccessibleName(handle_, name); }
 
 void TControl::setAccessibleDescription(const std::string& description) {
-  widgetOf(*this)->setAccessibleDescription(QString::fromStdString(description));
+  wb::setAccessibleDescription(handle_, description);
 }
 
 void TControl::setBounds(int left, int top, int width, int height) {
@@ -110,15 +81,20 @@ void TControl::setBounds(int left, int top, int width, int height) {
   if (!isLoading()) applyBounds();
 }
 
-void TControl::applyBounds() { widgetOf(*this)->setGeometry(left_, top_, width_, height_); }
+void TControl::applyBounds() { wb::setBounds(handle_, left_, top_, width_, height_); }
 
 void TControl::setFont(const TFont& font) {
   ownFont_ = std::make_unique<TFont>(font);
   if (!isLoading()) applyFont();
 }
 
+wb::Font TControl::drawnFont() const {
+  if (!ownFont_) return parent_ ? parent_->drawnFont() : wb::Font{};
+  return {resolvedFace(ownFont_->name), mulDiv(ownFont_->pointSize, wb::screenDotsPerInch(), 72)};
+}
+
 void TControl::applyFont() {
-  if (ownFont_) widgetOf(*this)->setFont(toQFont(*ownFont_));
+  wb::setFont(handle_, drawnFont());
   adjustSize();
 }
 
@@ -135,80 +111,73 @@ void TControl::applyDesign() {
   applyFont();
 }
 
-TButton::TButton(TControl* parent, std::string name)
-    : TControl(parent, std::move(name), wrap(new QPushButton(parentWidget(parent)))) {
-  // Enter clicks the focused button; no button is the window's default.
-  as<QPushButton>(*this)->setAutoDefault(true);
-  installArrowNavigation(*this);
+// Right and Down go to the next, Left and Up to the previous, wrapping, skipping disabled ones.
+void TControl::takeArrowKeys() {
+  wb::onArrow(handle_, [this](wb::Arrow arrow) {
+    const auto stops = arrowStops(*this);
+    const auto here = std::find(stops.begin(), stops.end(), this);
+    if (here == stops.end()) return false;
+    const auto count = static_cast<long>(stops.size());
+    const long step = arrow == wb::Arrow::Forward ? 1 : -1;
+    const long next = ((here - stops.begin()) + step + count) % count;
+    wb::setFocus(stops[static_cast<std::size_t>(next)]->handle());
+    return true;
+  });
 }
 
-std::string TButton::caption() const { return as<QPushButton>(*this)->text().toStdString(); }
-
-void TButton::setCaption(const std::string& caption) {
-  as<QPushButton>(*this)->setText(QString::fromStdString(caption));
+TButton::TButton(TControl* parent, std::string name)
+    : TControl(parent, std::move(name), wb::Kind::Button) {
+  wb::setFocusKind(handle(), wb::Focus::TabStop);
+  takeArrowKeys();
 }
 
 void TButton::setOnClick(TNotifyEvent handler) {
-  QObject::connect(as<QPushButton>(*this), &QPushButton::clicked,
-                   [this, handler = std::move(handler)] { runGuarded(handler, this); });
+  wb::onClick(handle(), [this, handler = std::move(handler)] { runGuarded(handler, this); });
 }
 
 TCheckBox::TCheckBox(TControl* parent, std::string name)
-    : TControl(parent, std::move(name), wrap(new QCheckBox(parentWidget(parent)))) {
-  installArrowNavigation(*this);
+    : TControl(parent, std::move(name), wb::Kind::CheckBox) {
+  wb::setFocusKind(handle(), wb::Focus::TabStop);
+  takeArrowKeys();
 }
 
-std::string TCheckBox::caption() const { return as<QCheckBox>(*this)->text().toStdString(); }
-
 void TCheckBox::setCaption(const std::string& caption) {
-  as<QCheckBox>(*this)->setText(QString::fromStdString(caption));
+  TControl::setCaption(caption);
   if (!isLoading()) adjustSize();
 }
 
 void TCheckBox::adjustSize() {
-  const int needed = as<QCheckBox>(*this)->sizeHint().width();
+  const int needed = wb::checkBoxSize(handle()).width;
   if (width() < needed) setBounds(left(), top(), needed, height());
 }
 
-bool TCheckBox::checked() const { return as<QCheckBox>(*this)->isChecked(); }
+bool TCheckBox::checked() const { return wb::isChecked(handle()); }
 
 void TCheckBox::setOnClick(TNotifyEvent handler) {
-  QObject::connect(as<QCheckBox>(*this), &QCheckBox::clicked,
-                   [this, handler = std::move(handler)] { runGuarded(handler, this); });
+  wb::onClick(handle(), [this, handler = std::move(handler)] { runGuarded(handler, this); });
 }
 
 TGroupBox::TGroupBox(TControl* parent, std::string name)
-    : TControl(parent, std::move(name), wrap(new QGroupBox(parentWidget(parent)))) {}
-
-std::string TGroupBox::caption() const { return as<QGroupBox>(*this)->title().toStdString(); }
-
-void TGroupBox::setCaption(const std::string& caption) {
-  as<QGroupBox>(*this)->setTitle(QString::fromStdString(caption));
-}
+    : TControl(parent, std::move(name), wb::Kind::GroupBox) {}
 
 TLabel::TLabel(TControl* parent, std::string name)
-    : TControl(parent, std::move(name), wrap(new QLabel(parentWidget(parent)))) {
-  auto* label = as<QLabel>(*this);
-  label->setTextFormat(Qt::PlainText);
-  label->setFocusPolicy(Qt::NoFocus);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    : TControl(parent, std::move(name), wb::Kind::Label) {
+  wb::setFocusKind(handle(), wb::Focus::None);
 }
 
-std::string TLabel::caption() const { return as<QLabel>(*this)->text().toStdString(); }
-
 void TLabel::setCaption(const std::string& caption) {
-  as<QLabel>(*this)->setText(QString::fromStdString(caption));
+  TControl::setCaption(caption);
   if (!isLoading()) adjustSize();
 }
 
 void TLabel::adjustSize() {
-  const auto* label = as<QLabel>(*this);
-  const QFontMetrics metrics(label->font());
-  setBounds(left(), top(), metrics.horizontalAdvance(label->text()), metrics.height());
+  const wb::Size text = wb::textSize(drawnFont(), caption());
+  setBounds(left(), top(), text.width, text.height);
 }
 
 TStaticText::TStaticText(TControl* parent, std::string name) : TLabel(parent, std::move(name)) {
-  installArrowNavigation(*this);
+  wb::setFocusKind(handle(), wb::Focus::ArrowsOnly);
+  takeArrowKeys();
 }
 
 void TStaticText::adjustSize() {

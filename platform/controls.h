@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window_backend.h"
+
 namespace platform {
 
 class TObject {
@@ -31,15 +33,13 @@ class TComponent : public TObject {
   std::string name_;
 };
 
-struct ControlWidget;  // the toolkit's side of a control
-
 // A visible control. Positions are in pixels from the parent's top-left corner.
 class TControl : public TComponent {
  public:
   ~TControl() override;
 
-  virtual std::string caption() const = 0;
-  virtual void setCaption(const std::string& caption) = 0;
+  std::string caption() const;
+  virtual void setCaption(const std::string& caption);
 
   bool enabled() const;
   void setEnabled(bool enabled);
@@ -58,6 +58,8 @@ class TControl : public TComponent {
   // A font of the control's own; without one it takes its parent's.
   void setFont(const TFont& font);
   const TFont* ownFont() const { return ownFont_.get(); }
+  // The font the control is drawn with, as the toolkit takes it.
+  window_backend::Font drawnFont() const;
 
   // Controls with a tab order can hold the focus; tab stops are also reached with Tab.
   void setTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
@@ -66,7 +68,7 @@ class TControl : public TComponent {
 
   TControl* parent() const { return parent_; }
   const std::vector<TControl*>& children() const { return children_; }
-  ControlWidget& widget() const { return *widget_; }
+  window_backend::Handle handle() const { return handle_; }
 
   // Multiplies the designed position, size and own font by numerator / denominator.
   void scaleBy(int numerator, int denominator);
@@ -79,14 +81,16 @@ class TControl : public TComponent {
   void applyDesign();
 
  protected:
-  TControl(TControl* parent, std::string name, std::unique_ptr<ControlWidget> widget);
+  TControl(TControl* parent, std::string name, window_backend::Kind kind);
   void applyBounds();
   void applyFont();
+  // The arrow keys move the focus among the control's siblings.
+  void takeArrowKeys();
 
  private:
   TControl* parent_;
   std::vector<TControl*> children_;
-  std::unique_ptr<ControlWidget> widget_;
+  window_backend::Handle handle_;
   std::unique_ptr<TFont> ownFont_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   int tabOrder_ = -1;
@@ -95,15 +99,12 @@ class TControl : public TComponent {
 class TButton : public TControl {
  public:
   TButton(TControl* parent, std::string name);
-  std::string caption() const override;
-  void setCaption(const std::string& caption) override;
   void setOnClick(TNotifyEvent handler);
 };
 
 class TCheckBox : public TControl {
  public:
   TCheckBox(TControl* parent, std::string name);
-  std::string caption() const override;
   void setCaption(const std::string& caption) override;
   bool checked() const;
   void setOnClick(TNotifyEvent handler);
@@ -114,15 +115,12 @@ class TCheckBox : public TControl {
 class TGroupBox : public TControl {
  public:
   TGroupBox(TControl* parent, std::string name);
-  std::string caption() const override;
-  void setCaption(const std::string& caption) override;
 };
 
 // Text that sizes itself to its caption; no focus, no tab stop.
 class TLabel : public TControl {
  public:
   TLabel(TControl* parent, std::string name);
-  std::string caption() const override;
   void setCaption(const std::string& caption) override;
   void adjustSize() override;
 };
@@ -135,5 +133,8 @@ class TStaticText : public TLabel {
   bool isTabStop() const override { return false; }
   void adjustSize() override;
 };
+
+// Rounds numerator * value / denominator to the nearest integer, halves away from zero.
+int mulDiv(int value, int numerator, int denominator);
 
 }  // namespace platform

@@ -15,7 +15,6 @@ class TOpenDialog : public TComponent {
   // could not give back byte for byte raises EInOutError ("Invalid filename").
   bool execute();
   const std::string& fileName() const { return fileName_; }
-  void setFileName(std::string fileName) { fileName_ = std::move(fileName); }
 
  private:
   TControl* owner_;

@@ -1,13 +1,9 @@
 #include "platform/form.h"
 
-#include <QFontMetrics>
-#include <QWidget>
-
 #include <algorithm>
 
-#include "platform/qt_widget.h"
-
 namespace platform {
+namespace wb = window_backend;
 namespace {
 
 // The height of "0" in the window font that the forms were designed with.
@@ -31,74 +27,46 @@ void appendFocusChain(const TControl& parent, std::vector<TControl*>& chain) {
   }
 }
 
-// Qt links only widgets that take the focus; links are kept when the policy is put back.
-void linkFocusChain(const std::vector<TControl*>& chain) {
-  std::vector<std::pair<QWidget*, Qt::FocusPolicy>> restore;
-  for (TControl* control : chain) {
-    QWidget* widget = widgetOf(*control);
-    if (widget->focusPolicy() == Qt::NoFocus) {
-      restore.emplace_back(widget, Qt::NoFocus);
-      widget->setFocusPolicy(Qt::ClickFocus);
-    }
-  }
-  for (std::size_t i = 1; i < chain.size(); ++i)
-    QWidget::setTabOrder(widgetOf(*chain[i - 1]), widgetOf(*chain[i]));
-  for (auto [widget, policy] : restore) widget->setFocusPolicy(policy);
-}
-
 }  // namespace
 
-TForm::TForm(std::string name)
-    : TControl(nullptr, std::move(name), [] {
-        auto* window = new QWidget(nullptr, Qt::Window);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        return std::make_unique<ControlWidget>(window);
-      }()) {}
+TForm::TForm(std::string name) : TControl(nullptr, std::move(name), wb::Kind::Window) {}
 
 TForm::~TForm() {
   components_.clear();
-  delete widgetOf(*this);
-}
-
-std::string TForm::caption() const { return widgetOf(*this)->windowTitle().toStdString(); }
-
-void TForm::setCaption(const std::string& caption) {
-  widgetOf(*this)->setWindowTitle(QString::fromStdString(caption));
+  wb::destroy(handle());
 }
 
 void TForm::loaded() {
-  QWidget* window = widgetOf(*this);
-  if (ownFont()) window->setFont(toQFont(*ownFont()));
-  const int textHeight = QFontMetrics(window->font()).height();
+  const int textHeight = wb::textSize(drawnFont(), "0").height;
   loading_ = false;
+  wb::setFont(handle(), drawnFont());
   forEachControl(*this, [&](TControl& control) {
     if (textHeight != kDesignTextHeight) control.scaleBy(textHeight, kDesignTextHeight);
     control.applyDesign();
   });
 
-  window->move(left(), top());
+  int clientWidth = width(), clientHeight = height();
   if (autoSize_) {
-    int right = 0, bottom = 0;
+    clientWidth = clientHeight = 0;
     for (const TControl* child : children()) {
-      right = std::max(right, child->left() + child->width());
-      bottom = std::max(bottom, child->top() + child->height());
+      clientWidth = std::max(clientWidth, child->left() + child->width());
+      clientHeight = std::max(clientHeight, child->top() + child->height());
     }
-    window->setFixedSize(right, bottom);
-  } else {
-    window->resize(width(), height());
   }
+  // The window's own place is not scaled; its size follows from its content.
+  wb::placeWindow(handle(), left(), top(), clientWidth, clientHeight);
 
   std::vector<TControl*> chain;
   appendFocusChain(*this, chain);
-  linkFocusChain(chain);
+  std::vector<wb::Handle> handles;
+  for (const TControl* control : chain) handles.push_back(control->handle());
+  wb::setTabChain(handles);
   const auto first = std::find_if(chain.begin(), chain.end(), [](const TControl* control) {
-    return control->isTabStop() && widgetOf(*control)->isEnabled();
+    return control->isTabStop() && control->enabled();
   });
-  if (first != chain.end()) widgetOf(**first)->setFocus(Qt::TabFocusReason);
+  if (first != chain.end()) wb::setFocus((*first)->handle());
 }
 
-void TForm::show() { widgetOf(*this)->show(); }
-
-void TForm::close() { widgetOf(*this)->close(); }
+void TForm::show() { wb::show(handle()); }
 
 }  // namespace platform

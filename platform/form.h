@@ -14,12 +14,9 @@ class TForm : public TControl {
  public:
   ~TForm() override;
 
-  std::string caption() const override;
-  void setCaption(const std::string& caption) override;
   void setAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
   void show();
-  void close();
 
   bool isLoading() const override { return loading_; }
 

@@ -11,7 +11,7 @@
 #include "app/tests/open_dialog_driver.h"
 #include "app/unit1.h"
 #include "platform/application.h"
-#include "platform/qt_widget.h"
+#include "platform/qt/qt_widget.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

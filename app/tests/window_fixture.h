@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/unit1.h"
-#include "platform/qt_widget.h"
+#include "platform/qt/qt_widget.h"
 
 using Controls = std::initializer_list<const platform::TControl*>;
 using Times = std::array<std::string, 6>;

@@ -1,0 +1,81 @@
+#pragma once
+
+// The toolkit's side of the window layer, one backend per toolkit, chosen when building. Each
+// call creates or drives one real control, or runs one of the toolkit's own dialogs; every
+// rule of the layout, the keyboard and the error box lies above, in the layer's core.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::window_backend {
+
+struct Native;  // a control of the toolkit
+using Handle = Native*;
+
+enum class Kind { Window, GroupBox, Label, Button, CheckBox };
+// How a control takes the focus: never, only from the arrow keys or a click, or also from Tab.
+enum class Focus { None, ArrowsOnly, TabStop };
+enum class Arrow { Forward, Back };  // Right and Down, Left and Up
+enum class Icon { None, Stop };
+
+struct Font {
+  std::string face;
+  int pixelSize = 0;
+};
+
+struct Size {
+  int width = 0, height = 0;
+};
+
+// The toolkit's application, made once before anything else; only the program's name is given.
+void start(char* programName);
+void stop();
+std::string executablePath();
+// Lower case of UTF-8 text, by the toolkit's own rules.
+std::string lowerCase(const std::string& text);
+int screenDotsPerInch();
+bool faceInstalled(const std::string& face);
+std::string systemFace();
+void setApplicationIcon(const char* const* xpm);
+void setDesktopEntry(const std::string& id);
+// Runs until the main window closes; returns the exit status.
+int runMessageLoop();
+
+// A control inside a parent (a window has none). Windows are destroyed with everything in
+// them; a control lives as long as its window.
+Handle create(Kind kind, Handle parent);
+void destroy(Handle window);
+std::string caption(Handle control);
+void setCaption(Handle control, const std::string& caption);
+void setBounds(Handle control, int left, int top, int width, int height);
+// A window placed on the screen, its client area fixed at a size.
+void placeWindow(Handle window, int left, int top, int width, int height);
+void setFont(Handle control, const Font& font);
+void setEnabled(Handle control, bool enabled);
+bool isEnabled(Handle control);
+bool isChecked(Handle control);
+void setFocusKind(Handle control, Focus focus);
+void setFocus(Handle control);
+// Tab and Shift+Tab go through these controls in this order.
+void setTabChain(const std::vector<Handle>& chain);
+void setAccessibleName(Handle control, const std::string& name);
+void setAccessibleDescription(Handle control, const std::string& description);
+// A click by mouse or keyboard (Space, or Enter on a button).
+void onClick(Handle control, std::function<void()> clicked);
+// An arrow key pressed on the control; the handler says whether it took it.
+void onArrow(Handle control, std::function<bool(Arrow)> pressed);
+// The size the toolkit's own check box needs for its box and caption.
+Size checkBoxSize(Handle checkBox);
+// The width of a text and the height of a line in a font.
+Size textSize(const Font& font, const std::string& text);
+void show(Handle window);
+
+// The toolkit's modal message box: a title, a text, an icon and one OK button.
+void showMessageBox(const std::string& title, const std::string& text, Icon icon);
+// The toolkit's Open dialog, starting from the name chosen last; the chosen name, or none when
+// cancelled. A name that cannot be given back byte for byte raises EInOutError.
+std::optional<std::string> runOpenDialog(Handle owner, const std::string& lastName);
+
+}  // namespace platform::window_backend
