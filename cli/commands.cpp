@@ -65,10 +65,12 @@ int show(const Request& request) {
          [&] { rom::openRom(rom, request.romFile, table, rom::Access::ReadOnly); });
   std::string text;
   for (int level = 0; level < rom::kLevelCount; ++level) {
-    if (request.valuesOnly)
-      text += (level == 0 ? "" : " ") + table.timeText(level);
-    else
+    if (!request.valuesOnly)
       text += "Level " + std::to_string(level + 1) + ": " + table.timeText(level) + '\n';
+    else if (level == 0)
+      text += table.timeText(level);
+    else
+      text += ' ' + table.timeText(level);
   }
   print(request.valuesOnly ? text + '\n' : text);
   return kSuccess;

@@ -4,11 +4,12 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "platform/command_line.h"
 #include "platform/process_start.h"
 
 int main(int argc, char** argv) {
   platform::startProcess();
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
   cli::Request request;
   try {
     request = cli::parseArguments(arguments);

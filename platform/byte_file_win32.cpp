@@ -6,6 +6,7 @@
 
 #include "platform/file_backend.h"
 #include "platform/io_codes.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform::file_backend {
 namespace {
@@ -14,29 +15,15 @@ HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 
 int lastError() { return static_cast<int>(GetLastError()); }
 
-// The UTF-16 form of a UTF-8 name; empty with the error code when it is not valid UTF-8.
-std::wstring wide(const std::string& utf8, int& error) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-  if (length == 0) {
-    error = lastError();
-    return {};
-  }
-  std::wstring result(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, result.data(), length);
-  return result;
-}
-
 }  // namespace
 
 int open(const std::string& fileName, Access access, Handle& handle) {
-  int error = 0;
-  const std::wstring name = wide(fileName, error);
-  if (error != 0) return error;
+  // A name that is not valid UTF-8 has no UTF-16 form: 1113, "No mapping for the Unicode
+  // character exists in the target multi-byte code page".
+  const auto name = win32::wide(fileName);
+  if (!name) return ERROR_NO_UNICODE_TRANSLATION;
   const HANDLE file = CreateFileW(
-      name.c_str(), access == Access::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+      name->c_str(), access == Access::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lastError();
   handle = reinterpret_cast<Handle>(file);

@@ -112,9 +112,11 @@ class TCheckBox : public TControl {
   void adjustSize() override;
 };
 
+// A container: Tab and the first focus go into it, never to it.
 class TGroupBox : public TControl {
  public:
   TGroupBox(TControl* parent, std::string name);
+  bool isTabStop() const override { return false; }
 };
 
 // Text that sizes itself to its caption; no focus, no tab stop.

@@ -42,6 +42,8 @@ void setApplicationIcon(const char* const* xpm);
 void setDesktopEntry(const std::string& id);
 // Runs until the main window closes; returns the exit status.
 int runMessageLoop();
+// Handles every message that is waiting, as the message loop would, and returns.
+void processMessages();
 
 // A control inside a parent (a window has none). Windows are destroyed with everything in
 // them; a control lives as long as its window.

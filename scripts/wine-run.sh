@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine, headless, with a Wine prefix of its own. As root it runs as
+# Runs a Windows program under Wine, on a private X display, with a Wine prefix of its own. As root it runs as
 # the unprivileged user "nobody", whose prefix it is: root ignores the read-only attribute
 # underneath, and the tests need it enforced.
 #   wine-run.sh PROGRAM.exe [ARGUMENTS...]   run a program
-#   wine-run.sh --prepare                    create the prefix (about 10 seconds)
-#   wine-run.sh --stop                       end the prefix's wineserver
+#   wine-run.sh --prepare                    start the display and create the prefix on it
+#                                            (about 10 seconds)
+#   wine-run.sh --stop                       end the prefix's wineserver and the display
 set -euo pipefail
 
 home=${VELLMARK_WINE_HOME:?set VELLMARK_WINE_HOME to a folder for the Wine prefix}
@@ -12,7 +13,8 @@ wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
 as_owner() {
-  local env=(env HOME="$home" WINEPREFIX="$home/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=")
+  local env=(env HOME="$home" WINEPREFIX="$home/prefix" WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+             ${DISPLAY:+DISPLAY="$DISPLAY"})
   if [ "$(id -u)" -eq 0 ]; then
     setpriv --reuid=nobody --regid=nogroup --clear-groups "${env[@]}" "$@"
   else
@@ -26,12 +28,30 @@ case "${1:-}" in
     mkdir -p "$home"
     cd "$home"
     [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$home"
+    # Wine's desktop process keeps the display it was started with: the prefix is made on it.
+    exec {ready}<> <(:)
+    setsid Xvfb -displayfd "$ready" -noreset -screen 0 1280x1024x24 -nolisten tcp \
+      </dev/null >/dev/null 2>&1 &
+    echo $! >"$home/xvfb.pid"
+    read -r -t 10 display <&"$ready" || { echo "Xvfb did not start" >&2; exit 1; }
+    echo "$display" >"$home/display"
+    export DISPLAY=":$display"
+    # A window manager, so that windows are activated and focused as on a desktop.
+    setsid openbox </dev/null >/dev/null 2>&1 &
+    echo $! >"$home/openbox.pid"
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      sleep 0.05
+    done
     as_owner "$wine" cmd /c exit >/dev/null 2>&1 || true
     [ -d "$home/prefix/drive_c" ] || { echo "no Wine prefix was created" >&2; exit 1; }
     ;;
   --stop)
     cd "$home"
     as_owner "$wineserver" -k 2>/dev/null || true
+    for pid in openbox xvfb; do
+      [ -f "$home/$pid.pid" ] && kill "$(cat "$home/$pid.pid")" 2>/dev/null || true
+    done
     ;;
   *)
     # The build folder may be closed to "nobody" (a clone under /root, say): run a copy.
@@ -44,6 +64,7 @@ case "${1:-}" in
       program="$home/programs/$(basename "$program")"
     fi
     cd "$home"
+    export DISPLAY=":$(cat "$home/display")"
     as_owner "$wine" "$program" "$@"
     ;;
 esac

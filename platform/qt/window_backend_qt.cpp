@@ -127,6 +127,8 @@ void setDesktopEntry(const std::string& id) { QGuiApplication::setDesktopFileNam
 
 int runMessageLoop() { return QApplication::exec(); }
 
+void processMessages() { QApplication::processEvents(); }
+
 Handle create(Kind kind, Handle parent) {
   QWidget* inside = widgetOf(parent);
   switch (kind) {
