@@ -54,12 +54,13 @@ case "${1:-}" in
     done
     ;;
   *)
-    # The build folder may be closed to "nobody" (a clone under /root, say): run a copy.
+    # The build folder may be closed to "nobody" (a clone under /root, say): run a copy, with
+    # the programs beside it that it starts.
     program=$1
     shift
     if [ "$(id -u)" -eq 0 ]; then
       mkdir -p "$home/programs"
-      cp "$program" "$home/programs/"
+      cp "$(dirname "$program")"/*.exe "$home/programs/"
       chmod -R a+rX "$home/programs"
       program="$home/programs/$(basename "$program")"
     fi
