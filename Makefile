@@ -11,7 +11,7 @@ run:
 	build/app/vellmark
 
 # Every test; the whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the Windows build of the file layer, the ROM logic and the step rule, tested under Wine.
+# then the Windows build (both programs, their window and file layers), tested under Wine.
 test:
 	scripts/install-deps.sh test
 	cmake --preset default
