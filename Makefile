@@ -31,12 +31,16 @@ check:
 	cmake --build --preset default -j $(JOBS)
 	ctest --preset fast -j $(JOBS)
 
-# Start-up time and peak memory against a bare Qt window, under a private Xvfb.
+# Start-up time and peak memory against a bare Qt window, under a private Xvfb; then
+# vellmark.exe against a bare Win32 window, both under Wine.
 bench:
-	scripts/install-deps.sh bench
+	scripts/install-deps.sh test bench
 	cmake --preset default -DVELLMARK_BENCH=ON
 	cmake --build --preset default -j $(JOBS)
 	bench/run.sh build --pairs 20 --warmup 3
+	cmake --preset windows -DVELLMARK_BENCH=ON
+	cmake --build --preset windows -j $(JOBS)
+	bench/run_windows.sh build build-windows --pairs 30 --warmup 3
 
 # Fails when a source file differs from what the repository's .clang-format makes of it.
 format:

@@ -3,11 +3,11 @@
 
 #include <windows.h>
 // After windows.h, which it needs.
-#include <commctrl.h>
 #include <commdlg.h>
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/exceptions.h"
@@ -19,8 +19,7 @@ namespace platform::window_backend {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"VellmarkForm";
-constexpr UINT_PTR kForwarding = 1;  // the subclass that hands a group box's messages on
-constexpr int kMaxPath = 260;        // a chosen name has at most 259 characters
+constexpr int kMaxPath = 260;  // a chosen name has at most 259 characters
 
 struct State {
   HINSTANCE instance = nullptr;
@@ -33,6 +32,8 @@ struct State {
   std::map<HWND, HWND> focusToRestore;  // each window's focused control while it is inactive
   std::map<HWND, HFONT> fonts;
   std::map<std::wstring, HFONT> fontCache;
+  WNDPROC groupBoxProcedure = nullptr;  // the system's, behind the one that hands messages on
+  HDC measuring = nullptr;              // a memory context of the screen's, for text sizes
 };
 
 State& state() {
@@ -41,6 +42,12 @@ State& state() {
 }
 
 HWND hwnd(Handle handle) { return reinterpret_cast<HWND>(handle); }
+
+// Made once: asking the system for a context at every measurement is slow under Wine.
+HDC measuringContext() {
+  if (!state().measuring) state().measuring = CreateCompatibleDC(nullptr);
+  return state().measuring;
+}
 Handle handleOf(HWND window) { return reinterpret_cast<Handle>(window); }
 
 std::wstring toWide(const std::string& utf8) { return win32::wide(utf8).value_or(L"?"); }
@@ -144,12 +151,12 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK forwardingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK forwardingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETFOCUS && passFocusOn(window)) return 0;
   bool handled = false;
   const LRESULT result = handleChildMessage(message, wParam, lParam, handled);
-  return handled ? result : DefSubclassProc(window, message, wParam, lParam);
+  return handled ? result
+                 : CallWindowProcW(state().groupBoxProcedure, window, message, wParam, lParam);
 }
 
 // The keys the window's rules give a meaning of their own, before the dialog manager sees them:
@@ -215,9 +222,11 @@ int startRequest() {
   return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
 }
 
-int CALLBACK foundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
+// The common dialogs are loaded when the Open dialog is first asked for, not at every start.
+BOOL openDialog(OPENFILENAMEW* dialog) {
+  static const auto run = reinterpret_cast<BOOL(WINAPI*)(OPENFILENAMEW*)>(
+      reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"comdlg32.dll"), "GetOpenFileNameW")));
+  return run ? run(dialog) : FALSE;
 }
 
 }  // namespace
@@ -226,12 +235,11 @@ void start(char*) {
   // The window scales itself to the screen's dots per inch; the system must not stretch it.
   SetProcessDPIAware();
   state().instance = GetModuleHandleW(nullptr);
-  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
   registerWindowClass();
 }
 
 void stop() {
+  if (state().measuring) DeleteDC(std::exchange(state().measuring, nullptr));
   for (const auto& [key, font] : state().fontCache) DeleteObject(font);
   state().fontCache.clear();
 }
@@ -255,15 +263,15 @@ int screenDotsPerInch() {
   return dotsPerInch;
 }
 
+// Installed when the system gives that very face for the name, not a substitute.
 bool faceInstalled(const std::string& face) {
-  LOGFONTW wanted{};
-  wanted.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(wanted.lfFaceName, toWide(face).c_str(), LF_FACESIZE);
-  bool found = false;
-  const HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &wanted, foundFace, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
-  return found;
+  const std::wstring wanted = toWide(face);
+  const HDC context = measuringContext();
+  const HGDIOBJ previous = SelectObject(context, fontFor({face, 11}));
+  wchar_t given[LF_FACESIZE] = {};
+  GetTextFaceW(context, LF_FACESIZE, given);
+  SelectObject(context, previous);
+  return lstrcmpiW(given, wanted.c_str()) == 0;
 }
 
 std::string systemFace() {
@@ -308,7 +316,8 @@ Handle create(Kind kind, Handle parent) {
     case Kind::GroupBox: {
       // Its controls sit inside it: it hands their clicks and colours on, and Tab goes into it.
       const HWND group = child(L"BUTTON", BS_GROUPBOX, WS_EX_CONTROLPARENT);
-      SetWindowSubclass(group, forwardingProcedure, kForwarding, 0);
+      state().groupBoxProcedure = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(group, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(forwardingProcedure)));
       return handleOf(group);
     }
     case Kind::Label:
@@ -411,18 +420,17 @@ Size checkBoxSize(Handle checkBox) {
 }
 
 Size textSize(const Font& font, const std::string& text) {
-  const HDC screen = GetDC(nullptr);
-  const HGDIOBJ previous = SelectObject(screen, fontFor(font));
+  const HDC context = measuringContext();
+  const HGDIOBJ previous = SelectObject(context, fontFor(font));
   const std::wstring wideText = toWide(text);
   SIZE extent{};
-  GetTextExtentPoint32W(screen, wideText.c_str(), static_cast<int>(wideText.size()), &extent);
+  GetTextExtentPoint32W(context, wideText.c_str(), static_cast<int>(wideText.size()), &extent);
   if (wideText.empty()) {
     TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
+    GetTextMetricsW(context, &metrics);
     extent.cy = metrics.tmHeight;
   }
-  SelectObject(screen, previous);
-  ReleaseDC(nullptr, screen);
+  SelectObject(context, previous);
   return {extent.cx, extent.cy};
 }
 
@@ -448,7 +456,7 @@ std::optional<std::string> runOpenDialog(Handle owner, const std::string& lastNa
   // No filter, title or initial folder; the read-only box hidden, resizing allowed, and neither
   // the file nor its folder need exist.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  if (!openDialog(&dialog)) return std::nullopt;
   name.resize(static_cast<std::size_t>(lstrlenW(name.c_str())));
   const auto chosen = win32::narrow(name);
   if (!chosen) throw EInOutError(kInvalidFilename);

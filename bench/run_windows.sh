@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The Windows pair of the start-up benchmark: the bare Win32 window (A) against vellmark.exe (B),
+# both under Wine on the same private Xvfb, interleaved, timed from outside by first_paint.
+#   run_windows.sh LINUX_BUILD WINDOWS_BUILD [first_paint options]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+linux=$(cd "$1" && pwd)
+windows=$(cd "$2" && pwd)
+shift 2
+
+if [ -z "${VELLMARK_DESKTOP:-}" ]; then
+  exec /usr/bin/python3 scripts/desktop_session.py -- \
+    env VELLMARK_DESKTOP=1 "$0" "$linux" "$windows" "$@"
+fi
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$WINEPREFIX"
+# One wineserver for every run, as on a desktop where Wine is already up.
+/usr/lib/wine/wineserver -p
+/usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 </dev/null || true
+for name in baseline:bench/baseline_win32.exe vellmark:app/vellmark.exe; do
+  printf '#!/bin/sh\nexec /usr/lib/wine/wine64 %s\n' "$windows/${name#*:}" >"$work/${name%%:*}"
+  chmod +x "$work/${name%%:*}"
+done
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
+echo "vellmark.exe: $(stat -c %s "$windows/app/vellmark.exe") bytes"
+"$linux/bench/first_paint" "$@" "$work/baseline" "$work/vellmark"
