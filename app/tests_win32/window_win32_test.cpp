@@ -225,6 +225,16 @@ TEST_F(Win32Window, EveryControlAtItsDesignedPlaceWithItsCaption) {
     EXPECT_EQ(textOf(windowOf(*d.control)), d.caption);
     EXPECT_EQ(classOf(windowOf(*d.control)), d.kind);
   }
+  // The program's one icon, in the title bar and on the taskbar button: 16 x 16.
+  const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
+  ICONINFO parts{};
+  BITMAP picture{};
+  ASSERT_TRUE(icon && GetIconInfo(icon, &parts));
+  GetObjectW(parts.hbmColor, sizeof picture, &picture);
+  EXPECT_EQ(picture.bmWidth, 16);
+  EXPECT_EQ(picture.bmHeight, 16);
+  DeleteObject(parts.hbmColor);
+  DeleteObject(parts.hbmMask);
   // Fixed size, with a sizing border and both boxes.
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   EXPECT_TRUE(style & WS_THICKFRAME);

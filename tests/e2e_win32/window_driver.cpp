@@ -279,6 +279,49 @@ int main() {
   check(WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0, "the program did not end");
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
+
+  // Started as asked: minimised without taking the focus, or maximised.
+  const struct {
+    WORD show;
+    const char* what;
+    std::function<bool(HWND)> holds;
+  } requests[] = {
+      {SW_SHOWMINNOACTIVE, "minimised", [](HWND w) { return IsIconic(w) != 0; }},
+      {SW_SHOWMAXIMIZED, "maximised", [](HWND w) { return IsZoomed(w) != 0; }},
+  };
+  for (const auto& request : requests) {
+    STARTUPINFOW asked{};
+    asked.cb = sizeof asked;
+    asked.dwFlags = STARTF_USESHOWWINDOW;
+    asked.wShowWindow = request.show;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &asked,
+                        &started))
+      continue;
+    HWND window = nullptr;
+    waitFor([&] { return (window = FindWindowW(nullptr, L"Vellmark")) != nullptr; },
+            "the window started as asked", 20000);
+    if (window)
+      waitFor([&] { return request.holds(window); },
+              (std::string("the window to start ") + request.what).c_str(), 5000);
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+    WaitForSingleObject(started.hProcess, 10000);
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
+  }
+
+  // The version resource carries the project's version.
+  DWORD ignored = 0;
+  std::vector<char> version(GetFileVersionInfoSizeW(program.c_str(), &ignored));
+  wchar_t* product = nullptr;
+  UINT length = 0;
+  check(!version.empty() &&
+            GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(version.size()),
+                                version.data()) &&
+            VerQueryValueW(version.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
+                           reinterpret_cast<void**>(&product), &length) &&
+            std::wstring(product) == L"1.00",
+        "no version 1.00 in the version resource");
   std::filesystem::remove_all(folder);
   std::printf("windows end-to-end: %s\n", failures ? "FAILED" : "passed");
   return failures ? 1 : 0;
