@@ -337,8 +337,11 @@ TEST(Cli, ShowAndPatchOnlyReadTheRom) {
                                         std::filesystem::perms::group_read |
                                         std::filesystem::perms::others_read);
   const auto patchFile = folder.file("edit.ips");
+  // A copy of the program where "nobody" can reach it: the build may lie in a closed folder.
+  const auto program = folder.file("vellmark-cli");
+  std::filesystem::copy_file(VELLMARK_CLI, program);
   const auto asNobody = [&](const std::vector<std::string>& arguments) {
-    return runProgram(VELLMARK_CLI, arguments, testing_support::dropPrivileges);
+    return runProgram(program, arguments, testing_support::dropPrivileges);
   };
   const auto shown = asNobody({"show", rom, "--values"});
   EXPECT_EQ(shown.status, 0) << shown.err;
