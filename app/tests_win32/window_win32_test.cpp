@@ -361,8 +361,17 @@ TEST_F(Win32Window, EachFailureShowsItsRowInTheErrorBox) {
   } cases[] = {
       {"missing file", folder.file("missing.nes"), "File not found."},
       {"missing folder", folder.file("none\\rom.nes"), "Invalid filename."},
+      {"read-only file", folder.write("readonly.nes", Bytes(16 * 1024, 1)), "File access denied."},
+      {"file held unshared by another program", folder.write("held.nes", Bytes(16 * 1024, 2)),
+       "I/O error 32."},
       {"short file", folder.write("short.nes", Bytes(9025, 7)), "Read beyond end of file."},
   };
+  // The tests run as an unprivileged user, so the read-only attribute holds.
+  SetFileAttributesW(platform::win32::wide(folder.file("readonly.nes")).value().c_str(),
+                     FILE_ATTRIBUTE_READONLY);
+  const HANDLE held =
+      CreateFileW(platform::win32::wide(folder.file("held.nes")).value().c_str(),
+                  GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     answerOpenDialog(c.name);
@@ -372,6 +381,10 @@ TEST_F(Win32Window, EachFailureShowsItsRowInTheErrorBox) {
     EXPECT_TRUE(seen.icon);
     EXPECT_EQ(seen.buttons, 1);
   }
+  CloseHandle(held);
+  SetFileAttributesW(platform::win32::wide(folder.file("readonly.nes")).value().c_str(),
+                     FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(readAll(folder.file("readonly.nes")), Bytes(16 * 1024, 1));
   EXPECT_EQ(times(), (Times{"7", "7", "7", "0", "0", "0"}));
   // After an open that fails, the earlier file is no longer the ROM file.
   answerOpenDialog(folder.file("missing.nes"));

@@ -286,7 +286,8 @@ int main() {
     const char* what;
     std::function<bool(HWND)> holds;
   } requests[] = {
-      {SW_SHOWMINNOACTIVE, "minimised", [](HWND w) { return IsIconic(w) != 0; }},
+      {SW_SHOWMINNOACTIVE, "minimised without activation",
+       [](HWND w) { return IsIconic(w) != 0 && GetForegroundWindow() != w; }},
       {SW_SHOWMAXIMIZED, "maximised", [](HWND w) { return IsZoomed(w) != 0; }},
   };
   for (const auto& request : requests) {
