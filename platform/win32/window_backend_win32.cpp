@@ -6,7 +6,6 @@
 #include <commdlg.h>
 
 #include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -30,7 +29,6 @@ struct State {
   std::map<HWND, std::function<bool(Arrow)>> arrows;
   std::map<HWND, SIZE> fixedSizes;      // windows whose size cannot change
   std::map<HWND, HWND> focusToRestore;  // each window's focused control while it is inactive
-  std::map<HWND, HFONT> fonts;
   std::map<std::wstring, HFONT> fontCache;
   WNDPROC groupBoxProcedure = nullptr;  // the system's, behind the one that hands messages on
   HDC measuring = nullptr;              // a memory context of the screen's, for text sizes
@@ -75,7 +73,7 @@ std::wstring windowText(HWND window) {
 bool isButtonOfStyle(HWND window, LONG style) {
   wchar_t name[16] = {};
   GetClassNameW(window, name, 16);
-  return lstrcmpiW(name, L"Button") == 0 && (GetWindowLongW(window, GWL_STYLE) & 0x0F) == style;
+  return lstrcmpiW(name, L"Button") == 0 && (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == style;
 }
 
 // A window or group box that receives the focus itself passes it on to the control of its
