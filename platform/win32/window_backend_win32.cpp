@@ -73,7 +73,8 @@ std::wstring windowText(HWND window) {
 bool isButtonOfStyle(HWND window, LONG style) {
   wchar_t name[16] = {};
   GetClassNameW(window, name, 16);
-  return lstrcmpiW(name, L"Button") == 0 && (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == style;
+  return lstrcmpiW(name, L"Button") == 0 &&
+         (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == style;
 }
 
 // A window or group box that receives the focus itself passes it on to the control of its
