@@ -1,6 +1,6 @@
 #include "app/unit1.h"
 #include "app/vellmark_icon.xpm"
-#include "platform/application.h"
+#include "platform/window/application.h"
 
 int main(int argc, char** argv) {
   platform::TApplication application(argc, argv);

@@ -4,7 +4,7 @@
 
 #include "app/about.h"
 #include "edit/step_rule.h"
-#include "platform/dialogs.h"
+#include "platform/window/dialogs.h"
 #include "rom/region.h"
 #include "rom/time_table.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/form.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialogs.h"
+#include "platform/window/form.h"
 
 // The main window: six level times with their step buttons, the region switch, and the
 // Open ROM, Save ROM and About buttons.

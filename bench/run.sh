@@ -6,10 +6,10 @@ build=${1:-build}
 shift || true
 
 if [ -z "${VELLMARK_DESKTOP:-}" ]; then
-  exec /usr/bin/python3 scripts/desktop_session.py -- \
+  exec /usr/bin/python3 tests/support/desktop_session.py -- \
     env VELLMARK_DESKTOP=1 "$0" "$build" "$@"
 fi
 unset QT_QPA_PLATFORM
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
-"$build/bench/first_paint" "$@" "$build/bench/baseline_window" "$build/app/vellmark"
+"$build/bench/qt/first_paint" "$@" "$build/bench/qt/baseline_window" "$build/app/vellmark"

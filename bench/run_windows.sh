@@ -9,7 +9,7 @@ windows=$(cd "$2" && pwd)
 shift 2
 
 if [ -z "${VELLMARK_DESKTOP:-}" ]; then
-  exec /usr/bin/python3 scripts/desktop_session.py -- \
+  exec /usr/bin/python3 tests/support/desktop_session.py -- \
     env VELLMARK_DESKTOP=1 "$0" "$linux" "$windows" "$@"
 fi
 work=$(mktemp -d)
@@ -19,10 +19,10 @@ mkdir -p "$WINEPREFIX"
 # One wineserver for every run, as on a desktop where Wine is already up.
 /usr/lib/wine/wineserver -p
 /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 </dev/null || true
-for name in baseline:bench/baseline_win32.exe vellmark:app/vellmark.exe; do
+for name in baseline:bench/win32/baseline_win32.exe vellmark:app/vellmark.exe; do
   printf '#!/bin/sh\nexec /usr/lib/wine/wine64 %s\n' "$windows/${name#*:}" >"$work/${name%%:*}"
   chmod +x "$work/${name%%:*}"
 done
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
 echo "vellmark.exe: $(stat -c %s "$windows/app/vellmark.exe") bytes"
-"$linux/bench/first_paint" "$@" "$work/baseline" "$work/vellmark"
+"$linux/bench/qt/first_paint" "$@" "$work/baseline" "$work/vellmark"

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "platform/convert.h"
-#include "platform/exceptions.h"
-#include "platform/new_file.h"
+#include "platform/core/convert.h"
+#include "platform/core/exceptions.h"
+#include "platform/os/new_file.h"
 #include "rom/ips_patch.h"
 #include "rom/region.h"
 #include "rom/time_table.h"

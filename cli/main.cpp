@@ -4,8 +4,8 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "platform/command_line.h"
-#include "platform/process_start.h"
+#include "platform/os/command_line.h"
+#include "platform/os/process_start.h"
 
 int main(int argc, char** argv) {
   platform::startProcess();

@@ -1,6 +1,6 @@
 #include "edit/step_rule.h"
 
-#include "platform/convert.h"
+#include "platform/core/convert.h"
 
 namespace edit {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/byte_file.h"
+#include "platform/os/byte_file.h"
 
 namespace rom {
 

@@ -1,8 +1,8 @@
 #include "rom/time_table.h"
 
-#include "platform/convert.h"
-#include "platform/exceptions.h"
-#include "platform/io_codes.h"
+#include "platform/core/convert.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/io_codes.h"
 #include "rom/region.h"
 
 namespace rom {

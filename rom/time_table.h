@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_file.h"
+#include "platform/os/byte_file.h"
 
 namespace rom {
 

@@ -15,7 +15,7 @@ if [ -z "${VELLMARK_DESKTOP:-}" ]; then
     }
   done
   [ -x "$program" ] || { echo "build the program first (make run)" >&2; exit 1; }
-  exec /usr/bin/python3 scripts/desktop_session.py --window-manager -- \
+  exec /usr/bin/python3 tests/support/desktop_session.py --window-manager -- \
     env VELLMARK_DESKTOP=1 "$0" "$@"
 fi
 

@@ -1,16 +1,20 @@
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-
 #include "app/about.h"
 #include "app/tests/window_fixture.h"
-#include "platform/application.h"
+#include "platform/window/application.h"
+#include "tests/support/oracles.h"
 
 namespace {
 
+std::string withoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
 TEST(AboutText, SixLinesJoinedByCrLf) {
   const std::string text = aboutText();
-  EXPECT_EQ(text.rfind("Vellmark  version 1.00\r\n\r\nWeb site: ", 0), 0u) << text;
+  const std::string first =
+      std::string("Vellmark  version ") + testing_support::kVersion + "\r\n\r\nWeb site: ";
+  EXPECT_EQ(text.rfind(first, 0), 0u) << text;
   const auto forum = text.find("\r\nForum: ");
   ASSERT_NE(forum, std::string::npos);
   const auto closing = text.find("\r\n\r\n", forum);
@@ -20,26 +24,15 @@ TEST(AboutText, SixLinesJoinedByCrLf) {
 }
 
 TEST_F(Window, AboutShowsTheMessageCaptionedWithTheApplicationTitle) {
-  QString title, shown;
-  bool hasIcon = true, okIsDefaultAndCancel = false;
-  int buttons = 0;
-  onNext<QMessageBox>([&](QMessageBox* box) {
-    title = box->windowTitle();
-    shown = box->text();
-    hasIcon = box->icon() != QMessageBox::NoIcon;
-    buttons = static_cast<int>(box->buttons().size());
-    auto* ok = box->button(QMessageBox::Ok);
-    okIsDefaultAndCancel = ok && box->defaultButton() == ok && box->escapeButton() == ok;
-    box->escapeButton()->click();
-  });
   click(form->Button3);
-  EXPECT_EQ(title.toStdString(), platform::TApplication::instance().title());
-  EXPECT_EQ(shown.toStdString(),
-            QString::fromStdString(aboutText()).replace("\r\n", "\n").toStdString());
-  EXPECT_FALSE(hasIcon);
-  EXPECT_EQ(buttons, 1);
-  EXPECT_TRUE(okIsDefaultAndCancel);
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  const auto shown = boxes.take();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, platform::TApplication::instance().title());
+  // The toolkit may show the line breaks as line feeds alone.
+  EXPECT_EQ(withoutCarriageReturns(shown[0].text), withoutCarriageReturns(aboutText()));
+  EXPECT_FALSE(shown[0].icon);
+  EXPECT_EQ(shown[0].buttons, 1);
+  EXPECT_TRUE(shown[0].okIsDefaultAndCancel);
 }
 
 }  // namespace

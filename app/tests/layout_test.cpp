@@ -1,19 +1,21 @@
-#include <QFontMetrics>
-#include <QLabel>
-#include <QTest>
-
 #include "app/tests/window_fixture.h"
+#include "platform/core/mul_div.h"
 
 namespace {
 
 using platform::mulDiv;
 
-// The window was designed for a text height of 13; every control scales with the real one.
-int scaled(int designed, const QWidget* window) {
-  return mulDiv(designed, QFontMetrics(window->font()).height(), 13);
-}
+const std::vector<std::string> kWindowFaces{"MS Sans Serif", "DejaVu Sans", "Liberation Sans"};
 
-TEST_F(Window, StartsWithEveryControlInPlace) {
+class Layout : public Window {
+ protected:
+  // The height of "0" in the window font; the window was designed for 13.
+  int textHeight() const { return driver::textSize(*form->Button13, "0").height; }
+  // Every control scales with the real text height.
+  int scaled(int designed) const { return mulDiv(designed, textHeight(), 13); }
+};
+
+TEST_F(Layout, StartsWithEveryControlInPlace) {
   const struct {
     const platform::TControl* control;
     int left, top, width, height;
@@ -53,79 +55,83 @@ TEST_F(Window, StartsWithEveryControlInPlace) {
   };
   for (const auto& d : designed) {
     SCOPED_TRACE(d.control->name());
-    const QWidget* widget = w(d.control);
+    const driver::Rect place = driver::bounds(*d.control);
     EXPECT_EQ(d.control->caption(), d.caption);
-    EXPECT_EQ(widget->x(), scaled(d.left, window()));
-    EXPECT_EQ(widget->y(), scaled(d.top, window()));
+    EXPECT_EQ(place.left, scaled(d.left));
+    EXPECT_EQ(place.top, scaled(d.top));
     if (d.sizesToText) continue;
-    // The check box grows only where this toolkit's box and caption would not fit; its caption
-    // is never cut.
+    // The check box grows only where the toolkit's box and caption would not fit (each
+    // backend's own tests say by how much); its caption is never cut.
     if (d.control == form->CheckBox1) {
-      EXPECT_EQ(widget->width(), std::max(scaled(d.width, window()), widget->sizeHint().width()));
+      EXPECT_GE(place.width, scaled(d.width));
     } else {
-      EXPECT_EQ(widget->width(), scaled(d.width, window()));
+      EXPECT_EQ(place.width, scaled(d.width));
     }
-    EXPECT_EQ(widget->height(), scaled(d.height, window()));
+    EXPECT_EQ(place.height, scaled(d.height));
   }
   EXPECT_EQ(form->caption(), "Vellmark");
-  EXPECT_EQ(window()->windowTitle(), "Vellmark");
   EXPECT_FALSE(form->Button2->enabled());
   EXPECT_FALSE(form->CheckBox1->checked());
   EXPECT_EQ(focusedName(), "Button13");
 }
 
-TEST_F(Window, TextSizesItselfAndValueDisplaysKeepRoomForABorder) {
+TEST_F(Layout, TextSizesItselfAndValueDisplaysKeepRoomForABorder) {
   for (const platform::TControl* text : Controls{form->Label13, form->Label1}) {
-    const QFontMetrics metrics(w(text)->font());
-    EXPECT_EQ(w(text)->width(), metrics.horizontalAdvance(QString::fromStdString(text->caption())));
-    EXPECT_EQ(w(text)->height(), metrics.height());
+    SCOPED_TRACE(text->name());
+    const driver::Size needed = driver::textSize(*text, text->caption());
+    EXPECT_EQ(driver::bounds(*text).width, needed.width);
+    EXPECT_EQ(driver::bounds(*text).height, needed.height);
   }
-  const int left = w(form->StaticText1)->x();
+  const int left = driver::bounds(*form->StaticText1).left;
   for (const char* caption : {"5", "255", "0"}) {
+    SCOPED_TRACE(caption);
     form->StaticText1->setCaption(caption);
-    const QFontMetrics metrics(w(form->StaticText1)->font());
-    EXPECT_EQ(w(form->StaticText1)->width(), metrics.horizontalAdvance(caption) + 4) << caption;
-    EXPECT_EQ(w(form->StaticText1)->height(), metrics.height() + 4);
-    EXPECT_EQ(w(form->StaticText1)->x(), left);
-    EXPECT_EQ(static_cast<QLabel*>(w(form->StaticText1))->text(), caption);
+    const driver::Size needed = driver::textSize(*form->StaticText1, caption);
+    const driver::Rect place = driver::bounds(*form->StaticText1);
+    EXPECT_EQ(place.width, needed.width + 4);
+    EXPECT_EQ(place.height, needed.height + 4);
+    EXPECT_EQ(place.left, left);
+    EXPECT_EQ(form->StaticText1->caption(), caption);
   }
 }
 
-TEST_F(Window, FontsAreTheWindowFontAndTheLargeFont) {
-  const QFont windowFont = window()->font();
-  EXPECT_EQ(windowFont.pixelSize(), 11);
-  const QStringList wanted{"MS Sans Serif", "DejaVu Sans", "Liberation Sans"};
-  EXPECT_TRUE(wanted.contains(windowFont.family())) << windowFont.family().toStdString();
-  const int textHeight = QFontMetrics(windowFont).height();
-  const int largePixels = mulDiv(mulDiv(14, textHeight, 13), 96, 72);
+TEST_F(Layout, FontsAreTheWindowFontAndTheLargeFont) {
+  const driver::ShownFont windowFont = driver::shownFont(*form->Button13);
+  EXPECT_EQ(windowFont.pixelHeight, 11);
+  EXPECT_NE(std::find(kWindowFaces.begin(), kWindowFaces.end(), windowFont.face),
+            kWindowFaces.end())
+      << windowFont.face;
+  // Points at 96 dots per inch, after scaling by the text height.
+  const int largePixels = mulDiv(mulDiv(14, textHeight(), 13), 96, 72);
   for (const auto* large :
        Controls{form->Label13, form->Label18, form->StaticText1, form->StaticText6}) {
-    EXPECT_EQ(w(large)->font().pixelSize(), largePixels) << large->name();
-    EXPECT_EQ(w(large)->font().family(), windowFont.family());
+    EXPECT_EQ(driver::shownFont(*large), (driver::ShownFont{windowFont.face, largePixels}))
+        << large->name();
   }
-  EXPECT_EQ(w(form->Label1)->font().pixelSize(), mulDiv(mulDiv(8, textHeight, 13), 96, 72));
-  EXPECT_EQ(w(form->Button13)->font(), windowFont);
-  EXPECT_EQ(w(form->CheckBox1)->font(), windowFont);
+  EXPECT_EQ(driver::shownFont(*form->Label1),
+            (driver::ShownFont{windowFont.face, mulDiv(mulDiv(8, textHeight(), 13), 96, 72)}));
+  for (const auto* plain : Controls{form->Button1, form->Button24, form->CheckBox1})
+    EXPECT_EQ(driver::shownFont(*plain), windowFont) << plain->name();
 }
 
-TEST_F(Window, ClientAreaIsTheGroupBoxAndKeepsItsSize) {
-  const QSize groupBox = w(form->GroupBox1)->size();
-  EXPECT_EQ(window()->size(), groupBox);
-  window()->resize(600, 500);
-  QApplication::processEvents();
-  EXPECT_EQ(window()->size(), groupBox);
-  EXPECT_EQ(window()->minimumSize(), window()->maximumSize());
+TEST_F(Layout, ClientAreaIsTheGroupBoxAndKeepsItsSize) {
+  const driver::Rect groupBox = driver::bounds(*form->GroupBox1);
+  const driver::Size content{groupBox.width, groupBox.height};
+  EXPECT_EQ(driver::clientSize(*form), content);
+  driver::dragWindowSize(*form, 600, 500);
+  EXPECT_EQ(driver::clientSize(*form), content);
 }
 
-// The test machine has DejaVu Sans, whose text height at 11 pixels is the design's 13.
-TEST_F(Window, AFaceOfTheDesignedTextHeightKeepsTheDesignedSize) {
-  ASSERT_EQ(QFontMetrics(window()->font()).height(), 13) << window()->font().family().toStdString();
-  EXPECT_EQ(window()->size(), QSize(361, 257));
-  EXPECT_EQ(w(form->Button1)->geometry(), QRect(32, 216, 89, 25));
-  EXPECT_EQ(w(form->Label1)->font().pixelSize(), 11);
+// The test machines have DejaVu Sans, or under Wine a face, whose text height at 11 pixels is
+// the design's 13.
+TEST_F(Layout, AFaceOfTheDesignedTextHeightKeepsTheDesignedSize) {
+  ASSERT_EQ(textHeight(), 13) << driver::shownFont(*form->Button13).face;
+  EXPECT_EQ(driver::clientSize(*form), (driver::Size{361, 257}));
+  EXPECT_EQ(driver::bounds(*form->Button1), (driver::Rect{32, 216, 89, 25}));
+  EXPECT_EQ(driver::shownFont(*form->Label1).pixelHeight, 11);
 }
 
-TEST_F(Window, RegionSwitchFlipsTheLabelAndTwoClicksRestoreBoth) {
+TEST_F(Layout, RegionSwitchFlipsTheLabelAndTwoClicksRestoreBoth) {
   click(form->CheckBox1);
   EXPECT_TRUE(form->CheckBox1->checked());
   EXPECT_EQ(form->Label1->caption(), "Marble Madness (E)");
@@ -134,7 +140,7 @@ TEST_F(Window, RegionSwitchFlipsTheLabelAndTwoClicksRestoreBoth) {
   EXPECT_EQ(form->Label1->caption(), "Marble Madness (U)");
 }
 
-TEST_F(Window, EachStepButtonActsOnItsOwnRowOnly) {
+TEST_F(Layout, EachStepButtonActsOnItsOwnRowOnly) {
   const struct {
     const platform::TButton* button;
     int row;
@@ -155,6 +161,25 @@ TEST_F(Window, EachStepButtonActsOnItsOwnRowOnly) {
   }
   EXPECT_EQ(form->Label1->caption(), "Marble Madness (U)");
   EXPECT_FALSE(form->Button2->enabled());
+}
+
+// The steps from the values a ROM can hold, through the buttons.
+TEST_F(Layout, StepButtonsKeepToTheGuards) {
+  const struct {
+    const char* shown;
+    const char* lowered;
+    const char* raised;
+  } cases[] = {{"5", "5", "10"},   {"6", "1", "11"},   {"1", "1", "6"}, {"95", "90", "95"},
+               {"94", "89", "99"}, {"99", "94", "99"}, {"0", "0", "5"}, {"200", "195", "200"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    form->StaticText4->setCaption(c.shown);
+    click(form->Button19);
+    EXPECT_EQ(form->StaticText4->caption(), c.lowered);
+    form->StaticText4->setCaption(c.shown);
+    click(form->Button20);
+    EXPECT_EQ(form->StaticText4->caption(), c.raised);
+  }
 }
 
 }  // namespace

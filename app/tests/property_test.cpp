@@ -2,8 +2,6 @@
 // model of what the window and the files must hold. VELLMARK_PROPERTY_SEED repeats a session;
 // VELLMARK_PROPERTY_ACTIONS makes it longer.
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,8 @@
 #include <sstream>
 
 #include "app/tests/window_fixture.h"
+#include "tests/support/file_failures.h"
+#include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -20,12 +20,14 @@ using testing_support::Bytes;
 using testing_support::randomBytes;
 using testing_support::readAll;
 
+// A pipe opens but cannot be positioned.
 enum class Kind { Regular, Missing, MissingFolder, Pipe };
 
 struct ModelFile {
   std::string path;
   Kind kind;
-  Bytes bytes;  // a regular file's contents
+  Bytes bytes;          // a regular file's contents
+  std::string failure;  // a pipe's positioning failure
 };
 
 // What the window and the files must hold, worked out without the program's code.
@@ -37,7 +39,9 @@ struct Model {
   int romFile = -1;   // index into files; -1 when no file is open
   std::string error;  // the error box the last action must have shown
 
-  std::size_t offset() const { return regionE ? 8993 : 9022; }
+  std::size_t offset() const {
+    return regionE ? testing_support::kTableOffsetE : testing_support::kTableOffsetU;
+  }
 
   void open(int index) {
     const ModelFile& file = files[index];
@@ -45,7 +49,7 @@ struct Model {
     if (file.kind == Kind::Missing) return void(error = "File not found.");
     if (file.kind == Kind::MissingFolder) return void(error = "Invalid filename.");
     romFile = index;
-    if (file.kind == Kind::Pipe) return void(error = "I/O error 29.");
+    if (file.kind == Kind::Pipe) return void(error = file.failure);
     times.fill(0);
     saveEnabled = true;
     for (std::size_t level = 0; level < 6; ++level) {
@@ -58,7 +62,7 @@ struct Model {
     if (!saveEnabled) return;
     if (romFile < 0) return void(error = "I/O error 103.");
     ModelFile& file = files[romFile];
-    if (file.kind == Kind::Pipe) return void(error = "I/O error 29.");
+    if (file.kind == Kind::Pipe) return void(error = file.failure);
     if (file.bytes.size() < offset() + 6) file.bytes.resize(std::max(file.bytes.size(), offset()));
     for (std::size_t level = 0; level < 6; ++level) {
       const auto byte = static_cast<std::uint8_t>(times[level] & 0xFF);
@@ -84,13 +88,16 @@ std::size_t fromEnvironment(const char* name, std::size_t fallback) {
 class EditSessions : public Window {
  protected:
   void addFile(const std::string& name, Kind kind, std::size_t size, unsigned seed) {
-    ModelFile file{folder.file(name), kind, {}};
+    ModelFile file{folder.file(name), kind, {}, {}};
     if (kind == Kind::Regular) {
       file.bytes = randomBytes(size, seed);
       folder.write(name, file.bytes);
     }
     if (kind == Kind::Pipe) {
-      ASSERT_EQ(::mkfifo(file.path.c_str(), 0600), 0);
+      const auto pipe = testing_support::makeUnpositionable(folder, name);
+      if (!pipe) return;  // none on this system
+      file.path = pipe->name;
+      file.failure = pipe->message;
     }
     model.files.push_back(std::move(file));
   }
@@ -122,7 +129,6 @@ class EditSessions : public Window {
 
   testing_support::TempFolder folder;
   Model model;
-  ErrorBoxes errorBoxes;
 };
 
 TEST_F(EditSessions, TheWindowAndTheFilesFollowTheModel) {
@@ -142,7 +148,7 @@ TEST_F(EditSessions, TheWindowAndTheFilesFollowTheModel) {
   addFile("pipe", Kind::Pipe, 0, 0);
   const auto fileCount = static_cast<int>(model.files.size());
 
-  const platform::TButton* steps[6][2] = {
+  const platform::TButton* const steps[6][2] = {
       {form->Button13, form->Button14}, {form->Button15, form->Button16},
       {form->Button17, form->Button18}, {form->Button19, form->Button20},
       {form->Button21, form->Button22}, {form->Button23, form->Button24}};
@@ -160,7 +166,7 @@ TEST_F(EditSessions, TheWindowAndTheFilesFollowTheModel) {
       openThroughDialog(model.files[index].path);
     } else if (roll < 30) {
       done = "cancel the Open dialog";
-      openThroughDialog("");
+      openThroughDialog(std::nullopt);
     } else if (roll < 130) {
       done = "switch the region";
       model.regionE = !model.regionE;
@@ -176,7 +182,7 @@ TEST_F(EditSessions, TheWindowAndTheFilesFollowTheModel) {
       model.step(level, raise);
       click(steps[level][raise ? 1 : 0]);
     }
-    const std::string found = differences(errorBoxes.take());
+    const std::string found = differences(boxes.takeTexts());
     ASSERT_EQ(found, "") << "after action " << action + 1 << ": " << done;
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;

@@ -1,63 +1,28 @@
-#include <QAbstractButton>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTest>
-
-#include "app/tests/open_dialog_driver.h"
 #include "app/tests/window_fixture.h"
-#include "platform/application.h"
+#include "platform/window/application.h"
+#include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/time_table.h"
 
 namespace {
 
 using testing_support::Bytes;
+using testing_support::kTableOffsetE;
+using testing_support::kTableOffsetU;
 using testing_support::randomBytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
 using testing_support::timesAt;
 
-constexpr std::size_t kU = 9022, kE = 8993;
-
-// Types a name into the dialog's name box as a person does, over whatever it held.
-void typeName(QFileDialog* dialog, const std::string& name) {
-  QLineEdit* nameBox = focusedNameBox(dialog);
-  nameBox->selectAll();
-  QTest::keyClicks(nameBox, QString::fromStdString(name));
-  while (QWidget* completions = QApplication::activePopupWidget()) completions->close();
-}
-
-struct ErrorBox {
-  std::string title, text;
-  bool critical = false;
-  int buttons = 0;
-};
-
 class RomDialogs : public Window {
  protected:
-  // Clicks Open ROM and types the name into the real dialog's name box; returns what the
-  // dialog's name box held when it opened.
+  // Clicks Open ROM and types the name into the real dialog's name box; returns what the name
+  // box held when the dialog opened.
   std::string typeIntoOpenDialog(const std::string& name) {
     std::string offered;
-    onNext<QFileDialog>([&, name](QFileDialog* dialog) {
-      auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
-      ASSERT_NE(nameBox, nullptr);
-      offered = nameBox->text().toStdString();
-      typeName(dialog, name);
-      static_cast<QDialog*>(dialog)->accept();
-    });
+    driver::answerOpenDialog(name, driver::Entry::Typed, &offered);
     click(form->Button1);
     return offered;
-  }
-
-  // Arms a catch for the error box that the next action raises.
-  void expectErrorBox(ErrorBox& seen) {
-    onNext<QMessageBox>([&seen](QMessageBox* box) {
-      seen = {box->windowTitle().toStdString(), box->text().toStdString(),
-              box->icon() == QMessageBox::Critical, static_cast<int>(box->buttons().size())};
-      box->button(QMessageBox::Ok)->click();
-    });
   }
 
   TempFolder folder;
@@ -68,19 +33,19 @@ TEST_F(RomDialogs, CancellingTheDialogChangesNothing) {
   const auto path = folder.write("rom.nes", bytes);
   typeIntoOpenDialog(path);
   form->StaticText1->setCaption("42");
-  onNext<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-  click(form->Button1);
+  openThroughDialog(std::nullopt);
   EXPECT_EQ(form->StaticText1->caption(), "42");
   EXPECT_EQ(form->OpenDialog1->fileName(), path);
   click(form->Button2);  // still saves to the file opened before
-  EXPECT_EQ(readAll(path)[kU], 42);
+  EXPECT_EQ(readAll(path)[kTableOffsetU], 42);
+  EXPECT_EQ(boxes.takeTexts(), "");
 }
 
 TEST_F(RomDialogs, AFullEditThroughTheWindow) {
   const Bytes original = randomBytes(16 * 1024, 11);
   const auto path = folder.write("rom.nes", original);
   EXPECT_EQ(typeIntoOpenDialog(path), "");
-  EXPECT_EQ(times(), timesAt(original, kU));
+  EXPECT_EQ(times(), timesAt(original, kTableOffsetU));
   EXPECT_TRUE(form->Button2->enabled());
 
   showTimes({"50", "50", "50", "50", "50", "50"});
@@ -92,11 +57,12 @@ TEST_F(RomDialogs, AFullEditThroughTheWindow) {
 
   Bytes expected = original;
   const std::uint8_t table[] = {55, 50, 40, 50, 50, 50};
-  std::copy(std::begin(table), std::end(table), expected.begin() + kE);
+  std::copy(std::begin(table), std::end(table), expected.begin() + kTableOffsetE);
   EXPECT_EQ(readAll(path), expected);
   // The name box starts with the whole name chosen last, folder and file.
   EXPECT_EQ(typeIntoOpenDialog(path), path);
-  EXPECT_EQ(times(), timesAt(expected, kE));
+  EXPECT_EQ(times(), timesAt(expected, kTableOffsetE));
+  EXPECT_EQ(boxes.takeTexts(), "");
 }
 
 TEST_F(RomDialogs, FailuresReachTheErrorBoxAndTheProgramGoesOn) {
@@ -112,63 +78,28 @@ TEST_F(RomDialogs, FailuresReachTheErrorBoxAndTheProgramGoesOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ErrorBox seen;
-    onNext<QFileDialog>([&](QFileDialog* dialog) {
-      expectErrorBox(seen);
-      typeName(dialog, c.name);
-      static_cast<QDialog*>(dialog)->accept();
-    });
-    click(form->Button1);
-    EXPECT_EQ(seen.title, platform::TApplication::instance().title());
-    EXPECT_EQ(seen.text, c.text);
-    EXPECT_TRUE(seen.critical);
-    EXPECT_EQ(seen.buttons, 1);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    typeIntoOpenDialog(c.name);
+    const auto shown = boxes.take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, platform::TApplication::instance().title());
+    EXPECT_EQ(shown[0].text, c.text);
+    EXPECT_TRUE(shown[0].icon);
+    EXPECT_EQ(shown[0].buttons, 1);
   }
   EXPECT_EQ(times(), (Times{"7", "7", "7", "0", "0", "0"}));
   click(form->Button14);
   EXPECT_EQ(form->StaticText1->caption(), "12");
 }
 
-// A name whose bytes are not valid UTF-8 reaches the dialog with a replacement character in
-// their place; the file that name would give is another one, and it must not be opened.
-TEST_F(RomDialogs, ANameTheDialogCannotGiveBackOpensNothing) {
-  const auto chosen = folder.write("rom\xFF.nes", randomBytes(16 * 1024, 1));
-  const auto lookalike = folder.write("rom\xEF\xBF\xBD.nes", randomBytes(16 * 1024, 2));
-  const Bytes first = randomBytes(16 * 1024, 3);
-  const auto firstPath = folder.write("first.nes", first);
-  typeIntoOpenDialog(firstPath);
-  const Times shown = times();
-
-  ErrorBox seen;
-  expectErrorBox(seen);
-  onNext<QFileDialog>([&](QFileDialog* dialog) {
-    // What the dialog shows for the chosen file.
-    chooseName(dialog, QString::fromUtf8(folder.file("rom\xEF\xBF\xBD.nes")));
-  });
-  click(form->Button1);
-  EXPECT_EQ(seen.text, "Invalid filename.");
-  EXPECT_EQ(times(), shown);
-  EXPECT_EQ(form->OpenDialog1->fileName(), firstPath);
-  showTimes({"1", "2", "3", "4", "5", "6"});
-  click(form->Button2);  // still the file opened before
-  EXPECT_EQ(readAll(firstPath)[kU + 5], 6);
-  EXPECT_EQ(readAll(lookalike), randomBytes(16 * 1024, 2));
-  EXPECT_EQ(readAll(chosen), randomBytes(16 * 1024, 1));
-}
-
 TEST_F(RomDialogs, SaveAfterAFailedOpenReportsNoOpenFile) {
   const Bytes bytes = randomBytes(16 * 1024, 12);
   const auto path = folder.write("rom.nes", bytes);
   typeIntoOpenDialog(path);
-  ErrorBox seen;
-  expectErrorBox(seen);
   typeIntoOpenDialog(folder.file("missing.nes"));
-  ASSERT_EQ(seen.text, "File not found.");
+  ASSERT_EQ(boxes.takeTexts(), "File not found.");
   ASSERT_TRUE(form->Button2->enabled());
-  expectErrorBox(seen);
   click(form->Button2);
-  EXPECT_EQ(seen.text, "I/O error 103.");
+  EXPECT_EQ(boxes.takeTexts(), "I/O error 103.");
   EXPECT_EQ(readAll(path), bytes);
 }
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "platform/window/application.h"
+#include "platform/window/test_driver.h"
 
-#include "platform/application.h"
-
-// The window tests run against the real application object on Qt's offscreen platform.
+// The window tests run against the real application object, on the backend's test display.
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  platform::test_driver::prepareDisplay();
   ::testing::InitGoogleTest(&argc, argv);
   platform::TApplication application(argc, argv);
   application.initialize();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/step_rule.h"
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
 
 namespace {
 

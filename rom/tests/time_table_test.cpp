@@ -7,7 +7,7 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/exceptions.h"
+#include "platform/core/exceptions.h"
 #include "rom/region.h"
 #include "rom/time_table.h"
 #include "tests/support/temp_folder.h"

@@ -1,0 +1,28 @@
+# The one place that picks the backends. Every other CMake file takes these names as they are,
+# as folder names (`os/${VELLMARK_OS}`, `window/${VELLMARK_WINDOW_BACKEND}`), and never asks
+# which system it is built for.
+#   VELLMARK_OS              the file layer and the process: posix | win32
+#   VELLMARK_WINDOW_BACKEND  the window layer: qt | win32
+# A new port adds a folder of each kind it needs and a line here.
+if(WIN32)
+  set(default_os win32)
+  set(default_window_backend win32)
+else()
+  set(default_os posix)
+  set(default_window_backend qt)
+endif()
+set(VELLMARK_OS ${default_os} CACHE STRING "The system the file layer is written for")
+set_property(CACHE VELLMARK_OS PROPERTY STRINGS posix win32)
+set(VELLMARK_WINDOW_BACKEND ${default_window_backend} CACHE STRING "The toolkit of the window")
+set_property(CACHE VELLMARK_WINDOW_BACKEND PROPERTY STRINGS qt win32)
+
+foreach(choice VELLMARK_OS VELLMARK_WINDOW_BACKEND)
+  get_property(known CACHE ${choice} PROPERTY STRINGS)
+  if(NOT ${choice} IN_LIST known)
+    message(FATAL_ERROR "${choice} is ${${choice}}; it is one of: ${known}")
+  endif()
+endforeach()
+message(STATUS "Backends: files ${VELLMARK_OS}, window ${VELLMARK_WINDOW_BACKEND}")
+
+# What the system's users expect around the programs: install layout, package and resources.
+include(${CMAKE_CURRENT_LIST_DIR}/system/${VELLMARK_OS}.cmake)

@@ -1,0 +1,12 @@
+# Windows: both programs side by side at the top of their folder, with their resources, in a zip.
+enable_language(RC)
+set(CMAKE_INSTALL_BINDIR . CACHE PATH "Where the programs are installed")
+include(GNUInstallDirs)
+set(VELLMARK_MAN_PAGES OFF)
+set(VELLMARK_SHELL_COMPLETION OFF)
+set(VELLMARK_PACKAGE_GENERATOR ZIP)
+set(VELLMARK_LICENSE_DESTINATION .)
+set(VELLMARK_LICENSE_NAME LICENSE.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/windows-readme.txt DESTINATION . RENAME README.txt)
+set(CPACK_PACKAGE_FILE_NAME vellmark-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)

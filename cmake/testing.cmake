@@ -1,0 +1,95 @@
+# How tests are found, registered and run. A cross build runs each test program through the
+# emulator (Wine), so every test is registered from its source, by the same name as natively.
+
+include(GoogleTest)
+if(CMAKE_CROSSCOMPILING)
+  # GoogleTest built for the target from the source Debian ships.
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Every test runs under the emulator, in a prefix made once for the run and ended after it.
+  # In /tmp, which the unprivileged user the tests run as can always reach.
+  string(MD5 build_id ${CMAKE_BINARY_DIR})
+  set(VELLMARK_EMULATOR_ENVIRONMENT VELLMARK_WINE_HOME=/tmp/vellmark-wine-${build_id})
+  add_test(NAME emulator.prepare COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --prepare)
+  add_test(NAME emulator.stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
+  set_tests_properties(emulator.prepare PROPERTIES FIXTURES_SETUP emulator LABELS emulator
+                       ENVIRONMENT ${VELLMARK_EMULATOR_ENVIRONMENT})
+  set_tests_properties(emulator.stop PROPERTIES FIXTURES_CLEANUP emulator LABELS emulator
+                       ENVIRONMENT ${VELLMARK_EMULATOR_ENVIRONMENT})
+else()
+  find_package(GTest REQUIRED)
+  if(NOT VELLMARK_SANITIZE)
+    find_program(VALGRIND valgrind)
+    if(NOT VALGRIND)
+      message(STATUS "valgrind not found: the memcheck tests are left out (make test installs it)")
+    endif()
+  endif()
+endif()
+
+# A tool that some tests need: found, or those tests are left out with a message. `make test`
+# installs every one of them.
+function(vellmark_find_test_tool variable program what)
+  find_program(${variable} ${program})
+  if(NOT ${variable})
+    message(STATUS "${program} not found: ${what} left out (make test installs it)")
+  endif()
+endfunction()
+
+# The properties a registration asks for, from the caller's parsed test_ variables: its label
+# (unit unless given), environment, timeout and whether it runs alone; under the emulator also
+# the emulator's fixture and environment.
+macro(vellmark_test_properties)
+  if(NOT test_LABEL)
+    set(test_LABEL unit)
+  endif()
+  set(properties LABELS ${test_LABEL})
+  set(environment ${test_ENVIRONMENT})
+  if(CMAKE_CROSSCOMPILING)
+    list(APPEND properties FIXTURES_REQUIRED emulator)
+    list(APPEND environment ${VELLMARK_EMULATOR_ENVIRONMENT})
+  endif()
+  if(environment)
+    list(APPEND properties ENVIRONMENT "${environment}")
+  endif()
+  if(test_TIMEOUT)
+    list(APPEND properties TIMEOUT ${test_TIMEOUT})
+  endif()
+  if(test_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+endmacro()
+
+# Registers a test that is not a GoogleTest program.
+#   vellmark_add_test(NAME COMMAND... [LABEL label] [TIMEOUT s] [SERIAL] [ENVIRONMENT var=value...])
+function(vellmark_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 test "SERIAL" "LABEL;TIMEOUT" "COMMAND;ENVIRONMENT")
+  vellmark_test_properties()
+  add_test(NAME ${name} COMMAND ${test_COMMAND})
+  set_tests_properties(${name} PROPERTIES ${properties})
+endfunction()
+
+# Registers every test of a GoogleTest program on its own: found by running the program
+# natively, read from its source when cross-built, so that both builds list the same names.
+#   vellmark_add_gtest(TARGET [LABEL label] [TIMEOUT s] [SERIAL] [ENVIRONMENT var=value...])
+function(vellmark_add_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 test "SERIAL" "LABEL;TIMEOUT" "ENVIRONMENT")
+  vellmark_test_properties()
+  if(CMAKE_CROSSCOMPILING)
+    gtest_add_tests(TARGET ${target} TEST_LIST tests)
+    set_tests_properties(${tests} PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 PROPERTIES ${properties})
+  endif()
+endfunction()
+
+# Runs a whole test program once more under valgrind's memcheck; any error fails it.
+function(vellmark_add_memcheck target)
+  if(VALGRIND)
+    add_test(NAME memcheck.${target}
+             COMMAND ${VALGRIND} --error-exitcode=1 --leak-check=full
+                     --errors-for-leak-kinds=definite,indirect --track-fds=no -q
+                     $<TARGET_FILE:${target}>)
+    set_tests_properties(memcheck.${target} PROPERTIES LABELS memcheck)
+  endif()
+endfunction()

@@ -1,0 +1,36 @@
+#include "platform/core/exceptions.h"
+
+#include "platform/core/io_codes.h"
+
+namespace platform {
+
+EInOutError::EInOutError(int errorCode)
+    : Exception(ioErrorMessage(errorCode)), errorCode_(errorCode) {}
+
+std::string ioErrorMessage(int errorCode) {
+  switch (errorCode) {
+    case kFileNotFound:
+      return "File not found";
+    case kInvalidFilename:
+      return "Invalid filename";
+    case kTooManyOpenFiles:
+      return "Too many open files";
+    case kFileAccessDenied:
+      return "File access denied";
+    case kReadBeyondEndOfFile:
+      return "Read beyond end of file";
+    case kDiskFull:
+      return "Disk full";
+    default:
+      return "I/O error " + std::to_string(errorCode >= kSystemErrorBase
+                                               ? errorCode - kSystemErrorBase
+                                               : errorCode);
+  }
+}
+
+std::string errorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + '.';
+  return message;
+}
+
+}  // namespace platform

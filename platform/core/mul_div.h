@@ -1,0 +1,9 @@
+#pragma once
+
+namespace platform {
+
+// Rounds value * numerator / denominator to the nearest integer, halves away from zero, without
+// overflowing on the way.
+int mulDiv(int value, int numerator, int denominator);
+
+}  // namespace platform

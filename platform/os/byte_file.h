@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/os/file_backend.h"
+
+namespace platform {
+
+// A file of one-byte records, opened in place for reading and writing. Each operation goes
+// straight to the operating system and leaves its failure pending; check() raises it.
+class ByteFile {
+ public:
+  ByteFile() = default;
+  ~ByteFile();
+  ByteFile(const ByteFile&) = delete;
+  ByteFile& operator=(const ByteFile&) = delete;
+
+  // Binds the variable to a name; whatever file it held is released and it is not open.
+  void assign(std::string fileName);
+  // Opens the bound file, which must exist, for reading and writing (or only reading), locking
+  // out no one.
+  void reset(file_backend::Access access = file_backend::Access::ReadWrite);
+  // Positions at a byte offset from the start; beyond the end is accepted.
+  void seek(std::int64_t offset);
+  void read(std::uint8_t& buffer);
+  void write(const std::uint8_t& buffer);
+
+  // Raises EInOutError for the pending failure, if any, and clears it.
+  void check();
+
+  bool isOpen() const { return handle_ != file_backend::kClosed; }
+
+ private:
+  void close();
+  void fail(int errorCode) {
+    if (errorCode != 0) pending_ = errorCode;
+  }
+
+  std::string fileName_;
+  file_backend::Handle handle_ = file_backend::kClosed;
+  int pending_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// ByteFile on POSIX systems: open(2) with O_RDWR (or O_RDONLY) and no O_CREAT, O_TRUNC or lock;
+// lseek; read and write of one byte.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/core/io_codes.h"
+#include "platform/os/file_backend.h"
+#include "platform/os/posix/errno_codes.h"
+#include "platform/os/posix/syscalls.h"
+
+namespace platform::file_backend {
+namespace {
+
+int descriptor(Handle handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+int open(const std::string& fileName, Access access, Handle& handle) {
+  const int mode = access == Access::ReadOnly ? O_RDONLY : O_RDWR;
+  const int fd = syscalls::open(fileName.c_str(), mode | O_CLOEXEC);
+  if (fd < 0) return codeForOpenErrno(errno, fileName);
+  handle = fd;
+  return 0;
+}
+
+int seek(Handle handle, std::int64_t offset) {
+  return syscalls::lseek(descriptor(handle), offset, SEEK_SET) < 0 ? codeForErrno(errno) : 0;
+}
+
+int read(Handle handle, std::uint8_t& buffer) {
+  const auto count = syscalls::read(descriptor(handle), &buffer, 1);
+  return count < 0 ? codeForErrno(errno) : count == 0 ? kReadBeyondEndOfFile : 0;
+}
+
+int write(Handle handle, const std::uint8_t& buffer) {
+  const auto count = syscalls::write(descriptor(handle), &buffer, 1);
+  return count < 0 ? codeForErrno(errno) : count == 0 ? kDiskFull : 0;
+}
+
+void close(Handle handle) { syscalls::close(descriptor(handle)); }
+
+}  // namespace platform::file_backend

@@ -1,0 +1,51 @@
+#include "platform/os/posix/errno_codes.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/core/io_codes.h"
+#include "platform/os/file_name.h"
+
+namespace platform {
+namespace {
+
+bool folderExists(const std::string& fileName) {
+  const std::string named = folderOf(fileName);
+  const std::string folder = named.empty() ? "." : named;
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+int codeForErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return kInvalidFilename;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return kFileAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    default:
+      return systemErrorCode(error);
+  }
+}
+
+int codeForOpenErrno(int error, const std::string& fileName) {
+  if (error == ENOENT && !folderExists(fileName)) return kInvalidFilename;
+  return codeForErrno(error);
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/os/posix/syscalls.h"
+#include "platform/os/process_start.h"
+
+namespace platform {
+
+void startProcess() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is the closed one.
+    if (syscalls::open("/dev/null", O_RDWR) != fd) ::_exit(127);
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace platform

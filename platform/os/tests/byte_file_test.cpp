@@ -1,0 +1,92 @@
+// What the byte-addressed file does on every system, whichever backend serves it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/exceptions.h"
+#include "platform/os/byte_file.h"
+#include "platform/os/tests/byte_file_codes.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using byte_file_codes::openCode;
+using byte_file_codes::pendingCode;
+using platform::ByteFile;
+using platform::EInOutError;
+using testing_support::Bytes;
+using testing_support::readAll;
+using testing_support::TempFolder;
+
+TEST(ByteFile, ReadsAndWritesSingleBytesInPlace) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {10, 20, 30, 40, 50});
+  ByteFile file;
+  ASSERT_EQ(openCode(file, path), 0);
+  file.seek(1);
+  std::uint8_t byte = 0;
+  file.read(byte);
+  ASSERT_EQ(pendingCode(file), 0);
+  EXPECT_EQ(byte, 20);
+  file.seek(3);
+  file.write(0xFF);
+  ASSERT_EQ(pendingCode(file), 0);
+  EXPECT_EQ(readAll(path), (Bytes{10, 20, 30, 0xFF, 50}));
+}
+
+TEST(ByteFile, PositionBeyondTheEndIsAcceptedAndReadingThereFails) {
+  TempFolder folder;
+  const auto path = folder.write("short.bin", {1, 2});
+  ByteFile file;
+  ASSERT_EQ(openCode(file, path), 0);
+  file.seek(9022);
+  EXPECT_EQ(pendingCode(file), 0);
+  std::uint8_t byte = 0;
+  file.read(byte);
+  EXPECT_EQ(pendingCode(file), 100);
+  file.write(7);  // writing there lengthens the file
+  EXPECT_EQ(pendingCode(file), 0);
+  EXPECT_EQ(std::filesystem::file_size(testing_support::fromUtf8(path)), 9023u);
+}
+
+TEST(ByteFile, CheckReportsAFailureOnceAndClearsIt) {
+  ByteFile file;
+  file.seek(0);
+  EXPECT_THROW(file.check(), EInOutError);
+  EXPECT_NO_THROW(file.check());
+}
+
+// Real failures, each at the first operation that meets it.
+TEST(ByteFile, WithNoOpenFileEveryOperationFailsWith103) {
+  TempFolder folder;
+  ByteFile neverOpened, failedToOpen;
+  ASSERT_EQ(openCode(failedToOpen, folder.file("missing.bin")), 2);
+  for (ByteFile* file : {&neverOpened, &failedToOpen}) {
+    std::uint8_t byte = 0;
+    file->seek(0);
+    EXPECT_EQ(pendingCode(*file), 103);
+    file->read(byte);
+    EXPECT_EQ(pendingCode(*file), 103);
+    file->write(byte);
+    EXPECT_EQ(pendingCode(*file), 103);
+  }
+}
+
+TEST(ByteFile, TheSameFileOpensTwiceSinceBothOpensShare) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {10, 20, 30});
+  ByteFile first, second;
+  ASSERT_EQ(openCode(first, path), 0);
+  EXPECT_EQ(openCode(second, path), 0);
+  second.seek(1);
+  second.write(99);
+  EXPECT_EQ(pendingCode(second), 0);
+  std::uint8_t byte = 0;
+  first.seek(1);
+  first.read(byte);
+  EXPECT_EQ(pendingCode(first), 0);
+  EXPECT_EQ(byte, 99);  // nothing is buffered on either side
+}
+
+}  // namespace

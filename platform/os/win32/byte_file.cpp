@@ -1,0 +1,53 @@
+// ByteFile on Windows: CreateFileW shared for reading and writing (not for deleting), with no
+// buffering of its own; SetFilePointerEx; ReadFile and WriteFile of one byte. Failures carry
+// GetLastError's number. Names are UTF-8 inside the program and UTF-16 here.
+
+#include <windows.h>
+
+#include "platform/core/io_codes.h"
+#include "platform/os/file_backend.h"
+#include "platform/os/win32/wide_text.h"
+
+namespace platform::file_backend {
+namespace {
+
+HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+int lastError() { return static_cast<int>(GetLastError()); }
+
+}  // namespace
+
+int open(const std::string& fileName, Access access, Handle& handle) {
+  // A name that is not valid UTF-8 has no UTF-16 form: 1113, "No mapping for the Unicode
+  // character exists in the target multi-byte code page".
+  const auto name = win32::wide(fileName);
+  if (!name) return ERROR_NO_UNICODE_TRANSLATION;
+  const HANDLE file = CreateFileW(
+      name->c_str(), access == Access::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lastError();
+  handle = reinterpret_cast<Handle>(file);
+  return 0;
+}
+
+int seek(Handle handle, std::int64_t offset) {
+  LARGE_INTEGER position;
+  position.QuadPart = offset;
+  return SetFilePointerEx(native(handle), position, nullptr, FILE_BEGIN) ? 0 : lastError();
+}
+
+int read(Handle handle, std::uint8_t& buffer) {
+  DWORD count = 0;
+  if (!ReadFile(native(handle), &buffer, 1, &count, nullptr)) return lastError();
+  return count == 0 ? kReadBeyondEndOfFile : 0;
+}
+
+int write(Handle handle, const std::uint8_t& buffer) {
+  DWORD count = 0;
+  if (!WriteFile(native(handle), &buffer, 1, &count, nullptr)) return lastError();
+  return count == 0 ? kDiskFull : 0;
+}
+
+void close(Handle handle) { CloseHandle(native(handle)); }
+
+}  // namespace platform::file_backend

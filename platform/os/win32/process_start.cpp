@@ -1,0 +1,9 @@
+#include "platform/os/process_start.h"
+
+namespace platform {
+
+// Windows has no SIGXFSZ, and a file opened by the program never takes a standard handle's
+// place: there is nothing to make safe.
+void startProcess() {}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/window/application.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/os/file_name.h"
+#include "platform/os/process_start.h"
+
+namespace platform {
+namespace wb = window_backend;
+namespace {
+
+TApplication* current = nullptr;
+char fallbackName[] = "vellmark";
+
+// The process is made safe before the toolkit opens its first file or connection.
+bool startToolkit(char* programName) {
+  startProcess();
+  wb::start(programName);
+  return true;
+}
+
+}  // namespace
+
+TApplication::TApplication(int argc, char** argv)
+    : started_(startToolkit(argc > 0 ? argv[0] : fallbackName)),
+      title_(applicationTitleFor(wb::executablePath())) {
+  current = this;
+}
+
+TApplication::~TApplication() {
+  forms_.clear();
+  wb::stop();
+  current = nullptr;
+}
+
+TApplication& TApplication::instance() { return *current; }
+
+void TApplication::initialize() {}
+
+void TApplication::setIcon(const char* const* xpm) { wb::setApplicationIcon(xpm); }
+
+void TApplication::setDesktopEntry(const std::string& id) { wb::setDesktopEntry(id); }
+
+void TApplication::adoptForm(std::unique_ptr<TForm> form) {
+  if (!mainForm_) mainForm_ = form.get();
+  forms_.push_back(std::move(form));
+}
+
+int TApplication::run() {
+  if (mainForm_) mainForm_->show();
+  return wb::runMessageLoop();
+}
+
+void TApplication::handleException(const std::exception& error) {
+  // The box needs descriptors of its own, also when every other one is in use.
+  reserve_.release();
+  wb::showMessageBox(title_, errorBoxText(error.what()), wb::Icon::Stop);
+  reserve_.restore();
+}
+
+std::string applicationTitleFor(const std::string& executablePath) {
+  std::string name = fileNameOf(executablePath);
+  name = name.substr(0, name.find('.'));
+  if (name.empty()) return name;
+  // The first character keeps its case, however many bytes it takes in UTF-8.
+  std::size_t first = 1;
+  while (first < name.size() && (static_cast<unsigned char>(name[first]) & 0xC0) == 0x80) ++first;
+  return name.substr(0, first) + wb::lowerCase(name.substr(first));
+}
+
+void runGuarded(const TNotifyEvent& handler, TObject* sender) {
+  try {
+    handler(sender);
+  } catch (const std::exception& error) {
+    TApplication::instance().handleException(error);
+  } catch (...) {
+    TApplication::instance().handleException(Exception("Unknown error"));
+  }
+}
+
+}  // namespace platform

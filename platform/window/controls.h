@@ -1,0 +1,139 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window/window_backend.h"
+
+namespace platform {
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+// A font as designed at 96 dots per inch.
+struct TFont {
+  std::string name;
+  int pointSize = 8;
+};
+
+class TComponent : public TObject {
+ public:
+  const std::string& name() const { return name_; }
+
+ protected:
+  explicit TComponent(std::string name) : name_(std::move(name)) {}
+
+ private:
+  std::string name_;
+};
+
+// A visible control. Positions are in pixels from the parent's top-left corner.
+class TControl : public TComponent {
+ public:
+  ~TControl() override;
+
+  std::string caption() const;
+  virtual void setCaption(const std::string& caption);
+
+  bool enabled() const;
+  void setEnabled(bool enabled);
+
+  // What a screen reader says of the control, where its caption alone would not tell: a name in
+  // place of the caption, and a description besides it.
+  void setAccessibleName(const std::string& name);
+  void setAccessibleDescription(const std::string& description);
+
+  void setBounds(int left, int top, int width, int height);
+  int left() const { return left_; }
+  int top() const { return top_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // A font of the control's own; without one it takes its parent's.
+  void setFont(const TFont& font);
+  const TFont* ownFont() const { return ownFont_.get(); }
+  // The font the control is drawn with, as the toolkit takes it.
+  window_backend::Font drawnFont() const;
+
+  // Controls with a tab order can hold the focus; tab stops are also reached with Tab.
+  void setTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
+  int tabOrder() const { return tabOrder_; }
+  virtual bool isTabStop() const { return tabOrder_ >= 0; }
+
+  TControl* parent() const { return parent_; }
+  const std::vector<TControl*>& children() const { return children_; }
+  window_backend::Handle handle() const { return handle_; }
+
+  // Multiplies the designed position, size and own font by numerator / denominator.
+  void scaleBy(int numerator, int denominator);
+  // Fits a control that sizes itself to its text and font; others keep their size.
+  virtual void adjustSize() {}
+
+  // While its form is loading, a control only records its design; the form then applies it
+  // once, already scaled.
+  virtual bool isLoading() const { return parent_ && parent_->isLoading(); }
+  void applyDesign();
+
+ protected:
+  TControl(TControl* parent, std::string name, window_backend::Kind kind);
+  void applyBounds();
+  void applyFont();
+  // The arrow keys move the focus among the control's siblings.
+  void takeArrowKeys();
+
+ private:
+  TControl* parent_;
+  std::vector<TControl*> children_;
+  window_backend::Handle handle_;
+  std::unique_ptr<TFont> ownFont_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  int tabOrder_ = -1;
+};
+
+class TButton : public TControl {
+ public:
+  TButton(TControl* parent, std::string name);
+  void setOnClick(TNotifyEvent handler);
+};
+
+class TCheckBox : public TControl {
+ public:
+  TCheckBox(TControl* parent, std::string name);
+  void setCaption(const std::string& caption) override;
+  bool checked() const;
+  void setOnClick(TNotifyEvent handler);
+  // Keeps its designed size, widened only where this toolkit's box and text would not fit.
+  void adjustSize() override;
+};
+
+// A container: Tab and the first focus go into it, never to it.
+class TGroupBox : public TControl {
+ public:
+  TGroupBox(TControl* parent, std::string name);
+  bool isTabStop() const override { return false; }
+};
+
+// Text that sizes itself to its caption; no focus, no tab stop.
+class TLabel : public TControl {
+ public:
+  TLabel(TControl* parent, std::string name);
+  void setCaption(const std::string& caption) override;
+  void adjustSize() override;
+};
+
+// Text that sizes itself to its caption plus a border's room; it can hold the focus (the arrow
+// keys stop on it) but is never a tab stop.
+class TStaticText : public TLabel {
+ public:
+  TStaticText(TControl* parent, std::string name);
+  bool isTabStop() const override { return false; }
+  void adjustSize() override;
+};
+
+}  // namespace platform

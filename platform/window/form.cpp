@@ -1,0 +1,72 @@
+#include "platform/window/form.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace wb = window_backend;
+namespace {
+
+// The height of "0" in the window font that the forms were designed with.
+constexpr int kDesignTextHeight = 13;
+
+void forEachControl(TControl& control, const auto& visit) {
+  for (TControl* child : control.children()) {
+    visit(*child);
+    forEachControl(*child, visit);
+  }
+}
+
+// Controls that can hold the focus, depth first, each parent's children in tab order.
+void appendFocusChain(const TControl& parent, std::vector<TControl*>& chain) {
+  std::vector<TControl*> children = parent.children();
+  std::stable_sort(children.begin(), children.end(),
+                   [](auto* a, auto* b) { return a->tabOrder() < b->tabOrder(); });
+  for (TControl* child : children) {
+    if (child->tabOrder() >= 0) chain.push_back(child);
+    appendFocusChain(*child, chain);
+  }
+}
+
+}  // namespace
+
+TForm::TForm(std::string name) : TControl(nullptr, std::move(name), wb::Kind::Window) {}
+
+TForm::~TForm() {
+  components_.clear();
+  wb::destroy(handle());
+}
+
+void TForm::loaded() {
+  const int textHeight = wb::textSize(drawnFont(), "0").height;
+  loading_ = false;
+  wb::setFont(handle(), drawnFont());
+  forEachControl(*this, [&](TControl& control) {
+    if (textHeight != kDesignTextHeight) control.scaleBy(textHeight, kDesignTextHeight);
+    control.applyDesign();
+  });
+
+  int clientWidth = width(), clientHeight = height();
+  if (autoSize_) {
+    clientWidth = clientHeight = 0;
+    for (const TControl* child : children()) {
+      clientWidth = std::max(clientWidth, child->left() + child->width());
+      clientHeight = std::max(clientHeight, child->top() + child->height());
+    }
+  }
+  // The window's own place is not scaled; its size follows from its content.
+  wb::placeWindow(handle(), left(), top(), clientWidth, clientHeight);
+
+  std::vector<TControl*> chain;
+  appendFocusChain(*this, chain);
+  std::vector<wb::Handle> handles;
+  for (const TControl* control : chain) handles.push_back(control->handle());
+  wb::setTabChain(handles);
+  const auto first = std::find_if(chain.begin(), chain.end(), [](const TControl* control) {
+    return control->isTabStop() && control->enabled();
+  });
+  if (first != chain.end()) wb::setFocus((*first)->handle());
+}
+
+void TForm::show() { wb::show(handle()); }
+
+}  // namespace platform

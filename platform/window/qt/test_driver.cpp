@@ -1,0 +1,192 @@
+// The window driven through Qt: QTest's mouse and key events on the real widgets, and the
+// toolkit's own dialogs answered from a timer inside their modal loops.
+
+#include "platform/window/test_driver.h"
+#include "platform/window/test_driver_backend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+
+#include "platform/window/qt/qt_widget.h"
+
+namespace platform::test_driver {
+namespace {
+
+constexpr qint64 kPatienceMs = 5000;
+
+struct Answer {
+  std::optional<std::string> name;
+  Entry entry;
+  std::string* offered;
+  QElapsedTimer waited;
+};
+
+std::deque<Answer> answers;
+std::vector<ShownBox>* watchedBoxes = nullptr;
+QTimer* watcher = nullptr;
+
+void answer(QFileDialog* dialog, const Answer& given) {
+  auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!nameBox) {
+    ADD_FAILURE() << "the Open dialog has no name box";
+    return dialog->reject();
+  }
+  if (given.offered) *given.offered = nameBox->text().toStdString();
+  if (!given.name) return dialog->reject();
+  // The focus a person's typing gives the box: only then does the dialog drop the name it
+  // offered for the one entered.
+  QApplication::setActiveWindow(dialog);
+  nameBox->setFocus();
+  const QString name = QString::fromStdString(*given.name);
+  if (given.entry == Entry::Typed) {
+    nameBox->selectAll();
+    QTest::keyClicks(nameBox, name);
+    while (QWidget* completions = QApplication::activePopupWidget()) completions->close();
+  } else {
+    nameBox->setText(name);
+  }
+  static_cast<QDialog*>(dialog)->accept();
+}
+
+ShownBox readAndClose(QMessageBox* box) {
+  QAbstractButton* ok = box->button(QMessageBox::Ok);
+  ShownBox shown{box->windowTitle().toStdString(), box->text().toStdString(),
+                 box->icon() != QMessageBox::NoIcon, static_cast<int>(box->buttons().size()),
+                 ok && box->defaultButton() == ok && box->escapeButton() == ok};
+  if (ok) {
+    ok->click();
+  } else {
+    box->close();
+  }
+  return shown;
+}
+
+void look() {
+  QWidget* modal = QApplication::activeModalWidget();
+  const bool shown = modal && modal->isVisible();
+  if (auto* dialog = qobject_cast<QFileDialog*>(modal); shown && dialog && !answers.empty()) {
+    const Answer given = std::move(answers.front());
+    answers.pop_front();
+    answer(dialog, given);
+  } else if (auto* box = qobject_cast<QMessageBox*>(modal); shown && box && watchedBoxes) {
+    watchedBoxes->push_back(readAndClose(box));
+  } else if (!answers.empty() && answers.front().waited.elapsed() > kPatienceMs) {
+    ADD_FAILURE() << "no Open dialog was shown";
+    answers.pop_front();
+    if (modal) modal->close();
+  }
+  if (answers.empty() && !watchedBoxes) watcher->stop();
+}
+
+void watch() {
+  if (!watcher) {
+    watcher = new QTimer(QApplication::instance());
+    QObject::connect(watcher, &QTimer::timeout, look);
+  }
+  if (!watcher->isActive()) watcher->start(0);
+}
+
+QWidget* widget(const TControl& control) { return widgetOf(control); }
+
+}  // namespace
+
+void prepareDisplay() { ::setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+
+void showAndActivate(TForm& form) {
+  form.show();
+  widget(form)->activateWindow();
+  if (!QTest::qWaitForWindowActive(widget(form))) ADD_FAILURE() << "the window was not activated";
+}
+
+void settle() { QApplication::processEvents(); }
+
+bool isShown(const TForm& form) { return widget(form)->isVisible(); }
+
+void click(const TControl& control) { QTest::mouseClick(widget(control), Qt::LeftButton); }
+
+void press(Key key) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) {
+    ADD_FAILURE() << "nothing has the focus";
+    return;
+  }
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {
+      {Qt::Key_Tab, Qt::NoModifier},    {Qt::Key_Backtab, Qt::ShiftModifier},
+      {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier},
+      {Qt::Key_Space, Qt::NoModifier},  {Qt::Key_Escape, Qt::NoModifier},
+      {Qt::Key_Left, Qt::NoModifier},   {Qt::Key_Right, Qt::NoModifier},
+      {Qt::Key_Up, Qt::NoModifier},     {Qt::Key_Down, Qt::NoModifier},
+  };
+  const auto& pressed = keys[static_cast<int>(key)];
+  QTest::keyClick(target, pressed.key, pressed.modifiers);
+}
+
+void focus(const TControl& control) { widget(control)->setFocus(); }
+
+const TControl* focused(const TForm& form) {
+  const QWidget* focus = QApplication::focusWidget();
+  const std::function<const TControl*(const TControl&)> find =
+      [&](const TControl& parent) -> const TControl* {
+    for (const TControl* child : parent.children()) {
+      if (widget(*child) == focus) return child;
+      if (const TControl* inside = find(*child)) return inside;
+    }
+    return nullptr;
+  };
+  return focus ? find(form) : nullptr;
+}
+
+Rect bounds(const TControl& control) {
+  const QRect place = widget(control)->geometry();
+  return {place.x(), place.y(), place.width(), place.height()};
+}
+
+Size clientSize(const TForm& form) {
+  const QSize size = widget(form)->size();
+  return {size.width(), size.height()};
+}
+
+void dragWindowSize(const TForm& form, int width, int height) {
+  widget(form)->resize(width, height);
+  QApplication::processEvents();
+}
+
+ShownFont shownFont(const TControl& control) {
+  const QFont font = widget(control)->font();
+  return {font.family().toStdString(), font.pixelSize()};
+}
+
+Size textSize(const TControl& control, const std::string& text) {
+  const QFontMetrics metrics(widget(control)->font());
+  return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+}
+
+void answerOpenDialog(std::optional<std::string> name, Entry entry, std::string* offered) {
+  answers.push_back({std::move(name), entry, offered, {}});
+  answers.back().waited.start();
+  watch();
+}
+
+void watchMessageBoxes(std::vector<ShownBox>* shown) {
+  watchedBoxes = shown;
+  if (shown) watch();
+}
+
+}  // namespace platform::test_driver

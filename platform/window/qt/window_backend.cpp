@@ -1,0 +1,288 @@
+// The window layer over Qt Widgets: each call creates or drives one widget.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/exceptions.h"
+#include "platform/core/io_codes.h"
+#include "platform/window/qt/qt_widget.h"
+#include "platform/window/window_backend.h"
+
+namespace platform::window_backend {
+namespace {
+
+struct Toolkit {
+  explicit Toolkit(char* programName)
+      : arguments{programName, nullptr}, application(count, arguments) {}
+  int count = 1;
+  char* arguments[2];
+  QApplication application;
+};
+
+std::unique_ptr<Toolkit> toolkit;
+
+Handle handleOf(QWidget* widget) { return reinterpret_cast<Handle>(widget); }
+
+QFont toQFont(const Font& font) {
+  QFont result(QString::fromStdString(font.face));
+  result.setPixelSize(font.pixelSize);
+  return result;
+}
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+class ArrowKeys : public QObject {
+ public:
+  ArrowKeys(std::function<bool(Arrow)> pressed, QObject* owner)
+      : QObject(owner), pressed_(std::move(pressed)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    switch (key->key()) {
+      case Qt::Key_Right:
+      case Qt::Key_Down:
+        return pressed_(Arrow::Forward);
+      case Qt::Key_Left:
+      case Qt::Key_Up:
+        return pressed_(Arrow::Back);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  std::function<bool(Arrow)> pressed_;
+};
+
+// The chosen name as the file system has it. A name whose bytes are not valid in the locale's
+// encoding reaches the dialog with replacement characters, and those bytes are lost: opening
+// what the dialog shows would open another file, so none is opened.
+std::string fileNameBytes(const QString& name) {
+  const QByteArray bytes = QFile::encodeName(name);
+  if (name.contains(QChar::ReplacementCharacter) || QFile::decodeName(bytes) != name)
+    throw EInOutError(kInvalidFilename);
+  return bytes.toStdString();
+}
+
+}  // namespace
+
+void start(char* programName) {
+  // The window scales itself to the screen's dots per inch and its text height, and keeps its
+  // designed position in screen pixels; Qt's own scaling would move it.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  toolkit = std::make_unique<Toolkit>(programName);
+  // The program keeps no state between runs: the file dialog's history and last folder would go
+  // to the user's settings, so user settings go where nothing can be written.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+  // Closing the main window ends the program; no other window keeps it alive.
+  QApplication::setQuitOnLastWindowClosed(true);
+}
+
+void stop() { toolkit.reset(); }
+
+std::string executablePath() { return QCoreApplication::applicationFilePath().toStdString(); }
+
+std::string lowerCase(const std::string& utf8) { return text(utf8).toLower().toStdString(); }
+
+int screenDotsPerInch() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+bool faceInstalled(const std::string& face) {
+  static const QStringList families = QFontDatabase::families();
+  return families.contains(text(face), Qt::CaseInsensitive);
+}
+
+std::string systemFace() {
+  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
+}
+
+void setApplicationIcon(const char* const* xpm) { QApplication::setWindowIcon(QPixmap(xpm)); }
+
+void setDesktopEntry(const std::string& id) { QGuiApplication::setDesktopFileName(text(id)); }
+
+int runMessageLoop() { return QApplication::exec(); }
+
+void processMessages() { QApplication::processEvents(); }
+
+Handle create(Kind kind, Handle parent) {
+  QWidget* inside = widgetOf(parent);
+  switch (kind) {
+    case Kind::Window: {
+      auto* window = new QWidget(nullptr, Qt::Window);
+      window->setAttribute(Qt::WA_DeleteOnClose, false);
+      return handleOf(window);
+    }
+    case Kind::GroupBox:
+      return handleOf(new QGroupBox(inside));
+    case Kind::Label: {
+      auto* label = new QLabel(inside);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return handleOf(label);
+    }
+    case Kind::Button: {
+      auto* button = new QPushButton(inside);
+      // Enter clicks the focused button; no button is the window's default.
+      button->setAutoDefault(true);
+      return handleOf(button);
+    }
+    case Kind::CheckBox:
+      return handleOf(new QCheckBox(inside));
+  }
+  return nullptr;
+}
+
+void destroy(Handle window) { delete widgetOf(window); }
+
+std::string caption(Handle control) {
+  QWidget* widget = widgetOf(control);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title().toStdString();
+  return widget->windowTitle().toStdString();
+}
+
+void setCaption(Handle control, const std::string& caption) {
+  QWidget* widget = widgetOf(control);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    button->setText(text(caption));
+  else if (auto* label = qobject_cast<QLabel*>(widget))
+    label->setText(text(caption));
+  else if (auto* group = qobject_cast<QGroupBox*>(widget))
+    group->setTitle(text(caption));
+  else
+    widget->setWindowTitle(text(caption));
+}
+
+void setBounds(Handle control, int left, int top, int width, int height) {
+  widgetOf(control)->setGeometry(left, top, width, height);
+}
+
+void placeWindow(Handle window, int left, int top, int width, int height) {
+  widgetOf(window)->move(left, top);
+  widgetOf(window)->setFixedSize(width, height);
+}
+
+void setFont(Handle control, const Font& font) { widgetOf(control)->setFont(toQFont(font)); }
+
+void setEnabled(Handle control, bool enabled) { widgetOf(control)->setEnabled(enabled); }
+
+bool isEnabled(Handle control) { return widgetOf(control)->isEnabled(); }
+
+bool isChecked(Handle control) { return static_cast<QCheckBox*>(widgetOf(control))->isChecked(); }
+
+void setFocusKind(Handle control, Focus focus) {
+  // The arrow keys move the focus by hand, so a value display takes none from a click.
+  const Qt::FocusPolicy policies[] = {Qt::NoFocus, Qt::NoFocus, Qt::StrongFocus};
+  widgetOf(control)->setFocusPolicy(policies[static_cast<int>(focus)]);
+}
+
+void setFocus(Handle control) { widgetOf(control)->setFocus(Qt::TabFocusReason); }
+
+// Qt links only widgets that take the focus; links are kept when the policy is put back.
+void setTabChain(const std::vector<Handle>& chain) {
+  std::vector<std::pair<QWidget*, Qt::FocusPolicy>> restore;
+  for (Handle control : chain) {
+    QWidget* widget = widgetOf(control);
+    if (widget->focusPolicy() == Qt::NoFocus) {
+      restore.emplace_back(widget, Qt::NoFocus);
+      widget->setFocusPolicy(Qt::ClickFocus);
+    }
+  }
+  for (std::size_t i = 1; i < chain.size(); ++i)
+    QWidget::setTabOrder(widgetOf(chain[i - 1]), widgetOf(chain[i]));
+  for (auto [widget, policy] : restore) widget->setFocusPolicy(policy);
+}
+
+void setAccessibleName(Handle control, const std::string& name) {
+  widgetOf(control)->setAccessibleName(text(name));
+}
+
+void setAccessibleDescription(Handle control, const std::string& description) {
+  widgetOf(control)->setAccessibleDescription(text(description));
+}
+
+void onClick(Handle control, std::function<void()> clicked) {
+  QObject::connect(static_cast<QAbstractButton*>(widgetOf(control)), &QAbstractButton::clicked,
+                   [clicked = std::move(clicked)] { clicked(); });
+}
+
+void onArrow(Handle control, std::function<bool(Arrow)> pressed) {
+  QWidget* widget = widgetOf(control);
+  widget->installEventFilter(new ArrowKeys(std::move(pressed), widget));
+}
+
+Size checkBoxSize(Handle checkBox) {
+  const QSize hint = widgetOf(checkBox)->sizeHint();
+  return {hint.width(), hint.height()};
+}
+
+Size textSize(const Font& font, const std::string& caption) {
+  const QFontMetrics metrics(toQFont(font));
+  return {metrics.horizontalAdvance(text(caption)), metrics.height()};
+}
+
+void show(Handle window) { widgetOf(window)->show(); }
+
+void showMessageBox(const std::string& title, const std::string& message, Icon icon) {
+  QMessageBox box;
+  box.setWindowTitle(text(title));
+  box.setIcon(icon == Icon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  QPushButton* ok = box.addButton(QMessageBox::Ok);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+std::optional<std::string> runOpenDialog(Handle owner, const std::string& lastName) {
+  // Built only when asked for: the toolkit's own dialog, so that it behaves alike everywhere.
+  QFileDialog dialog(widgetOf(owner));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setSizeGripEnabled(true);
+  if (!lastName.empty()) {
+    // The name box starts with the whole name chosen last, folder and file, in its folder. The
+    // box selects the file in the list as it fills, and a selection would win over a name put
+    // in the box later without the box's focus (by a screen reader, say): it is dropped.
+    const QString last = QFile::decodeName(QByteArray::fromStdString(lastName));
+    dialog.setDirectory(QFileInfo(last).absolutePath());
+    auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (nameBox && list) {
+      nameBox->setText(last);
+      list->selectionModel()->clearSelection();
+    }
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return fileNameBytes(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace platform::window_backend

@@ -1,0 +1,27 @@
+#include "platform/window/test_driver.h"
+
+#include <utility>
+
+#include "platform/window/test_driver_backend.h"
+
+namespace platform::test_driver {
+
+struct MessageBoxes::Watch {
+  std::vector<ShownBox> shown;
+};
+
+MessageBoxes::MessageBoxes() : watch_(std::make_unique<Watch>()) {
+  watchMessageBoxes(&watch_->shown);
+}
+
+MessageBoxes::~MessageBoxes() { watchMessageBoxes(nullptr); }
+
+std::vector<ShownBox> MessageBoxes::take() { return std::exchange(watch_->shown, {}); }
+
+std::string MessageBoxes::takeTexts() {
+  std::string texts;
+  for (const ShownBox& box : take()) texts += box.text;
+  return texts;
+}
+
+}  // namespace platform::test_driver

@@ -1,0 +1,100 @@
+#pragma once
+
+// Drives the real window as a person does, through whichever backend is built: real controls,
+// real key presses, the toolkit's own Open dialog and message boxes. The one window test suite
+// is written against this and runs on every backend; each backend's folder holds its driver.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/window/controls.h"
+#include "platform/window/form.h"
+
+namespace platform::test_driver {
+
+enum class Key { Tab, ShiftTab, Return, Enter, Space, Escape, Left, Right, Up, Down };
+
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct Size {
+  int width = 0, height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// A font as the toolkit draws a control with it: the face and the character height in pixels.
+struct ShownFont {
+  std::string face;
+  int pixelHeight = 0;
+  bool operator==(const ShownFont&) const = default;
+};
+
+// A message box as it showed.
+struct ShownBox {
+  std::string title, text;
+  bool icon = false;
+  int buttons = 0;
+  bool okIsDefaultAndCancel = false;
+};
+
+// How a name goes into the Open dialog's name box: put there at once, as a screen reader or a
+// paste does, or typed key by key over what the box held.
+enum class Entry { Put, Typed };
+
+// Before the application object is made: the toolkit's display for tests, where it has one.
+void prepareDisplay();
+
+// Shows the form and waits until it is the active window, with the focus inside it.
+void showAndActivate(TForm& form);
+// Handles whatever is waiting, as the message loop would.
+void settle();
+// Whether the window is on the screen.
+bool isShown(const TForm& form);
+
+// A mouse click in the middle of the control.
+void click(const TControl& control);
+// A key pressed and released on whatever has the focus.
+void press(Key key);
+// Gives the control the keyboard focus, as the toolkit's own focus call does.
+void focus(const TControl& control);
+// The control of the form that has the keyboard focus; none when no control of it has it.
+const TControl* focused(const TForm& form);
+
+// Where the toolkit has the control, in its parent's client area.
+Rect bounds(const TControl& control);
+// The size of a window's client area.
+Size clientSize(const TForm& form);
+// Asks for another window size, as dragging its border does, and returns once it is handled.
+void dragWindowSize(const TForm& form, int width, int height);
+ShownFont shownFont(const TControl& control);
+// The width of a text and the height of a line in the control's font, as the toolkit measures.
+Size textSize(const TControl& control, const std::string& text);
+
+// Answers the next Open dialog as soon as it shows: the name entered in its name box and the
+// dialog accepted, or the dialog cancelled when there is no name. What the name box held when it
+// showed goes to offered, where given. A test still waiting after a few seconds fails.
+void answerOpenDialog(std::optional<std::string> name, Entry entry = Entry::Put,
+                      std::string* offered = nullptr);
+
+// Reads and closes every message box as soon as it shows, for as long as it lives.
+class MessageBoxes {
+ public:
+  MessageBoxes();
+  ~MessageBoxes();
+  MessageBoxes(const MessageBoxes&) = delete;
+  MessageBoxes& operator=(const MessageBoxes&) = delete;
+  // The boxes shown since the last call, in order.
+  std::vector<ShownBox> take();
+  // Their texts, one after the other.
+  std::string takeTexts();
+
+ private:
+  struct Watch;
+  std::unique_ptr<Watch> watch_;
+};
+
+}  // namespace platform::test_driver

@@ -1,0 +1,14 @@
+#pragma once
+
+// What each backend's driver gives the toolkit-free part of the driver.
+
+#include <vector>
+
+#include "platform/window/test_driver.h"
+
+namespace platform::test_driver {
+
+// From now on every message box is read into shown and closed as soon as it shows; none stops.
+void watchMessageBoxes(std::vector<ShownBox>* shown);
+
+}  // namespace platform::test_driver

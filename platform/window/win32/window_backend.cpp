@@ -1,0 +1,465 @@
+// The window layer over user32, gdi32 and comdlg32: each call creates or drives one real
+// Windows control, or runs one of the system's own dialogs.
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commdlg.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/exceptions.h"
+#include "platform/core/io_codes.h"
+#include "platform/os/win32/wide_text.h"
+#include "platform/window/window_backend.h"
+
+namespace platform::window_backend {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"VellmarkForm";
+constexpr int kMaxPath = 260;  // a chosen name has at most 259 characters
+
+struct State {
+  HINSTANCE instance = nullptr;
+  HWND mainWindow = nullptr;
+  bool looping = false;
+  HBRUSH face = nullptr;  // clBtnFace
+  std::map<HWND, std::function<void()>> clicks;
+  std::map<HWND, std::function<bool(Arrow)>> arrows;
+  std::map<HWND, SIZE> fixedSizes;      // windows whose size cannot change
+  std::map<HWND, HWND> focusToRestore;  // each window's focused control while it is inactive
+  std::map<std::wstring, HFONT> fontCache;
+  WNDPROC groupBoxProcedure = nullptr;  // the system's, behind the one that hands messages on
+  HDC measuring = nullptr;              // a memory context of the screen's, for text sizes
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+HWND hwnd(Handle handle) { return reinterpret_cast<HWND>(handle); }
+
+// Made once: asking the system for a context at every measurement is slow under Wine.
+HDC measuringContext() {
+  if (!state().measuring) state().measuring = CreateCompatibleDC(nullptr);
+  return state().measuring;
+}
+Handle handleOf(HWND window) { return reinterpret_cast<Handle>(window); }
+
+std::wstring toWide(const std::string& utf8) { return win32::wide(utf8).value_or(L"?"); }
+std::string toUtf8(const std::wstring& utf16) { return win32::narrow(utf16).value_or("?"); }
+
+HFONT fontFor(const Font& font) {
+  const std::wstring face = toWide(font.face);
+  const std::wstring key = face + L"/" + std::to_wstring(font.pixelSize);
+  auto& cache = state().fontCache;
+  if (const auto known = cache.find(key); known != cache.end()) return known->second;
+  // A negative height asks for the character height in pixels, as the design gives it.
+  const HFONT created = CreateFontW(-font.pixelSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+  return cache.emplace(key, created).first->second;
+}
+
+std::wstring windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+bool isButtonOfStyle(HWND window, LONG style) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  return lstrcmpiW(name, L"Button") == 0 &&
+         (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == style;
+}
+
+// A window or group box that receives the focus itself passes it on to the control of its
+// window that had it last, at first the first tab stop.
+bool passFocusOn(HWND receiver) {
+  const auto restore = state().focusToRestore.find(GetAncestor(receiver, GA_ROOT));
+  if (restore == state().focusToRestore.end() || !IsWindow(restore->second) ||
+      restore->second == receiver)
+    return false;
+  SetFocus(restore->second);
+  return true;
+}
+
+// What a window or group box does with its children's notifications and colours.
+LRESULT handleChildMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  handled = true;
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+        const auto click = state().clicks.find(reinterpret_cast<HWND>(lParam));
+        if (click != state().clicks.end()) {
+          const auto clicked = click->second;  // the handler may change the map
+          clicked();
+        }
+      }
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+      SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+      return reinterpret_cast<LRESULT>(state().face);
+    default:
+      handled = false;
+      return 0;
+  }
+}
+
+LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  bool handled = false;
+  const LRESULT result = handleChildMessage(message, wParam, lParam, handled);
+  if (handled) return result;
+  switch (message) {
+    case WM_GETMINMAXINFO: {
+      const auto fixed = state().fixedSizes.find(window);
+      if (fixed != state().fixedSizes.end()) {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = limits->ptMaxTrackSize = {fixed->second.cx, fixed->second.cy};
+        limits->ptMaxSize = {fixed->second.cx, fixed->second.cy};
+        return 0;
+      }
+      break;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        // Only a control that can hold the focus is remembered, never a group box.
+        if (HWND focus = GetFocus(); focus && IsChild(window, focus) && state().arrows.count(focus))
+          state().focusToRestore[window] = focus;
+      } else if (passFocusOn(window)) {
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      passFocusOn(window);
+      return 0;
+    case WM_DESTROY:
+      if (window == state().mainWindow && state().looping) PostQuitMessage(0);
+      state().fixedSizes.erase(window);
+      state().focusToRestore.erase(window);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK forwardingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFOCUS && passFocusOn(window)) return 0;
+  bool handled = false;
+  const LRESULT result = handleChildMessage(message, wParam, lParam, handled);
+  return handled ? result
+                 : CallWindowProcW(state().groupBoxProcedure, window, message, wParam, lParam);
+}
+
+// The keys the window's rules give a meaning of their own, before the dialog manager sees them:
+// the arrows move the focus in tab order, and Enter clicks only a focused push button.
+bool handleKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+    return false;
+  HWND focus = GetFocus();
+  switch (message.wParam) {
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_UP: {
+      const auto arrow = state().arrows.find(focus);
+      if (arrow == state().arrows.end()) return false;
+      const bool forward = message.wParam == VK_RIGHT || message.wParam == VK_DOWN;
+      return arrow->second(forward ? Arrow::Forward : Arrow::Back);
+    }
+    case VK_RETURN:
+      // The dialog manager shows the focused push button as the default one.
+      if (state().clicks.count(focus) &&
+          (isButtonOfStyle(focus, BS_PUSHBUTTON) || isButtonOfStyle(focus, BS_DEFPUSHBUTTON)))
+        SendMessageW(focus, BM_CLICK, 0, 0);
+      return true;  // no default button: Enter does nothing elsewhere
+    default:
+      return false;
+  }
+}
+
+// The window's own keys first, then the dialog manager's Tab, Shift+Tab and Space.
+void dispatch(MSG& message) {
+  HWND window = state().mainWindow;
+  if (window && (message.hwnd == window || IsChild(window, message.hwnd))) {
+    if (handleKey(message)) return;
+    if (IsDialogMessageW(window, &message)) return;
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+void registerWindowClass() {
+  state().face = GetSysColorBrush(COLOR_BTNFACE);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = formProcedure;
+  windowClass.hInstance = state().instance;
+  // The program's one icon, a resource of the executable.
+  windowClass.hIcon = LoadIconW(state().instance, MAKEINTRESOURCEW(1));
+  windowClass.hIconSm =
+      static_cast<HICON>(LoadImageW(state().instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassExW(&windowClass);
+}
+
+// How the program was asked to start: minimised without activation, maximised, or normally.
+int startRequest() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoW(&startup);
+  return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+}
+
+// The common dialogs are loaded when the Open dialog is first asked for, not at every start.
+BOOL openDialog(OPENFILENAMEW* dialog) {
+  static const auto run = reinterpret_cast<BOOL(WINAPI*)(OPENFILENAMEW*)>(
+      reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"comdlg32.dll"), "GetOpenFileNameW")));
+  return run ? run(dialog) : FALSE;
+}
+
+}  // namespace
+
+void start(char*) {
+  // The window scales itself to the screen's dots per inch; the system must not stretch it.
+  SetProcessDPIAware();
+  state().instance = GetModuleHandleW(nullptr);
+  registerWindowClass();
+}
+
+void stop() {
+  if (state().measuring) DeleteDC(std::exchange(state().measuring, nullptr));
+  for (const auto& [key, font] : state().fontCache) DeleteObject(font);
+  state().fontCache.clear();
+}
+
+std::string executablePath() {
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  return toUtf8(path);
+}
+
+std::string lowerCase(const std::string& utf8) {
+  std::wstring text = toWide(utf8);
+  CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return toUtf8(text);
+}
+
+int screenDotsPerInch() {
+  const HDC screen = GetDC(nullptr);
+  const int dotsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dotsPerInch;
+}
+
+// Installed when the system gives that very face for the name, not a substitute.
+bool faceInstalled(const std::string& face) {
+  const std::wstring wanted = toWide(face);
+  const HDC context = measuringContext();
+  const HGDIOBJ previous = SelectObject(context, fontFor({face, 11}));
+  wchar_t given[LF_FACESIZE] = {};
+  GetTextFaceW(context, LF_FACESIZE, given);
+  SelectObject(context, previous);
+  return lstrcmpiW(given, wanted.c_str()) == 0;
+}
+
+std::string systemFace() {
+  LOGFONTW font{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+  return toUtf8(font.lfFaceName);
+}
+
+void setApplicationIcon(const char* const*) {}  // the icon resource is the same picture
+
+void setDesktopEntry(const std::string&) {}  // the taskbar ties the window to the executable
+
+int runMessageLoop() {
+  state().looping = true;
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
+  state().looping = false;
+  return static_cast<int>(message.wParam);
+}
+
+void processMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) dispatch(message);
+}
+
+Handle create(Kind kind, Handle parent) {
+  const auto child = [&](const wchar_t* className, DWORD style, DWORD extendedStyle = 0) {
+    return CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                           hwnd(parent), nullptr, state().instance, nullptr);
+  };
+  switch (kind) {
+    case Kind::Window: {
+      // A sizing border, a system menu, a minimise and a maximise box; the size itself is fixed.
+      const HWND window = CreateWindowExW(
+          WS_EX_CONTROLPARENT, kWindowClass, L"",
+          WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+          state().instance, nullptr);
+      if (!state().mainWindow) state().mainWindow = window;
+      return handleOf(window);
+    }
+    case Kind::GroupBox: {
+      // Its controls sit inside it: it hands their clicks and colours on, and Tab goes into it.
+      const HWND group = child(L"BUTTON", BS_GROUPBOX, WS_EX_CONTROLPARENT);
+      state().groupBoxProcedure = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(group, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(forwardingProcedure)));
+      return handleOf(group);
+    }
+    case Kind::Label:
+      return handleOf(child(L"STATIC", SS_LEFT | SS_NOPREFIX));
+    case Kind::Button:
+      return handleOf(child(L"BUTTON", BS_PUSHBUTTON));
+    case Kind::CheckBox:
+      return handleOf(child(L"BUTTON", BS_AUTOCHECKBOX));
+  }
+  return nullptr;
+}
+
+void destroy(Handle window) {
+  std::erase_if(state().clicks,
+                [&](const auto& entry) { return IsChild(hwnd(window), entry.first); });
+  std::erase_if(state().arrows,
+                [&](const auto& entry) { return IsChild(hwnd(window), entry.first); });
+  if (IsWindow(hwnd(window))) DestroyWindow(hwnd(window));
+  if (state().mainWindow == hwnd(window)) state().mainWindow = nullptr;
+}
+
+std::string caption(Handle control) { return toUtf8(windowText(hwnd(control))); }
+
+void setCaption(Handle control, const std::string& caption) {
+  SetWindowTextW(hwnd(control), toWide(caption).c_str());
+}
+
+void setBounds(Handle control, int left, int top, int width, int height) {
+  MoveWindow(hwnd(control), left, top, width, height, TRUE);
+}
+
+void placeWindow(Handle window, int left, int top, int width, int height) {
+  RECT frame{0, 0, width, height};
+  const auto style = static_cast<DWORD>(GetWindowLongW(hwnd(window), GWL_STYLE));
+  const auto extended = static_cast<DWORD>(GetWindowLongW(hwnd(window), GWL_EXSTYLE));
+  AdjustWindowRectEx(&frame, style, FALSE, extended);
+  const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+  state().fixedSizes[hwnd(window)] = size;
+  SetWindowPos(hwnd(window), nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void setFont(Handle control, const Font& font) {
+  SendMessageW(hwnd(control), WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(font)), TRUE);
+}
+
+void setEnabled(Handle control, bool enabled) { EnableWindow(hwnd(control), enabled); }
+
+bool isEnabled(Handle control) { return IsWindowEnabled(hwnd(control)); }
+
+bool isChecked(Handle control) {
+  return SendMessageW(hwnd(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void setFocusKind(Handle control, Focus focus) {
+  const LONG style = GetWindowLongW(hwnd(control), GWL_STYLE);
+  SetWindowLongW(hwnd(control), GWL_STYLE,
+                 focus == Focus::TabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+}
+
+void setFocus(Handle control) {
+  state().focusToRestore[GetAncestor(hwnd(control), GA_ROOT)] = hwnd(control);
+  SetFocus(hwnd(control));
+}
+
+// The dialog manager's Tab order is the windows' z-order: each control goes behind the one
+// before it.
+void setTabChain(const std::vector<Handle>& chain) {
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    if (GetParent(hwnd(chain[i])) != GetParent(hwnd(chain[i - 1]))) continue;
+    SetWindowPos(hwnd(chain[i]), hwnd(chain[i - 1]), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void setAccessibleName(Handle, const std::string&) {}  // screen readers read the caption
+
+void setAccessibleDescription(Handle, const std::string&) {}
+
+void onClick(Handle control, std::function<void()> clicked) {
+  state().clicks[hwnd(control)] = std::move(clicked);
+}
+
+void onArrow(Handle control, std::function<bool(Arrow)> pressed) {
+  state().arrows[hwnd(control)] = std::move(pressed);
+}
+
+Size checkBoxSize(Handle checkBox) {
+  const HWND box = hwnd(checkBox);
+  const HDC context = GetDC(box);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+  const HGDIOBJ previous = SelectObject(context, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+  const std::wstring text = windowText(box);
+  SIZE extent{};
+  GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(context, previous);
+  ReleaseDC(box, context);
+  // The box, the gap the system leaves after it, and the caption with its margins.
+  return {GetSystemMetrics(SM_CXMENUCHECK) + 12 + extent.cx,
+          std::max<int>(GetSystemMetrics(SM_CYMENUCHECK), extent.cy)};
+}
+
+Size textSize(const Font& font, const std::string& text) {
+  const HDC context = measuringContext();
+  const HGDIOBJ previous = SelectObject(context, fontFor(font));
+  const std::wstring wideText = toWide(text);
+  SIZE extent{};
+  GetTextExtentPoint32W(context, wideText.c_str(), static_cast<int>(wideText.size()), &extent);
+  if (wideText.empty()) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context, &metrics);
+    extent.cy = metrics.tmHeight;
+  }
+  SelectObject(context, previous);
+  return {extent.cx, extent.cy};
+}
+
+void show(Handle window) {
+  ShowWindow(hwnd(window), startRequest());
+  UpdateWindow(hwnd(window));
+}
+
+void showMessageBox(const std::string& title, const std::string& text, Icon icon) {
+  const UINT kind = MB_OK | (icon == Icon::Stop ? MB_ICONSTOP : 0);
+  MessageBoxW(state().mainWindow, toWide(text).c_str(), toWide(title).c_str(), kind);
+}
+
+std::optional<std::string> runOpenDialog(Handle owner, const std::string& lastName) {
+  // The name box starts with the full name chosen last.
+  std::wstring name(kMaxPath, L'\0');
+  lstrcpynW(name.data(), toWide(lastName).c_str(), kMaxPath);
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = hwnd(owner);
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = kMaxPath;
+  // No filter, title or initial folder; the read-only box hidden, resizing allowed, and neither
+  // the file nor its folder need exist.
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  if (!openDialog(&dialog)) return std::nullopt;
+  name.resize(static_cast<std::size_t>(lstrlenW(name.c_str())));
+  const auto chosen = win32::narrow(name);
+  if (!chosen) throw EInOutError(kInvalidFilename);
+  return chosen;
+}
+
+}  // namespace platform::window_backend

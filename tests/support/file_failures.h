@@ -1,0 +1,38 @@
+#pragma once
+
+// Real failures of file operations, made the way this system makes them.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/support/temp_folder.h"
+
+namespace testing_support {
+
+// A name that opens for reading and writing but whose positioning fails, and the error box's
+// text for it; none where the system has no such thing.
+struct Unpositionable {
+  std::string name;
+  std::string message;
+};
+std::optional<Unpositionable> makeUnpositionable(const TempFolder& folder, const std::string& name);
+
+// While it lives, a write into the file at byte `stop` or after it fails, as it would on a full
+// disk or against another program's lock; writes before it go through.
+class WriteStop {
+ public:
+  WriteStop(const std::string& path, std::size_t stop);
+  ~WriteStop();
+  WriteStop(const WriteStop&) = delete;
+  WriteStop& operator=(const WriteStop&) = delete;
+  // The error box's text for the stopped write.
+  static std::string message();
+
+ private:
+  struct Hold;
+  std::unique_ptr<Hold> hold_;
+};
+
+}  // namespace testing_support
