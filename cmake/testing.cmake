@@ -37,8 +37,8 @@ function(vellmark_find_test_tool variable program what)
 endfunction()
 
 # The properties a registration asks for, from the caller's parsed test_ variables: its label
-# (unit unless given), environment, timeout and whether it runs alone; under the emulator also
-# the emulator's fixture and environment.
+# (unit unless given), timeout and whether it runs alone in `properties`, its variables in
+# `environment`; under the emulator also the emulator's fixture and variables.
 macro(vellmark_test_properties)
   if(NOT test_LABEL)
     set(test_LABEL unit)
@@ -48,9 +48,6 @@ macro(vellmark_test_properties)
   if(CMAKE_CROSSCOMPILING)
     list(APPEND properties FIXTURES_REQUIRED emulator)
     list(APPEND environment ${VELLMARK_EMULATOR_ENVIRONMENT})
-  endif()
-  if(environment)
-    list(APPEND properties ENVIRONMENT "${environment}")
   endif()
   if(test_TIMEOUT)
     list(APPEND properties TIMEOUT ${test_TIMEOUT})
@@ -66,7 +63,7 @@ function(vellmark_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 test "SERIAL" "LABEL;TIMEOUT" "COMMAND;ENVIRONMENT")
   vellmark_test_properties()
   add_test(NAME ${name} COMMAND ${test_COMMAND})
-  set_tests_properties(${name} PROPERTIES ${properties})
+  set_tests_properties(${name} PROPERTIES ${properties} ENVIRONMENT "${environment}")
 endfunction()
 
 # Registers every test of a GoogleTest program on its own: found by running the program
@@ -77,9 +74,15 @@ function(vellmark_add_gtest target)
   vellmark_test_properties()
   if(CMAKE_CROSSCOMPILING)
     gtest_add_tests(TARGET ${target} TEST_LIST tests)
-    set_tests_properties(${tests} PROPERTIES ${properties})
+    set_tests_properties(${tests} PROPERTIES ${properties} ENVIRONMENT "${environment}")
   else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 PROPERTIES ${properties})
+    # Discovery takes properties as a flat list: one variable at most here.
+    list(LENGTH environment variables)
+    if(variables GREATER 1)
+      message(FATAL_ERROR "${target}: give a native GoogleTest program one variable at most")
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30
+                         PROPERTIES ${properties} ENVIRONMENT "${environment}")
   endif()
 endfunction()
 

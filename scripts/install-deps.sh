@@ -9,7 +9,7 @@ for group in "$@"; do
   case "$group" in
     test)
       packages+=(libgtest-dev valgrind strace
-                 xvfb x11-xserver-utils openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
+                 python3 xvfb x11-xserver-utils openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
                  clang-format
                  googletest g++-mingw-w64-x86-64 wine64) ;;

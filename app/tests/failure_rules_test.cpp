@@ -31,7 +31,7 @@ TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
   enum class At { Open, Position, Read, Convert, Write };
   const std::string readBeyond = "Read beyond end of file.";
   const std::string notInteger = "'x' is not a valid integer value.";
-  const std::string stopped = WriteStop::message();
+  const std::string stopped = WriteStop::message().value_or("");
   const struct {
     At at;
     std::size_t k;
@@ -101,6 +101,10 @@ TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
         break;
       }
       case At::Write: {
+        if (!WriteStop::message()) {
+          std::cout << "This system cannot stop a write part-way through the table.\n";
+          continue;
+        }
         // The table lies just past the file's end; write k is stopped.
         const Bytes bytes = randomBytes(kTableOffsetU, static_cast<unsigned>(c.k));
         const auto path = folder.write("rom" + std::to_string(c.k) + ".nes", bytes);

@@ -1,6 +1,6 @@
 // Long random edit sessions through the real window, checked after every action against a small
 // model of what the window and the files must hold. VELLMARK_PROPERTY_SEED repeats a session;
-// VELLMARK_PROPERTY_ACTIONS makes it longer.
+// VELLMARK_PROPERTY_ACTIONS makes it longer; VELLMARK_PROPERTY_TRACE prints each action.
 
 #include <chrono>
 #include <cstdlib>
@@ -135,6 +135,7 @@ TEST_F(EditSessions, TheWindowAndTheFilesFollowTheModel) {
   const auto seed =
       static_cast<unsigned>(fromEnvironment("VELLMARK_PROPERTY_SEED", std::random_device{}()));
   const std::size_t actions = fromEnvironment("VELLMARK_PROPERTY_ACTIONS", 10000);
+  const bool trace = fromEnvironment("VELLMARK_PROPERTY_TRACE", 0) != 0;
   SCOPED_TRACE("VELLMARK_PROPERTY_SEED=" + std::to_string(seed));
 
   addFile("empty.nes", Kind::Regular, 0, seed);
@@ -183,6 +184,7 @@ TEST_F(EditSessions, TheWindowAndTheFilesFollowTheModel) {
       click(steps[level][raise ? 1 : 0]);
     }
     const std::string found = differences(boxes.takeTexts());
+    if (trace) std::cerr << done << "\n";
     ASSERT_EQ(found, "") << "after action " << action + 1 << ": " << done;
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;

@@ -75,8 +75,9 @@ ShownFont shownFont(const TControl& control);
 Size textSize(const TControl& control, const std::string& text);
 
 // Answers the next Open dialog as soon as it shows: the name entered in its name box and the
-// dialog accepted, or the dialog cancelled when there is no name. What the name box held when it
-// showed goes to offered, where given. A test still waiting after a few seconds fails.
+// dialog accepted, or the dialog cancelled when there is no name. The name the dialog offered
+// when it showed (its name box, in the folder it shows) goes to offered, where given. A test
+// still waiting after a few seconds fails, as does a dialog that nothing answers.
 void answerOpenDialog(std::optional<std::string> name, Entry entry = Entry::Put,
                       std::string* offered = nullptr);
 

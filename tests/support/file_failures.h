@@ -20,15 +20,15 @@ struct Unpositionable {
 std::optional<Unpositionable> makeUnpositionable(const TempFolder& folder, const std::string& name);
 
 // While it lives, a write into the file at byte `stop` or after it fails, as it would on a full
-// disk or against another program's lock; writes before it go through.
+// disk; writes before it go through. Only where the system can do this (see message()).
 class WriteStop {
  public:
   WriteStop(const std::string& path, std::size_t stop);
   ~WriteStop();
   WriteStop(const WriteStop&) = delete;
   WriteStop& operator=(const WriteStop&) = delete;
-  // The error box's text for the stopped write.
-  static std::string message();
+  // The error box's text for the stopped write; none where writes cannot be stopped so.
+  static std::optional<std::string> message();
 
  private:
   struct Hold;

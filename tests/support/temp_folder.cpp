@@ -35,8 +35,9 @@ std::string toUtf8(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+// In the system's own separators, as its dialogs take names.
 std::string TempFolder::file(const std::string& name) const {
-  return toUtf8(path_ / fromUtf8(name));
+  return toUtf8((path_ / fromUtf8(name)).make_preferred());
 }
 
 std::string TempFolder::write(const std::string& name, const Bytes& bytes) const {

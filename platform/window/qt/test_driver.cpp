@@ -38,6 +38,8 @@ struct Answer {
 std::deque<Answer> answers;
 std::vector<ShownBox>* watchedBoxes = nullptr;
 QTimer* watcher = nullptr;
+QWidget* unanswered = nullptr;  // a dialog that showed with nothing to answer it, and since when
+QElapsedTimer unansweredFor;
 
 void answer(QFileDialog* dialog, const Answer& given) {
   auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -84,10 +86,16 @@ void look() {
     answer(dialog, given);
   } else if (auto* box = qobject_cast<QMessageBox*>(modal); shown && box && watchedBoxes) {
     watchedBoxes->push_back(readAndClose(box));
-  } else if (!answers.empty() && answers.front().waited.elapsed() > kPatienceMs) {
+  } else if (shown && modal != unanswered) {
+    unanswered = modal;
+    unansweredFor.start();
+  } else if (shown && unansweredFor.elapsed() > kPatienceMs) {
+    ADD_FAILURE() << "a dialog showed that the test did not expect: "
+                  << modal->metaObject()->className();
+    modal->close();
+  } else if (!shown && !answers.empty() && answers.front().waited.elapsed() > kPatienceMs) {
     ADD_FAILURE() << "no Open dialog was shown";
     answers.pop_front();
-    if (modal) modal->close();
   }
   if (answers.empty() && !watchedBoxes) watcher->stop();
 }

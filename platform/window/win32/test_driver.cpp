@@ -4,9 +4,12 @@
 #include "platform/window/test_driver.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commdlg.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 
@@ -32,6 +35,8 @@ struct Answer {
 std::deque<Answer> answers;
 std::vector<ShownBox>* watchedBoxes = nullptr;
 UINT_PTR watcher = 0;
+HWND unanswered = nullptr;  // a dialog that showed with nothing to answer it, and since when
+DWORD unansweredSince = 0;
 
 HWND hwnd(const TControl& control) { return reinterpret_cast<HWND>(control.handle()); }
 
@@ -56,20 +61,37 @@ void pump(int rounds) {
   }
 }
 
-// A dialog of the system's (an Open dialog, a message box) that is shown and not yet handled.
-HWND shownDialog() {
-  HWND found = nullptr;
+// When a dialog was handled: kept on the dialog itself, so that it dies with it.
+void markHandled(HWND dialog) {
+  SetPropW(dialog, kHandled,
+           reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(GetTickCount() | 1)));
+}
+
+bool handledLongAgo(HWND dialog) {
+  const auto since =
+      static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(GetPropW(dialog, kHandled)));
+  return GetTickCount() - since > kPatienceMs;
+}
+
+// A dialog of the system's (an Open dialog, a message box) that is shown: the first not yet
+// handled, or else one still shown long after it was answered.
+HWND shownDialog(bool answered) {
+  struct Search {
+    bool answered;
+    HWND found = nullptr;
+  } search{answered};
   EnumThreadWindows(
       GetCurrentThreadId(),
       [](HWND window, LPARAM result) {
-        if (IsWindowVisible(window) && classOf(window) == "#32770" && !GetPropW(window, kHandled)) {
-          *reinterpret_cast<HWND*>(result) = window;
-          return FALSE;
-        }
-        return TRUE;
+        auto& search = *reinterpret_cast<Search*>(result);
+        if (!IsWindowVisible(window) || classOf(window) != "#32770") return TRUE;
+        const bool handled = GetPropW(window, kHandled) != nullptr;
+        if (handled != search.answered || (handled && !handledLongAgo(window))) return TRUE;
+        search.found = window;
+        return FALSE;
       },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 HWND nameBoxOf(HWND dialog) {
@@ -77,20 +99,45 @@ HWND nameBoxOf(HWND dialog) {
   return box ? box : GetDlgItem(dialog, kOldNameBox);
 }
 
+// The edit control a person types into: the name box itself, or the one inside its combo box.
+HWND editOf(HWND nameBox) {
+  HWND edit = nullptr;
+  EnumChildWindows(
+      nameBox,
+      [](HWND child, LPARAM found) {
+        if (classOf(child) != "Edit") return TRUE;
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&edit));
+  return edit ? edit : nameBox;
+}
+
+// The name the dialog offers: its name box, in the folder it shows when the box holds a name alone.
+std::string offeredName(HWND dialog, HWND nameBox) {
+  const std::string name = textOf(nameBox);
+  if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return name;
+  wchar_t folder[MAX_PATH] = {};
+  if (SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder)) <= 0)
+    return name;
+  const std::string path = win32::narrow(folder).value_or("?");
+  return path + (path.ends_with('\\') ? "" : "\\") + name;
+}
+
 void answer(HWND dialog, HWND nameBox, const Answer& given) {
-  if (given.offered) *given.offered = textOf(nameBox);
+  if (given.offered) *given.offered = offeredName(dialog, nameBox);
   if (!given.name) {
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     return;
   }
   const std::wstring name = win32::wide(*given.name).value_or(L"?");
   if (given.entry == Entry::Typed) {
-    // Key by key into the box's edit control, over what it held.
-    HWND edit = FindWindowExW(nameBox, nullptr, L"Edit", nullptr);
-    if (!edit) edit = nameBox;
+    // Into the box's edit control over what it held, as typing over a selection does.
+    HWND edit = editOf(nameBox);
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
-    for (const wchar_t character : name) SendMessageW(edit, WM_CHAR, character, 1);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(name.c_str()));
+
   } else {
     SetWindowTextW(nameBox, name.c_str());
   }
@@ -122,16 +169,28 @@ ShownBox readAndClose(HWND box) {
 }
 
 void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
-  if (HWND dialog = shownDialog()) {
+  if (HWND stuck = shownDialog(true)) {
+    ADD_FAILURE() << "a dialog is still shown after it was answered: " << textOf(stuck);
+    markHandled(stuck);
+    PostMessageW(stuck, WM_COMMAND, IDCANCEL, 0);
+  }
+  if (HWND dialog = shownDialog(false)) {
     HWND nameBox = nameBoxOf(dialog);
     if (nameBox && !answers.empty()) {
-      SetPropW(dialog, kHandled, reinterpret_cast<HANDLE>(1));
+      markHandled(dialog);
       const Answer given = std::move(answers.front());
       answers.pop_front();
       answer(dialog, nameBox, given);
     } else if (!nameBox && GetDlgItem(dialog, kMessageText) && watchedBoxes) {
-      SetPropW(dialog, kHandled, reinterpret_cast<HANDLE>(1));
+      markHandled(dialog);
       watchedBoxes->push_back(readAndClose(dialog));
+    } else if (dialog != unanswered) {
+      unanswered = dialog;
+      unansweredSince = GetTickCount();
+    } else if (GetTickCount() - unansweredSince > kPatienceMs) {
+      ADD_FAILURE() << "a dialog showed that the test did not expect: " << textOf(dialog);
+      markHandled(dialog);
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }
   } else if (!answers.empty() && GetTickCount() - answers.front().asked > kPatienceMs) {
     ADD_FAILURE() << "no Open dialog was shown";
@@ -176,9 +235,27 @@ void settle() { pump(5); }
 
 bool isShown(const TForm& form) { return IsWindowVisible(hwnd(form)); }
 
+// The left button pressed and released over the middle of the control, as real input: what is
+// under the pointer takes it, so a disabled control takes no click.
 void click(const TControl& control) {
-  SendMessageW(hwnd(control), BM_CLICK, 0, 0);
-  pump(1);
+  RECT box{};
+  GetWindowRect(hwnd(control), &box);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN),
+            screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const auto normalised = [](int pixel, int size) {
+    return (pixel * 65535 + size / 2) / (size - 1);
+  };
+  INPUT inputs[3] = {};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_MOUSE;
+    input.mi.dx = normalised((box.left + box.right) / 2, screenWidth);
+    input.mi.dy = normalised((box.top + box.bottom) / 2, screenHeight);
+  }
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  SendInput(3, inputs, sizeof(INPUT));
+  while (GetQueueStatus(QS_INPUT | QS_POSTMESSAGE) != 0) window_backend::processMessages();
 }
 
 void press(Key key) {

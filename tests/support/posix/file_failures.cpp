@@ -27,6 +27,6 @@ WriteStop::WriteStop(const std::string&, std::size_t stop) : hold_(std::make_uni
 
 WriteStop::~WriteStop() { ::setrlimit(RLIMIT_FSIZE, &hold_->usual); }
 
-std::string WriteStop::message() { return "I/O error 27."; }  // EFBIG
+std::optional<std::string> WriteStop::message() { return "I/O error 27."; }  // EFBIG
 
 }  // namespace testing_support
