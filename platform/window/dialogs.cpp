@@ -1,5 +1,7 @@
 #include "platform/window/dialogs.h"
 
+#include "platform/core/exceptions.h"
+#include "platform/core/io_codes.h"
 #include "platform/window/application.h"
 
 namespace platform {
@@ -8,9 +10,12 @@ TOpenDialog::TOpenDialog(TControl* owner, std::string name)
     : TComponent(std::move(name)), owner_(owner) {}
 
 bool TOpenDialog::execute() {
-  const auto chosen = window_backend::runOpenDialog(owner_ ? owner_->handle() : nullptr, fileName_);
-  if (!chosen) return false;
-  fileName_ = *chosen;
+  using Outcome = window_backend::OpenDialogResult::Outcome;
+  const auto result = window_backend::runOpenDialog(owner_ ? owner_->handle() : nullptr, fileName_);
+  // Opening what the dialog showed would open another file: nothing is opened.
+  if (result.outcome == Outcome::Unrepresentable) throw EInOutError(kInvalidFilename);
+  if (result.outcome == Outcome::Cancelled) return false;
+  fileName_ = result.name;
   return true;
 }
 

@@ -5,7 +5,6 @@
 // rule of the layout, the keyboard and the error box lies above, in the layer's core.
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,8 +75,15 @@ void show(Handle window);
 
 // The toolkit's modal message box: a title, a text, an icon and one OK button.
 void showMessageBox(const std::string& title, const std::string& text, Icon icon);
-// The toolkit's Open dialog, starting from the name chosen last; the chosen name, or none when
-// cancelled. A name that cannot be given back byte for byte raises EInOutError.
-std::optional<std::string> runOpenDialog(Handle owner, const std::string& lastName);
+// What the Open dialog gave back: a chosen name; nothing, when cancelled; or a name the toolkit
+// could not give back byte for byte, which names some other file, or none.
+struct OpenDialogResult {
+  enum class Outcome { Chosen, Cancelled, Unrepresentable };
+  Outcome outcome = Outcome::Cancelled;
+  std::string name;  // the chosen name
+};
+
+// The toolkit's Open dialog, starting from the name chosen last.
+OpenDialogResult runOpenDialog(Handle owner, const std::string& lastName);
 
 }  // namespace platform::window_backend

@@ -23,8 +23,6 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/core/exceptions.h"
-#include "platform/core/io_codes.h"
 #include "platform/window/qt/qt_widget.h"
 #include "platform/window/window_backend.h"
 
@@ -78,13 +76,13 @@ class ArrowKeys : public QObject {
 };
 
 // The chosen name as the file system has it. A name whose bytes are not valid in the locale's
-// encoding reaches the dialog with replacement characters, and those bytes are lost: opening
-// what the dialog shows would open another file, so none is opened.
-std::string fileNameBytes(const QString& name) {
+// encoding reaches the dialog with replacement characters, and those bytes are lost.
+OpenDialogResult fileNameBytes(const QString& name) {
+  using Outcome = OpenDialogResult::Outcome;
   const QByteArray bytes = QFile::encodeName(name);
   if (name.contains(QChar::ReplacementCharacter) || QFile::decodeName(bytes) != name)
-    throw EInOutError(kInvalidFilename);
-  return bytes.toStdString();
+    return {Outcome::Unrepresentable, {}};
+  return {Outcome::Chosen, bytes.toStdString()};
 }
 
 }  // namespace
@@ -261,7 +259,7 @@ void showMessageBox(const std::string& title, const std::string& message, Icon i
   box.exec();
 }
 
-std::optional<std::string> runOpenDialog(Handle owner, const std::string& lastName) {
+OpenDialogResult runOpenDialog(Handle owner, const std::string& lastName) {
   // Built only when asked for: the toolkit's own dialog, so that it behaves alike everywhere.
   QFileDialog dialog(widgetOf(owner));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -281,7 +279,7 @@ std::optional<std::string> runOpenDialog(Handle owner, const std::string& lastNa
       list->selectionModel()->clearSelection();
     }
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return fileNameBytes(dialog.selectedFiles().constFirst());
 }
 

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/exceptions.h"
-#include "platform/core/io_codes.h"
 #include "platform/os/win32/wide_text.h"
 #include "platform/window/window_backend.h"
 
@@ -443,7 +441,7 @@ void showMessageBox(const std::string& title, const std::string& text, Icon icon
   MessageBoxW(state().mainWindow, toWide(text).c_str(), toWide(title).c_str(), kind);
 }
 
-std::optional<std::string> runOpenDialog(Handle owner, const std::string& lastName) {
+OpenDialogResult runOpenDialog(Handle owner, const std::string& lastName) {
   // The name box starts with the full name chosen last.
   std::wstring name(kMaxPath, L'\0');
   lstrcpynW(name.data(), toWide(lastName).c_str(), kMaxPath);
@@ -455,11 +453,12 @@ std::optional<std::string> runOpenDialog(Handle owner, const std::string& lastNa
   // No filter, title or initial folder; the read-only box hidden, resizing allowed, and neither
   // the file nor its folder need exist.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  if (!openDialog(&dialog)) return std::nullopt;
+  if (!openDialog(&dialog)) return {};
   name.resize(static_cast<std::size_t>(lstrlenW(name.c_str())));
+  // A name with a lone surrogate has no UTF-8 form.
   const auto chosen = win32::narrow(name);
-  if (!chosen) throw EInOutError(kInvalidFilename);
-  return chosen;
+  if (!chosen) return {OpenDialogResult::Outcome::Unrepresentable, {}};
+  return {OpenDialogResult::Outcome::Chosen, *chosen};
 }
 
 }  // namespace platform::window_backend
