@@ -102,7 +102,8 @@ TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
       }
       case At::Write: {
         if (!WriteStop::message()) {
-          std::cout << "This system cannot stop a write part-way through the table.\n";
+          if (c.k == 1)
+            std::cout << "This system cannot stop a write part-way through the table.\n";
           continue;
         }
         // The table lies just past the file's end; write k is stopped.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 
+#include "tests/support/oracles.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -62,8 +63,12 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
   const std::string openForWriting = "openat(AT_FDCWD, ROM, O_RDWR|O_CLOEXEC) = FD";
   const std::string openForReading = "openat(AT_FDCWD, ROM, O_RDONLY|O_CLOEXEC) = FD";
-  const auto seekU = std::vector<std::string>{"lseek(FD, 9022, SEEK_SET) = 9022"};
-  const auto seekE = std::vector<std::string>{"lseek(FD, 8993, SEEK_SET) = 8993"};
+  const auto seekTo = [](std::size_t offset) {
+    const std::string at = std::to_string(offset);
+    return std::vector<std::string>{"lseek(FD, " + at + ", SEEK_SET) = " + at};
+  };
+  const auto seekU = seekTo(testing_support::kTableOffsetU);
+  const auto seekE = seekTo(testing_support::kTableOffsetE);
   const auto sixReads = repeated("read(FD, DATA, 1) = 1", 6);
   const auto sixWrites = repeated("write(FD, DATA, 1) = 1", 6);
   const auto close = std::vector<std::string>{"close(FD) = 0"};

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "tests/support/child_process.h"
+#include "tests/support/oracles.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,7 +25,7 @@ using testing_support::readAll;
 using testing_support::runProgram;
 using testing_support::TempFolder;
 
-constexpr std::size_t kU = 9022, kE = 8993;
+constexpr std::size_t kU = testing_support::kTableOffsetU, kE = testing_support::kTableOffsetE;
 
 testing_support::ProgramResult cli(const std::vector<std::string>& arguments) {
   return runProgram(VELLMARK_CLI, arguments);
@@ -261,7 +262,7 @@ TEST(Cli, HelpAndVersion) {
   }
   const auto version = cli({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "vellmark-cli 1.00\n");
+  EXPECT_EQ(version.out, std::string("vellmark-cli ") + testing_support::kVersion + "\n");
   TempFolder folder;
   const auto full = runProgram(VELLMARK_CLI, {"--help"},
                                [&] { return onto(fullDevice(folder), O_WRONLY, STDOUT_FILENO); });

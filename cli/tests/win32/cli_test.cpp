@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/win32/wide_text.h"
+#include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -18,7 +19,7 @@ using testing_support::Bytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
 
-constexpr std::size_t kU = 9022;
+constexpr std::size_t kU = testing_support::kTableOffsetU;
 
 struct Result {
   DWORD status = 0;

@@ -16,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/oracles.h"
+
 namespace {
 
-constexpr std::size_t kU = 9022;
+constexpr std::size_t kU = testing_support::kTableOffsetU;
 int failures = 0;
 
 void check(bool condition, const std::string& what) {
@@ -314,6 +316,8 @@ int main() {
   // The version resource carries the project's version.
   DWORD ignored = 0;
   std::vector<char> version(GetFileVersionInfoSizeW(program.c_str(), &ignored));
+  const std::string wanted = testing_support::kVersion;
+  const std::wstring expectedVersion(wanted.begin(), wanted.end());
   wchar_t* product = nullptr;
   UINT length = 0;
   check(!version.empty() &&
@@ -321,8 +325,8 @@ int main() {
                                 version.data()) &&
             VerQueryValueW(version.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
                            reinterpret_cast<void**>(&product), &length) &&
-            std::wstring(product) == L"1.00",
-        "no version 1.00 in the version resource");
+            std::wstring(product) == expectedVersion,
+        "no version " + wanted + " in the version resource");
   std::filesystem::remove_all(folder);
   std::printf("windows end-to-end: %s\n", failures ? "FAILED" : "passed");
   return failures ? 1 : 0;
