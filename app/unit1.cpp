@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/about.h"
+#include "app/caption_table.h"
 #include "edit/step_rule.h"
 #include "platform/window/dialogs.h"
 #include "rom/region.h"
@@ -17,18 +18,20 @@ namespace {
 rom::RomFileVariables& romFile = *new rom::RomFileVariables;
 
 // The window as the ROM operations see it.
-class FormTimeTable : public rom::TimeTableView {
+class FormTimeTable : public CaptionTimeTable {
  public:
   explicit FormTimeTable(TForm1& form)
       : form_(form), displays_{form.StaticText1, form.StaticText2, form.StaticText3,
                                form.StaticText4, form.StaticText5, form.StaticText6} {}
 
   std::string regionName() const override { return form_.Label1->caption(); }
-  std::string timeText(int level) const override { return displays_.at(level)->caption(); }
-  void setTimeText(int level, const std::string& text) override {
-    displays_.at(level)->setCaption(text);
-  }
   void enableSave() override { form_.Button2->setEnabled(true); }
+
+ protected:
+  std::string caption(int level) const override { return displays_.at(level)->caption(); }
+  void setCaption(int level, const std::string& caption) override {
+    displays_.at(level)->setCaption(caption);
+  }
 
  private:
   TForm1& form_;

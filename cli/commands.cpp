@@ -1,8 +1,9 @@
 #include "cli/commands.h"
 
 #include <ostream>
+#include <string>
+#include <utility>
 
-#include "platform/core/convert.h"
 #include "platform/core/exceptions.h"
 #include "platform/os/new_file.h"
 #include "rom/ips_patch.h"
@@ -17,21 +18,20 @@ const std::string kStandardOutput = "standard output";
 // The six times as the command line holds them, in the window's place.
 class CommandLineTable : public rom::TimeTableView {
  public:
-  explicit CommandLineTable(std::string region) : region_(std::move(region)) {}
+  explicit CommandLineTable(std::string region, const rom::TimeTable& times = {})
+      : region_(std::move(region)), times_(times) {}
 
   std::string regionName() const override { return region_; }
-  std::string timeText(int level) const override { return texts_.at(level); }
-  void setTimeText(int level, const std::string& text) override { texts_.at(level) = text; }
+  void clearTimes() override { times_.fill(0); }
   void enableSave() override {}
+  void showTime(int level, std::uint8_t seconds) override { times_.at(level) = seconds; }
+  rom::TimeTable timesToSave() const override { return times_; }
 
-  void setTimes(const rom::TimeTable& times) {
-    for (int level = 0; level < rom::kLevelCount; ++level)
-      texts_[level] = platform::intToStr(times[level]);
-  }
+  const rom::TimeTable& times() const { return times_; }
 
  private:
   std::string region_;
-  std::array<std::string, rom::kLevelCount> texts_;
+  rom::TimeTable times_;
 };
 
 // A failure of a file operation, with the name of the file it befell.
@@ -65,12 +65,13 @@ int show(const Request& request) {
          [&] { rom::openRom(rom, request.romFile, table, rom::Access::ReadOnly); });
   std::string text;
   for (int level = 0; level < rom::kLevelCount; ++level) {
+    const std::string time = std::to_string(table.times()[level]);
     if (!request.valuesOnly)
-      text += "Level " + std::to_string(level + 1) + ": " + table.timeText(level) + '\n';
+      text += "Level " + std::to_string(level + 1) + ": " + time + '\n';
     else if (level == 0)
-      text += table.timeText(level);
+      text += time;
     else
-      text += ' ' + table.timeText(level);
+      text += ' ' + time;
   }
   print(request.valuesOnly ? text + '\n' : text);
   return kSuccess;
@@ -78,8 +79,7 @@ int show(const Request& request) {
 
 int set(const Request& request) {
   rom::RomFileVariables rom;
-  CommandLineTable table(request.region);
-  table.setTimes(request.times);
+  const CommandLineTable table(request.region, request.times);
   onFile(request.romFile, [&] {
     rom::bindRom(rom, request.romFile);
     rom::saveRom(rom, table);
@@ -106,8 +106,9 @@ int patch(const Request& request, std::ostream& err) {
   const auto current = onFile(request.romFile, [&] {
     return rom::readTimeTable(rom, request.romFile, request.region, rom::Access::ReadOnly);
   });
-  const auto bytes = rom::ipsPatch(
-      current, request.times, static_cast<std::uint32_t>(rom::timeTableOffset(request.region)));
+  // The arguments give only the two regions' names.
+  const auto offset = rom::timeTableOffset(request.region).value();
+  const auto bytes = rom::ipsPatch(current, request.times, static_cast<std::uint32_t>(offset));
   if (request.patchFile == "-") {
     print(std::string(bytes.begin(), bytes.end()));
     return kSuccess;

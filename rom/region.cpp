@@ -6,17 +6,15 @@ std::string switchedRegion(std::string_view regionName) {
   return std::string(regionName == kRegionE ? kRegionU : kRegionE);
 }
 
-std::int64_t timeTableOffset(std::string_view regionName) {
-  return regionName == kRegionE ? kTimeTableOffsetE : kTimeTableOffsetU;
+std::optional<std::int64_t> timeTableOffset(std::string_view regionName) {
+  if (regionName == kRegionU) return kTimeTableOffsetU;
+  if (regionName == kRegionE) return kTimeTableOffsetE;
+  return std::nullopt;
 }
 
 void seekTimeTable(platform::ByteFile& file, std::string_view regionName) {
-  if (regionName == kRegionU) {
-    file.seek(kTimeTableOffsetU);
-    file.check();
-  }
-  if (regionName == kRegionE) {
-    file.seek(kTimeTableOffsetE);
+  if (const auto offset = timeTableOffset(regionName)) {
+    file.seek(*offset);
     file.check();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,12 @@ inline constexpr std::int64_t kTimeTableOffsetE = 0x2321;  // 8993
 // The region the switch turns to from the one shown.
 std::string switchedRegion(std::string_view regionName);
 
-// The offset of the named region's time table, for a name the region switch gives.
-std::int64_t timeTableOffset(std::string_view regionName);
+// The offset of the named region's time table; nothing for a name of neither region. Names
+// match exactly, case included.
+std::optional<std::int64_t> timeTableOffset(std::string_view regionName);
 
-// Positions the ROM file at the time table of the named region, checking each positioning;
-// a name of neither region positions nothing.
+// Positions the ROM file at the time table of the named region and checks the positioning; a
+// name of neither region positions nothing.
 void seekTimeTable(platform::ByteFile& file, std::string_view regionName);
 
 }  // namespace rom

@@ -1,6 +1,5 @@
 #include "rom/time_table.h"
 
-#include "platform/core/convert.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/io_codes.h"
 #include "rom/region.h"
@@ -17,12 +16,12 @@ void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& 
              Access access) {
   bindRom(rom, fileName, access);
   seekTimeTable(rom.file, view.regionName());
-  for (int level = 0; level < kLevelCount; ++level) view.setTimeText(level, "0");
+  view.clearTimes();
   view.enableSave();
   for (int level = 0; level < kLevelCount; ++level) {
     rom.file.read(rom.readBuffer);
     rom.file.check();
-    view.setTimeText(level, platform::intToStr(rom.readBuffer));
+    view.showTime(level, rom.readBuffer);
   }
 }
 
@@ -46,9 +45,8 @@ std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string
 
 void saveRom(RomFileVariables& rom, const TimeTableView& view) {
   seekTimeTable(rom.file, view.regionName());
-  // Every caption is converted before the first byte is written.
-  for (int level = 0; level < kLevelCount; ++level)
-    rom.writeBuffers[level] = static_cast<std::uint8_t>(platform::strToInt(view.timeText(level)));
+  // Every time is taken before the first byte is written.
+  rom.writeBuffers = view.timesToSave();
   for (const std::uint8_t& buffer : rom.writeBuffers) {
     rom.file.write(buffer);
     rom.file.check();

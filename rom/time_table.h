@@ -15,22 +15,26 @@ inline constexpr int kLevelCount = 6;
 // The six level times, Level 1 first.
 using TimeTable = std::array<std::uint8_t, kLevelCount>;
 
-// What the ROM operations see of the window: the region label, the six value displays (Level 1
-// at index 0) and the Save ROM button.
+// What the ROM operations see of the window: the region label, the six times (Level 1 at
+// index 0) and the Save ROM button.
 class TimeTableView {
  public:
   virtual ~TimeTableView() = default;
   virtual std::string regionName() const = 0;
-  virtual std::string timeText(int level) const = 0;
-  virtual void setTimeText(int level, const std::string& text) = 0;
+  // Every level shows 0.
+  virtual void clearTimes() = 0;
   virtual void enableSave() = 0;
+  virtual void showTime(int level, std::uint8_t seconds) = 0;
+  // The six bytes Save ROM writes, all taken before the first is written; a time that cannot
+  // be taken raises.
+  virtual TimeTable timesToSave() const = 0;
 };
 
 // The program's one ROM file and its buffers, alive for the whole run.
 struct RomFileVariables {
   platform::ByteFile file;
   std::uint8_t readBuffer = 0;
-  std::array<std::uint8_t, kLevelCount> writeBuffers{};
+  TimeTable writeBuffers{};
 };
 
 using platform::file_backend::Access;
@@ -49,7 +53,8 @@ void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& 
 std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string& fileName,
                                         std::string_view regionName, Access access);
 
-// Writes the six displayed times, low byte each, at the table of the region shown now.
+// Writes the six times the view gives at the table of the region shown now; the view is asked
+// for them only once the file is positioned.
 void saveRom(RomFileVariables& rom, const TimeTableView& view);
 
 }  // namespace rom

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "rom/region.h"
 
 namespace {
@@ -9,6 +11,19 @@ TEST(Region, TheSwitchFlipsBetweenTheTwoNames) {
   EXPECT_EQ(rom::switchedRegion("Marble Madness (E)"), "Marble Madness (U)");
   // Only the exact (E) name goes back to (U).
   EXPECT_EQ(rom::switchedRegion("marble madness (e)"), "Marble Madness (E)");
+}
+
+TEST(Region, OnlyTheExactNamesHaveATimeTable) {
+  const struct {
+    const char* name;
+    std::optional<std::int64_t> offset;
+  } cases[] = {
+      {"Marble Madness (U)", 9022},         {"Marble Madness (E)", 8993},
+      {"marble madness (u)", std::nullopt}, {"Marble Madness (E) ", std::nullopt},
+      {"Marble Madness", std::nullopt},     {"", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(rom::timeTableOffset(c.name), c.offset) << '"' << c.name << '"';
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "platform/core/exceptions.h"
 #include "rom/region.h"
 #include "rom/time_table.h"
+#include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/time_table.h"
 
 namespace {
 
@@ -22,23 +22,31 @@ using testing_support::Bytes;
 using testing_support::randomBytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
-using testing_support::timesAt;
 
-constexpr std::size_t kU = 9022, kE = 8993;
+constexpr std::size_t kU = testing_support::kTableOffsetU, kE = testing_support::kTableOffsetE;
+
+using Times = rom::TimeTable;
+
+// The six bytes of a table at offset in these bytes, Level 1 first.
+Times timesAt(const Bytes& bytes, std::size_t offset) {
+  Times times;
+  for (std::size_t level = 0; level < times.size(); ++level)
+    times[level] = bytes.at(offset + level);
+  return times;
+}
 
 // The window's state as the ROM operations leave it, starting as the window starts.
 struct WindowState : rom::TimeTableView {
   std::string region{kRegionU};
-  std::array<std::string, 6> times{"5", "5", "5", "5", "5", "5"};
+  Times times{5, 5, 5, 5, 5, 5};
   bool saveEnabled = false;
 
   std::string regionName() const override { return region; }
-  std::string timeText(int level) const override { return times.at(level); }
-  void setTimeText(int level, const std::string& text) override { times.at(level) = text; }
+  void clearTimes() override { times.fill(0); }
   void enableSave() override { saveEnabled = true; }
+  void showTime(int level, std::uint8_t seconds) override { times.at(level) = seconds; }
+  Times timesToSave() const override { return times; }
 };
-
-using Times = std::array<std::string, 6>;
 
 // The message of the EInOutError an operation raises, empty when it raises none.
 template <class Operation>
@@ -74,7 +82,7 @@ TEST_F(TimeTable, OpenShowsTheSixBytesOfTheRegionsTable) {
     window.region = region;
     EXPECT_EQ(open(folder.write("rom.nes", bytes)), "");
     EXPECT_EQ(window.times, timesAt(bytes, offset));
-    EXPECT_EQ(window.times[2], "255");
+    EXPECT_EQ(window.times[2], 255);
     EXPECT_TRUE(window.saveEnabled);
   }
 }
@@ -83,25 +91,16 @@ TEST_F(TimeTable, SaveChangesExactlyTheSixBytesOfTheTable) {
   const Bytes original = randomBytes(16 * 1024, 7);
   const auto path = folder.write("rom.nes", original);
   ASSERT_EQ(open(path), "");
-  window.times = {"60", "0", "255", "95", "100", "5"};
+  window.times = {60, 0, 255, 95, 100, 5};
   ASSERT_EQ(save(), "");
   Bytes expected = original;
   const std::uint8_t table[] = {60, 0, 255, 95, 100, 5};
   std::copy(std::begin(table), std::end(table), expected.begin() + kU);
   EXPECT_EQ(readAll(path), expected);
-  EXPECT_EQ(window.times, (Times{"60", "0", "255", "95", "100", "5"}));  // untouched by saving
+  EXPECT_EQ(window.times, (Times{60, 0, 255, 95, 100, 5}));  // untouched by saving
 }
 
-TEST_F(TimeTable, SaveStoresTheLowestEightBitsOfEachTime) {
-  const auto path = folder.write("rom.nes", Bytes(16 * 1024));
-  ASSERT_EQ(open(path), "");
-  window.times = {"256", "-1", "511", "1", "2", "3"};
-  ASSERT_EQ(save(), "");
-  const Bytes file = readAll(path);
-  EXPECT_EQ(Bytes(file.begin() + kU, file.begin() + kU + 6), (Bytes{0, 255, 255, 1, 2, 3}));
-}
-
-// A file that ends inside or before the table shows what it has, "0" for the rest; saving
+// A file that ends inside or before the table shows what it has, 0 for the rest; saving
 // then writes all six bytes and lengthens the file.
 TEST_F(TimeTable, ShortFilesShowWhatTheyHoldAndSavingLengthensThem) {
   struct Case {
@@ -121,12 +120,11 @@ TEST_F(TimeTable, ShortFilesShowWhatTheyHoldAndSavingLengthensThem) {
     EXPECT_EQ(open(path), "Read beyond end of file");
     const std::size_t offset = c.region == kRegionU ? kU : kE;
     for (int level = 0; level < 6; ++level) {
-      const std::string expected =
-          level < c.levelsRead ? std::to_string(original[offset + level]) : "0";
+      const int expected = level < c.levelsRead ? original[offset + level] : 0;
       EXPECT_EQ(window.times[level], expected) << "level " << level + 1;
     }
     EXPECT_TRUE(window.saveEnabled);
-    window.times = {"10", "20", "30", "40", "50", "60"};
+    window.times = {10, 20, 30, 40, 50, 60};
     EXPECT_EQ(save(), "");
     const Bytes saved = readAll(path);
     ASSERT_EQ(saved.size(), c.savedSize);
@@ -155,7 +153,7 @@ TEST_F(TimeTable, ASecondFileReplacesTheFirst) {
   ASSERT_EQ(open(firstPath), "");
   ASSERT_EQ(open(secondPath), "");
   EXPECT_EQ(window.times, timesAt(second, kU));
-  window.times = {"1", "2", "3", "4", "5", "6"};
+  window.times = {1, 2, 3, 4, 5, 6};
   ASSERT_EQ(save(), "");
   EXPECT_EQ(readAll(firstPath), first);
   const Bytes saved = readAll(secondPath);
@@ -174,9 +172,9 @@ TEST_F(TimeTable, AFailedOpenKeepsTheWindowAndLosesTheEarlierFile) {
   const Bytes bytes = randomBytes(16 * 1024, 5);
   const auto path = folder.write("rom.nes", bytes);
   ASSERT_EQ(open(path), "");
-  window.times = {"10", "10", "10", "10", "10", "10"};
+  window.times = {10, 10, 10, 10, 10, 10};
   EXPECT_EQ(open(folder.file("missing.nes")), "File not found");
-  EXPECT_EQ(window.times, (Times{"10", "10", "10", "10", "10", "10"}));
+  EXPECT_EQ(window.times, (Times{10, 10, 10, 10, 10, 10}));
   EXPECT_TRUE(window.saveEnabled);
   EXPECT_EQ(save(), "I/O error 103");
   EXPECT_EQ(readAll(path), bytes);
@@ -184,13 +182,19 @@ TEST_F(TimeTable, AFailedOpenKeepsTheWindowAndLosesTheEarlierFile) {
 
 TEST_F(TimeTable, SaveBeforeAnyOpenWritesNothing) { EXPECT_EQ(save(), "I/O error 103"); }
 
-TEST_F(TimeTable, ACaptionThatIsNotAnIntegerStopsSaveBeforeAnyWrite) {
-  const Bytes bytes = randomBytes(16 * 1024, 6);
-  const auto path = folder.write("rom.nes", bytes);
+// A region label of neither name leaves the file where opening it put it: Open reads the first
+// six bytes and Save writes the six after them.
+TEST_F(TimeTable, ARegionOfNeitherNameReadsAndWritesWhereTheFileStands) {
+  const Bytes original = randomBytes(16 * 1024, 10);
+  const auto path = folder.write("rom.nes", original);
+  window.region = "marble madness (u)";
   ASSERT_EQ(open(path), "");
-  window.times[5] = "six";
-  EXPECT_THROW(rom::saveRom(rom, window), platform::EConvertError);
-  EXPECT_EQ(readAll(path), bytes);
+  EXPECT_EQ(window.times, timesAt(original, 0));
+  window.times = {1, 2, 3, 4, 5, 6};
+  ASSERT_EQ(save(), "");
+  Bytes expected = original;
+  std::copy(window.times.begin(), window.times.end(), expected.begin() + 6);
+  EXPECT_EQ(readAll(path), expected);
 }
 
 #ifndef _WIN32  // Windows has no named pipe to stand in for a file
@@ -198,7 +202,7 @@ TEST_F(TimeTable, AFileThatCannotBePositionedBecomesTheRomFileButShowsNothing) {
   const auto fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(open(fifo), "I/O error 29");
-  EXPECT_EQ(window.times, (Times{"5", "5", "5", "5", "5", "5"}));
+  EXPECT_EQ(window.times, (Times{5, 5, 5, 5, 5, 5}));
   EXPECT_FALSE(window.saveEnabled);
   EXPECT_TRUE(rom.file.isOpen());
   EXPECT_EQ(save(), "I/O error 29");  // Save goes to the new file, which refuses again

@@ -1,0 +1,18 @@
+#include "app/caption_table.h"
+
+#include "platform/core/convert.h"
+
+void CaptionTimeTable::clearTimes() {
+  for (int level = 0; level < rom::kLevelCount; ++level) setCaption(level, "0");
+}
+
+void CaptionTimeTable::showTime(int level, std::uint8_t seconds) {
+  setCaption(level, platform::intToStr(seconds));
+}
+
+rom::TimeTable CaptionTimeTable::timesToSave() const {
+  rom::TimeTable times;
+  for (int level = 0; level < rom::kLevelCount; ++level)
+    times[level] = static_cast<std::uint8_t>(platform::strToInt(caption(level)));
+  return times;
+}
