@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -31,6 +32,20 @@ std::uint8_t timeFrom(const std::string& text) {
   return static_cast<std::uint8_t>(value);
 }
 
+PatchFormat formatNamed(const std::string& name) {
+  if (name == "ips") return PatchFormat::Ips;
+  if (name == "bps") return PatchFormat::Bps;
+  throw UsageError("'" + name + "' is not a patch format: use ips or bps");
+}
+
+// A name ending in ".bps", in any case, asks for BPS; any other stays IPS.
+PatchFormat formatForName(const std::string& fileName) {
+  std::string end = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : "";
+  std::transform(end.begin(), end.end(), end.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return end == ".bps" ? PatchFormat::Bps : PatchFormat::Ips;
+}
+
 // Whether a word is the option, given alone or as "--name=value".
 bool isOption(const std::string& word, const std::string& name) {
   return word == name || (name.starts_with("--") && word.starts_with(name + "="));
@@ -47,30 +62,95 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
 
 }  // namespace
 
-const char* const kUsage =
-    "Usage: vellmark-cli show ROM [--region U|E] [--values]\n"
-    "       vellmark-cli set ROM [--region U|E] T1 T2 T3 T4 T5 T6\n"
-    "       vellmark-cli patch ROM [--region U|E] T1 T2 T3 T4 T5 T6 -o PATCH.ips [--force]\n"
-    "       vellmark-cli --help | --version\n"
-    "\n"
-    "Shows or sets the time limits of the six levels of Marble Madness in a ROM file, or writes\n"
-    "the change as an IPS patch and leaves the ROM untouched. Times are seconds, 0 to 255.\n"
-    "\n"
-    "  --region U|E   the release the ROM holds: U (the default) or E\n"
-    "  --values       show the six times on one line, as set takes them\n"
-    "  -o, --output   the patch file to write, or - for standard output\n"
-    "  --force        replace the patch file if it exists\n"
-    "  --             end of options: every later word is a file name or a time\n"
-    "\n"
-    "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad usage.\n";
+namespace {
+
+struct CommandHelp {
+  Action action;
+  const char* synopsis;
+  const char* description;
+  const char* options;
+};
+
+// Each line fits in 80 columns.
+const CommandHelp kCommands[] = {
+    {Action::Show, "show ROM [--region U|E] [--values]",
+     "Shows the six level times of the ROM's table.",
+     "  --region U|E         the release the ROM holds: U (the default) or E\n"
+     "  --values             the six times on one line, as set takes them\n"},
+    {Action::Set, "set ROM [--region U|E] T1 T2 T3 T4 T5 T6",
+     "Writes the six times, 0 to 255 seconds, into the ROM's table in place.",
+     "  --region U|E         the release the ROM holds: U (the default) or E\n"},
+    {Action::Patch,
+     "patch ROM [--region U|E] T1 T2 T3 T4 T5 T6 -o PATCH\n"
+     "                          [--format ips|bps] [--force]",
+     "Writes the change as a patch and leaves the ROM untouched: BPS for a name\n"
+     "ending in .bps (a BPS patch checks that it is applied to this very ROM), IPS\n"
+     "otherwise.",
+     "  --region U|E         the release the ROM holds: U (the default) or E\n"
+     "  -o, --output PATCH   the patch file to write, or - for standard output\n"
+     "  --format ips|bps     the patch's format, whatever its name\n"
+     "  --force              replace the patch file if it exists\n"},
+};
+
+const CommandHelp* helpOf(Action action) {
+  for (const CommandHelp& command : kCommands)
+    if (command.action == action) return &command;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string usage(std::optional<Action> command) {
+  const CommandHelp* one = command ? helpOf(*command) : nullptr;
+  std::string text;
+  for (const CommandHelp& each : kCommands) {
+    if (one && &each != one) continue;
+    text +=
+        std::string(text.empty() ? "Usage: " : "       ") + "vellmark-cli " + each.synopsis + "\n";
+  }
+  if (one)
+    return text + "\n" + one->description + "\n\n" + one->options +
+           "  -h, --help           show this help\n";
+  return text +
+         "       vellmark-cli help [COMMAND]\n"
+         "       vellmark-cli -h|--help | -V|--version\n"
+         "\n"
+         "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
+         "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
+         "untouched. Times are seconds, 0 to 255.\n"
+         "\n"
+         "  --region U|E         the release the ROM holds: U (the default) or E\n"
+         "  --values             (show) the six times on one line, as set takes them\n"
+         "  -o, --output PATCH   (patch) the patch file to write; - for standard output\n"
+         "  --format ips|bps     (patch) the patch's format; by default BPS for a name\n"
+         "                       ending in .bps, IPS otherwise\n"
+         "  --force              (patch) replace the patch file if it exists\n"
+         "  --                   end of options: every later word is a name or a time\n"
+         "  -h, --help           show this help; COMMAND --help shows that command's\n"
+         "  -V, --version        show the version\n"
+         "\n"
+         "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad\n"
+         "usage.\n"
+         "\n"
+         "Home page: <" VELLMARK_HOME_PAGE ">\n";
+}
 
 Request parseArguments(const std::vector<std::string>& arguments) {
   Request request;
   if (arguments.empty()) throw UsageError("no command given");
   const std::string& first = arguments.front();
   if (first == "--help" || first == "-h") return request;
-  if (first == "--version") {
+  if (first == "--version" || first == "-V") {
     request.action = Action::Version;
+    return request;
+  }
+  if (first == "help") {
+    if (arguments.size() > 2) throw UsageError("help takes one command at most");
+    if (arguments.size() == 2) {
+      request.helpOn = actionNamed(arguments[1]);
+      if (!request.helpOn)
+        throw UsageError("'" + arguments[1] + "' is not a command: use show, set or patch");
+    }
     return request;
   }
   const auto action = actionNamed(first);
@@ -79,6 +159,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   request.region = std::string(rom::kRegionU);
 
   std::vector<std::string> positional;
+  std::optional<PatchFormat> format;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
@@ -86,13 +167,19 @@ Request parseArguments(const std::vector<std::string>& arguments) {
       if (std::exchange(optionsEnded, true)) positional.push_back(word);
       continue;
     }
-    if (word == "--help" || word == "-h") return Request{};
+    if (word == "--help" || word == "-h") {
+      Request help;
+      help.helpOn = request.action;
+      return help;
+    }
     if (isOption(word, "--region")) {
       request.region = regionNamed(optionValue(arguments, i, "--region"));
     } else if (request.action == Action::Show && word == "--values") {
       request.valuesOnly = true;
     } else if (request.action == Action::Patch && (word == "-o" || isOption(word, "--output"))) {
       request.patchFile = optionValue(arguments, i, word == "-o" ? "-o" : "--output");
+    } else if (request.action == Action::Patch && isOption(word, "--format")) {
+      format = formatNamed(optionValue(arguments, i, "--format"));
     } else if (request.action == Action::Patch && word == "--force") {
       request.force = true;
     } else if (word.size() > 1 && word[0] == '-') {  // "-" alone is a name
@@ -111,7 +198,8 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   for (std::size_t level = 0; level < timeCount; ++level)
     request.times[level] = timeFrom(positional[1 + level]);
   if (request.action == Action::Patch && request.patchFile.empty())
-    throw UsageError("patch needs -o PATCH.ips");
+    throw UsageError("patch needs -o PATCH.ips or -o PATCH.bps");
+  request.format = format.value_or(formatForName(request.patchFile));
   return request;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace cli {
 
 enum class Action { Show, Set, Patch, Help, Version };
+enum class PatchFormat { Ips, Bps };
 
 struct Request {
   Action action = Action::Help;
@@ -17,8 +19,10 @@ struct Request {
   std::string region;  // the region label's name of the release
   rom::TimeTable times{};
   std::string patchFile;  // "-" for standard output
+  PatchFormat format = PatchFormat::Ips;
   bool force = false;
-  bool valuesOnly = false;  // show the six times on one line
+  bool valuesOnly = false;       // show the six times on one line
+  std::optional<Action> helpOn;  // help on one command, or on them all
 };
 
 // Bad usage; the message names what was wrong.
@@ -30,6 +34,7 @@ class UsageError : public std::runtime_error {
 // Reads the command line (without the program's name); raises UsageError.
 Request parseArguments(const std::vector<std::string>& arguments);
 
-extern const char* const kUsage;
+// What --help prints: the usage of one command, or of them all.
+std::string usage(std::optional<Action> command = std::nullopt);
 
 }  // namespace cli

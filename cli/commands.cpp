@@ -6,6 +6,8 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/os/new_file.h"
+#include "platform/os/whole_file.h"
+#include "rom/bps_patch.h"
 #include "rom/ips_patch.h"
 #include "rom/region.h"
 #include "rom/time_table.h"
@@ -107,8 +109,14 @@ int patch(const Request& request, std::ostream& err) {
     return rom::readTimeTable(rom, request.romFile, request.region, rom::Access::ReadOnly);
   });
   // The arguments give only the two regions' names.
-  const auto offset = rom::timeTableOffset(request.region).value();
-  const auto bytes = rom::ipsPatch(current, request.times, static_cast<std::uint32_t>(offset));
+  const auto offset = static_cast<std::uint32_t>(rom::timeTableOffset(request.region).value());
+  // A BPS patch carries the whole ROM's size and CRC-32, so it reads all of it.
+  const auto bytes =
+      request.format == PatchFormat::Bps
+          ? rom::bpsPatch(
+                onFile(request.romFile, [&] { return platform::readWholeFile(request.romFile); }),
+                request.times, offset)
+          : rom::ipsPatch(current, request.times, offset);
   if (request.patchFile == "-") {
     print(std::string(bytes.begin(), bytes.end()));
     return kSuccess;
@@ -129,10 +137,13 @@ int run(const Request& request, std::ostream& err) {
   try {
     switch (request.action) {
       case Action::Help:
-        print(kUsage);
+        print(usage(request.helpOn));
         return kSuccess;
       case Action::Version:
-        print("vellmark-cli " VELLMARK_VERSION "\n");
+        print("vellmark-cli (Vellmark) " VELLMARK_VERSION
+              "\n"
+              "Copyright (C) 2026 The Vellmark developers\n"
+              "License MIT: <https://opensource.org/licenses/MIT>\n");
         return kSuccess;
       case Action::Show:
         return show(request);

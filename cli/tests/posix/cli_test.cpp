@@ -253,16 +253,46 @@ TEST(Cli, PatchNeverReplacesTheRomItself) {
   EXPECT_EQ(cli({"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", shortRom}).status, 2);
 }
 
+// In GNU form: help on every command or on one, each line within 80 columns; the version with
+// its copyright and licence.
 TEST(Cli, HelpAndVersion) {
-  for (const auto& arguments :
-       std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"set", "--help"}}) {
-    const auto help = cli(arguments);
+  const struct {
+    std::vector<std::string> arguments;
+    const char* starts;
+  } helps[] = {
+      {{"--help"}, "Usage: vellmark-cli show ROM"},
+      {{"-h"}, "Usage: vellmark-cli show ROM"},
+      {{"help"}, "Usage: vellmark-cli show ROM"},
+      {{"set", "--help"}, "Usage: vellmark-cli set ROM"},
+      {{"help", "set"}, "Usage: vellmark-cli set ROM"},
+      {{"patch", "x.nes", "-h"}, "Usage: vellmark-cli patch ROM"},
+      {{"help", "show"}, "Usage: vellmark-cli show ROM"},
+  };
+  for (const auto& h : helps) {
+    SCOPED_TRACE(h.arguments.front() + (h.arguments.size() > 1 ? " " + h.arguments.at(1) : ""));
+    const auto help = cli(h.arguments);
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: vellmark-cli show ROM", 0), 0u);
+    EXPECT_EQ(help.out.rfind(h.starts, 0), 0u) << help.out;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
   }
-  const auto version = cli({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("vellmark-cli ") + testing_support::kVersion + "\n");
+  const auto all = cli({"--help"}).out;
+  EXPECT_NE(all.find("\n  -V, --version"), std::string::npos);
+  EXPECT_NE(all.find("\n  -h, --help"), std::string::npos);
+  const std::string homePage = "Home page: <https://";
+  EXPECT_EQ(all.rfind(homePage), all.rfind('\n', all.size() - 2) + 1) << "the last line";
+  EXPECT_EQ(cli({"help", "sett"}).status, 2);
+  for (const char* asked : {"--version", "-V"}) {
+    const auto version = cli({asked});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind(std::string("vellmark-cli (Vellmark) ") +
+                                    testing_support::kVersion + "\nCopyright (C) ",
+                                0),
+              0u)
+        << version.out;
+    EXPECT_NE(version.out.find("\nLicense MIT"), std::string::npos) << version.out;
+    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 3);
+  }
   TempFolder folder;
   const auto full = runProgram(VELLMARK_CLI, {"--help"},
                                [&] { return onto(fullDevice(folder), O_WRONLY, STDOUT_FILENO); });

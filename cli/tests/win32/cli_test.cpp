@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/win32/wide_text.h"
+#include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 
@@ -108,6 +109,21 @@ TEST(CliOnWindows, ShowSetAndPatchWithAUnicodeName) {
   EXPECT_EQ(cli({"show", rom}).out,
             "Level 1: 60\nLevel 2: 0\nLevel 3: 255\nLevel 4: 95\nLevel 5: 7\nLevel 6: 100\n");
   EXPECT_EQ(readAll(rom), withTable(16 * 1024, {60, 0, 255, 95, 7, 100}));
+}
+
+// The whole ROM read through its UTF-16 name: the patch applies to it and to no other ROM.
+TEST(CliOnWindows, ABpsPatchGivesWhatSetGives) {
+  TempFolder folder;
+  const Bytes original = testing_support::randomBytes(128 * 1024, 8);
+  const auto rom = folder.write("Marble \xC3\xA9dition.nes", original);
+  const auto patchFile = folder.file("\xC3\xA9dit.bps");
+  const auto made = cli({"patch", rom, "60", "0", "255", "95", "100", "5", "-o", patchFile});
+  ASSERT_EQ(made.status, 0u) << made.err;
+  ASSERT_EQ(cli({"set", rom, "60", "0", "255", "95", "100", "5"}).status, 0u);
+  const auto applied = testing_support::applyBps(original, readAll(patchFile));
+  ASSERT_TRUE(applied.target) << applied.refusal;
+  EXPECT_EQ(*applied.target, readAll(rom));
+  EXPECT_FALSE(testing_support::applyBps(readAll(rom), readAll(patchFile)).target);
 }
 
 TEST(CliOnWindows, FailuresNameTheFile) {

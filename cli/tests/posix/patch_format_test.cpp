@@ -1,0 +1,136 @@
+// vellmark-cli's BPS patches, run as a program: each applied by a BPS reader of the tests' own
+// gives exactly what set makes of the same ROM, and is refused on any other ROM.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "tests/support/bps_reader.h"
+#include "tests/support/oracles.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using testing_support::applyBps;
+using testing_support::Bytes;
+using testing_support::kTableOffsetE;
+using testing_support::kTableOffsetU;
+using testing_support::randomBytes;
+using testing_support::readAll;
+using testing_support::TempFolder;
+
+testing_support::ProgramResult cli(const std::vector<std::string>& arguments) {
+  return testing_support::runProgram(VELLMARK_CLI, arguments);
+}
+
+const std::vector<std::string> kTimes{"60", "0", "255", "95", "100", "5"};
+
+std::vector<std::string> patchArguments(const std::string& rom, const std::string& region,
+                                        const std::vector<std::string>& times,
+                                        std::vector<std::string> output) {
+  std::vector<std::string> arguments{"patch", rom, "--region", region};
+  arguments.insert(arguments.end(), times.begin(), times.end());
+  arguments.insert(arguments.end(), output.begin(), output.end());
+  return arguments;
+}
+
+TEST(PatchFormat, ABpsPatchGivesWhatSetGives) {
+  const struct {
+    const char* what;
+    std::size_t size;
+    const char* region;
+    bool sameValues;
+  } cases[] = {
+      {"empty", 0, "U", false},
+      {"empty, (E)", 0, "E", false},
+      {"ends inside the (U) table", kTableOffsetU + 2, "U", false},
+      {"ends inside the (E) table", kTableOffsetE + 4, "E", false},
+      {"ends at the (U) table's end", kTableOffsetU + 6, "U", false},
+      {"ends at the (E) table's end", kTableOffsetE + 6, "E", false},
+      {"128 KiB", 128 * 1024, "U", false},
+      {"128 KiB, (E)", 128 * 1024, "E", false},
+      {"128 KiB, the values it holds", 128 * 1024, "U", true},
+      {"1 MiB", 1024 * 1024, "E", false},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes original = randomBytes(c.size, static_cast<unsigned>(c.size) + 1);
+    const auto rom = folder.write("rom.nes", original);
+    std::vector<std::string> times = kTimes;
+    if (c.sameValues) {
+      const std::string shown = cli({"show", rom, "--values", "--region", c.region}).out;
+      std::istringstream values(shown);
+      for (auto& time : times) values >> time;
+    }
+    const auto patchFile = folder.file("edit.bps");
+    const auto made = cli(patchArguments(rom, c.region, times, {"-o", patchFile, "--force"}));
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(readAll(rom), original);  // only read
+    const auto copy = folder.write("copy.nes", original);
+    std::vector<std::string> set{"set", copy, "--region", c.region};
+    set.insert(set.end(), times.begin(), times.end());
+    ASSERT_EQ(cli(set).status, 0);
+    const auto applied = applyBps(original, readAll(patchFile));
+    ASSERT_TRUE(applied.target) << applied.refusal;
+    EXPECT_EQ(*applied.target, readAll(copy));
+    // A few tens of bytes besides what the ROM lacks.
+    const std::size_t offset = c.region == std::string("U") ? kTableOffsetU : kTableOffsetE;
+    const std::size_t lacking = offset + 6 > c.size ? offset + 6 - c.size : 0;
+    EXPECT_LE(readAll(patchFile).size(), 64 + lacking);
+  }
+}
+
+TEST(PatchFormat, ABpsPatchIsRefusedOnAnotherRom) {
+  TempFolder folder;
+  const Bytes original = randomBytes(128 * 1024, 9);
+  const auto rom = folder.write("rom.nes", original);
+  const auto patchFile = folder.file("edit.bps");
+  ASSERT_EQ(cli(patchArguments(rom, "U", kTimes, {"-o", patchFile})).status, 0);
+  Bytes other = original;
+  other[kTableOffsetU + 100] ^= 0x01;  // one byte outside the table
+  EXPECT_EQ(applyBps(other, readAll(patchFile)).refusal, "the source has another CRC-32");
+}
+
+// The name chooses unless --format does; standard output needs --format for BPS.
+TEST(PatchFormat, TheNameOrFormatChooses) {
+  TempFolder folder;
+  const Bytes original = randomBytes(16 * 1024, 3);
+  const auto rom = folder.write("rom.nes", original);
+  const struct {
+    std::vector<std::string> output;
+    const char* file;  // where the patch lands; none for standard output
+    const char* marker;
+  } cases[] = {
+      {{"-o", folder.file("a.bps")}, "a.bps", "BPS1"},
+      {{"-o", folder.file("b.BPS")}, "b.BPS", "BPS1"},
+      {{"-o", folder.file("c.ips")}, "c.ips", "PATCH"},
+      {{"-o", folder.file("d.patch")}, "d.patch", "PATCH"},
+      {{"-o", folder.file("e.bps"), "--format", "ips"}, "e.bps", "PATCH"},
+      {{"-o", folder.file("f.ips"), "--format=bps"}, "f.ips", "BPS1"},
+      {{"-o", "-", "--format", "bps"}, nullptr, "BPS1"},
+      {{"-o", "-"}, nullptr, "PATCH"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output.at(1) + (c.output.size() > 2 ? " " + c.output.at(2) : ""));
+    const auto made = cli(patchArguments(rom, "U", kTimes, c.output));
+    ASSERT_EQ(made.status, 0) << made.err;
+    const Bytes patch =
+        c.file ? readAll(folder.file(c.file)) : Bytes(made.out.begin(), made.out.end());
+    const std::string marker(c.marker);
+    ASSERT_GE(patch.size(), marker.size());
+    EXPECT_EQ(std::string(patch.begin(), patch.begin() + static_cast<long>(marker.size())), marker);
+    if (marker == "BPS1") {
+      EXPECT_TRUE(applyBps(original, patch).target);
+    }
+  }
+  const auto bad =
+      cli(patchArguments(rom, "U", kTimes, {"-o", folder.file("g.bps"), "--format", "ups"}));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err.rfind("vellmark-cli: 'ups' is not a patch format", 0), 0u) << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.file("g.bps")));
+}
+
+}  // namespace
