@@ -17,8 +17,8 @@ using platform::TStaticText;
 
 namespace {
 
-const TFont kWindowFont{"MS Sans Serif", 8};
-const TFont kLargeFont{"MS Sans Serif", 14};
+const TFont kWindowFont{"MS Sans Serif", -11};
+const TFont kLargeFont{"MS Sans Serif", -19};
 constexpr int kNoTabOrder = -1;
 
 struct Design {

@@ -101,15 +101,15 @@ TEST_F(Layout, FontsAreTheWindowFontAndTheLargeFont) {
   EXPECT_NE(std::find(kWindowFaces.begin(), kWindowFaces.end(), windowFont.face),
             kWindowFaces.end())
       << windowFont.face;
-  // Points at 96 dots per inch, after scaling by the text height.
-  const int largePixels = mulDiv(mulDiv(14, textHeight(), 13), 96, 72);
+  // Pixels as designed, scaled by the text height.
+  const int largePixels = mulDiv(19, textHeight(), 13);
   for (const auto* large :
        Controls{form->Label13, form->Label18, form->StaticText1, form->StaticText6}) {
     EXPECT_EQ(driver::shownFont(*large), (driver::ShownFont{windowFont.face, largePixels}))
         << large->name();
   }
   EXPECT_EQ(driver::shownFont(*form->Label1),
-            (driver::ShownFont{windowFont.face, mulDiv(mulDiv(8, textHeight(), 13), 96, 72)}));
+            (driver::ShownFont{windowFont.face, mulDiv(11, textHeight(), 13)}));
   for (const auto* plain : Controls{form->Button1, form->Button24, form->CheckBox1})
     EXPECT_EQ(driver::shownFont(*plain), windowFont) << plain->name();
 }

@@ -1,6 +1,7 @@
 #include "platform/window/controls.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "platform/core/face_choice.h"
@@ -17,6 +18,7 @@ constexpr int kStaticTextBorderRoom = 4;
 // The design's window font: 8 points, 11 pixels at 96 dots per inch, with a text height of 13.
 constexpr int kDesignPixelSize = 11;
 constexpr int kDesignTextHeight = 13;
+constexpr int kDesignDotsPerInch = 96;
 
 // Each face is looked up once: asking the system for its faces is slow.
 std::string resolvedFace(const std::string& name) {
@@ -83,7 +85,10 @@ void TControl::setFont(const TFont& font) {
 
 wb::Font TControl::drawnFont() const {
   if (!ownFont_) return parent_ ? parent_->drawnFont() : wb::Font{};
-  return {resolvedFace(ownFont_->name), mulDiv(ownFont_->pointSize, wb::screenDotsPerInch(), 72)};
+  const int height = parent_
+                         ? ownFont_->height
+                         : mulDiv(ownFont_->height, wb::screenDotsPerInch(), kDesignDotsPerInch);
+  return {resolvedFace(ownFont_->name), std::abs(height)};
 }
 
 void TControl::applyFont() {
@@ -96,7 +101,7 @@ void TControl::scaleBy(int numerator, int denominator) {
   top_ = mulDiv(top_, numerator, denominator);
   width_ = mulDiv(width_, numerator, denominator);
   height_ = mulDiv(height_, numerator, denominator);
-  if (ownFont_) ownFont_->pointSize = mulDiv(ownFont_->pointSize, numerator, denominator);
+  if (ownFont_) ownFont_->height = mulDiv(ownFont_->height, numerator, denominator);
 }
 
 void TControl::applyDesign() {

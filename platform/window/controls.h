@@ -16,10 +16,11 @@ class TObject {
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
-// A font as designed at 96 dots per inch.
+// A font as the form description stores it: a face and a height in pixels at 96 dots per inch,
+// negative for the height of its characters (-11 is 8 points).
 struct TFont {
   std::string name;
-  int pointSize = 8;
+  int height = -11;
 };
 
 class TComponent : public TObject {
@@ -55,7 +56,9 @@ class TControl : public TComponent {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // A font of the control's own; without one it takes its parent's.
+  // A font of the control's own; without one it takes its parent's. A window's own font follows
+  // the screen's resolution; a control's own font keeps its designed height, scaled only with
+  // the window font's text height.
   void setFont(const TFont& font);
   const TFont* ownFont() const { return ownFont_.get(); }
   // The font the control is drawn with, as the toolkit takes it.

@@ -1,5 +1,7 @@
 #include "platform/window/test_driver.h"
 
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "platform/window/test_driver_backend.h"
@@ -15,6 +17,11 @@ MessageBoxes::MessageBoxes() : watch_(std::make_unique<Watch>()) {
 }
 
 MessageBoxes::~MessageBoxes() { watchMessageBoxes(nullptr); }
+
+int testDotsPerInch() {
+  const char* asked = std::getenv(kResolutionVariable);
+  return asked && *asked ? std::atoi(asked) : 96;
+}
 
 std::vector<ShownBox> MessageBoxes::take() { return std::exchange(watch_->shown, {}); }
 

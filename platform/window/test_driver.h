@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ struct ShownFont {
   int pixelHeight = 0;
   bool operator==(const ShownFont&) const = default;
 };
+
+// For readable failures.
+inline std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << r.left << "," << r.top << " " << r.width << "x" << r.height;
+}
+inline std::ostream& operator<<(std::ostream& out, const Size& s) {
+  return out << s.width << "x" << s.height;
+}
+inline std::ostream& operator<<(std::ostream& out, const ShownFont& f) {
+  return out << f.face << " " << f.pixelHeight << "px";
+}
 
 // A message box as it showed.
 struct ShownBox {
@@ -73,6 +85,16 @@ void dragWindowSize(const TForm& form, int width, int height);
 ShownFont shownFont(const TControl& control);
 // The width of a text and the height of a line in the control's font, as the toolkit measures.
 Size textSize(const TControl& control, const std::string& text);
+// The same in a face at a character height of its own, whatever any control is drawn with.
+Size textSize(const ShownFont& font, const std::string& text);
+
+// The resolution the tests' display has: 96 dots per inch, or the one this program was run
+// again at.
+int testDotsPerInch();
+// Runs this test program again, only the tests the filter names, on a display of the given
+// resolution, as the desktop sets it (Qt's font resolution; Windows' LogPixels); returns its
+// exit status.
+int runAtResolution(int dotsPerInch, const std::string& filter);
 
 // Answers the next Open dialog as soon as it shows: the name entered in its name box and the
 // dialog accepted, or the dialog cancelled when there is no name. The name the dialog offered

@@ -11,4 +11,7 @@ namespace platform::test_driver {
 // From now on every message box is read into shown and closed as soon as it shows; none stops.
 void watchMessageBoxes(std::vector<ShownBox>* shown);
 
+// Tells a test program run again at a resolution which one it is.
+inline constexpr char kResolutionVariable[] = "VELLMARK_TEST_DPI";
+
 }  // namespace platform::test_driver

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -184,6 +185,27 @@ ShownFont shownFont(const TControl& control) {
 Size textSize(const TControl& control, const std::string& text) {
   const QFontMetrics metrics(widget(control)->font());
   return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+}
+
+Size textSize(const ShownFont& font, const std::string& text) {
+  QFont face(QString::fromStdString(font.face));
+  face.setPixelSize(font.pixelHeight);
+  const QFontMetrics metrics(face);
+  return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+}
+
+// Qt takes QT_FONT_DPI as the screen's font resolution; the window folds it into its one rule.
+int runAtResolution(int dotsPerInch, const std::string& filter) {
+  QProcess again;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_FONT_DPI"), QString::number(dotsPerInch));
+  environment.insert(QString::fromLatin1(kResolutionVariable), QString::number(dotsPerInch));
+  again.setProcessEnvironment(environment);
+  again.setProcessChannelMode(QProcess::ForwardedChannels);
+  again.start(QCoreApplication::applicationFilePath(),
+              {QString::fromStdString("--gtest_filter=" + filter)});
+  if (!again.waitForFinished(120000)) return -1;
+  return again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
 }
 
 void answerOpenDialog(std::optional<std::string> name, Entry entry, std::string* offered) {

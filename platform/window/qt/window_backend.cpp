@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -40,6 +41,33 @@ struct Toolkit {
 std::unique_ptr<Toolkit> toolkit;
 
 Handle handleOf(QWidget* widget) { return reinterpret_cast<Handle>(widget); }
+
+// The resolution a user asked for through Qt's own variables, 0 for none.
+int requestedDotsPerInch = 0;
+
+// The first number of a variable such as QT_SCREEN_SCALE_FACTORS ("1.5", "1.5;2" or
+// "HDMI-1=1.5;DP-1=2"); 0 when there is none.
+double firstNumber(const QByteArray& value) {
+  QByteArray first = value.split(';').value(0);
+  if (const auto equals = first.indexOf('='); equals >= 0) first = first.mid(equals + 1);
+  bool ok = false;
+  const double number = first.toDouble(&ok);
+  return ok && number > 0 ? number : 0;
+}
+
+// Qt's scale and font-resolution variables name a resolution: it joins the screen's in the
+// window's one rule, as a 96-dot screen scaled by the factor. They are taken out of the
+// environment so that Qt does not scale the window a second time.
+int takeQtScaling() {
+  double factor = 0;
+  for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+    factor = std::max(factor, firstNumber(qgetenv(name)));
+    qunsetenv(name);
+  }
+  const int fontDots = static_cast<int>(firstNumber(qgetenv("QT_FONT_DPI")));
+  qunsetenv("QT_FONT_DPI");
+  return std::max(static_cast<int>(std::lround(96 * factor)), fontDots);
+}
 
 QFont toQFont(const Font& font) {
   QFont result(QString::fromStdString(font.face));
@@ -89,7 +117,8 @@ OpenDialogResult fileNameBytes(const QString& name) {
 
 void start(char* programName) {
   // The window scales itself to the screen's dots per inch and its text height, and keeps its
-  // designed position in screen pixels; Qt's own scaling would move it.
+  // designed position in screen pixels; Qt's own scaling would move it, and scale it twice.
+  requestedDotsPerInch = takeQtScaling();
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   toolkit = std::make_unique<Toolkit>(programName);
   // The program keeps no state between runs: the file dialog's history and last folder would go
@@ -107,7 +136,8 @@ std::string lowerCase(const std::string& utf8) { return text(utf8).toLower().toS
 
 int screenDotsPerInch() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+  const int screenDots = screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+  return std::max(screenDots, requestedDotsPerInch);
 }
 
 bool faceInstalled(const std::string& face) {

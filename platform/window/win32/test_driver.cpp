@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "platform/os/win32/wide_text.h"
 #include "platform/window/test_driver_backend.h"
@@ -342,6 +343,83 @@ Size textSize(const TControl& control, const std::string& text) {
   SelectObject(context, previous);
   ReleaseDC(window, context);
   return {extent.cx, extent.cy};
+}
+
+Size textSize(const ShownFont& font, const std::string& text) {
+  const std::wstring face = win32::wide(font.face).value_or(L"?");
+  const HFONT made = CreateFontW(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+  const HDC context = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(context, made);
+  const std::wstring wide = win32::wide(text).value_or(L"?");
+  SIZE extent{};
+  GetTextExtentPoint32W(context, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  SelectObject(context, previous);
+  DeleteDC(context);
+  DeleteObject(made);
+  return {extent.cx, extent.cy};
+}
+
+namespace {
+
+// Where Windows keeps the desktop's resolution, new place and old; read by each program as it
+// starts.
+const struct {
+  HKEY root;
+  const wchar_t* key;
+} kLogPixels[] = {{HKEY_CURRENT_USER, L"Control Panel\\Desktop"},
+                  {HKEY_CURRENT_CONFIG, L"Software\\Fonts"}};
+
+std::optional<DWORD> logPixels(HKEY root, const wchar_t* key) {
+  DWORD value = 0, size = sizeof value;
+  if (RegGetValueW(root, key, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  return value;
+}
+
+void setLogPixels(HKEY root, const wchar_t* key, std::optional<DWORD> value) {
+  HKEY opened = nullptr;
+  if (RegCreateKeyExW(root, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr) !=
+      ERROR_SUCCESS)
+    return;
+  if (value)
+    RegSetValueExW(opened, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value),
+                   sizeof *value);
+  else
+    RegDeleteValueW(opened, L"LogPixels");
+  RegCloseKey(opened);
+}
+
+}  // namespace
+
+int runAtResolution(int dotsPerInch, const std::string& filter) {
+  std::vector<std::optional<DWORD>> before;
+  for (const auto& place : kLogPixels) {
+    before.push_back(logPixels(place.root, place.key));
+    setLogPixels(place.root, place.key, static_cast<DWORD>(dotsPerInch));
+  }
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring line =
+      L"\"" + std::wstring(self) + L"\" --gtest_filter=" + win32::wide(filter).value_or(L"*");
+  SetEnvironmentVariableA(kResolutionVariable, std::to_string(dotsPerInch).c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  DWORD status = static_cast<DWORD>(-1);
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                     &process)) {
+    WaitForSingleObject(process.hProcess, 120000);
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  SetEnvironmentVariableA(kResolutionVariable, nullptr);
+  for (std::size_t i = 0; i < before.size(); ++i)
+    setLogPixels(kLogPixels[i].root, kLogPixels[i].key, before[i]);
+  return static_cast<int>(status);
 }
 
 void answerOpenDialog(std::optional<std::string> name, Entry entry, std::string* offered) {

@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""The real window at 96 and at 144 dots per inch, on a private X server with no window manager:
-at 96 it has its designed client area; at 144 its content is scaled while its position stays
-where it was designed, in screen pixels. And with only Liberation Sans installed, whose text
-height at 11 pixels is 12, not 13, the window scales itself by 12/13 at 96 dots per inch.
+"""The real window at 96, 144 and 192 dots per inch, on a private X server with no window manager:
+at 96 it has its designed client area; at 144 and 192 its content is scaled while its position
+stays where it was designed, in screen pixels. Qt's own scale variables count as a resolution
+and never scale a second time: QT_SCALE_FACTOR=2 on a 96-dot screen gives the 192-dot window,
+as it does on a 192-dot screen, and QT_SCREEN_SCALE_FACTORS=1.5 the 144-dot one. And with only
+Liberation Sans installed, whose text height at 11 pixels is 12, not 13, the window scales
+itself by 12/13 at 96 dots per inch.
 
     dpi_e2e.py PROGRAM
 """
@@ -36,25 +39,43 @@ def geometry(session, window):
     return tuple(int(v) for v in position.split(",")), tuple(int(v) for v in size.split("x"))
 
 
+def shown(program, dpi, environment):
+    """Where the window shows and how large its client area is."""
+    with DesktopSession(window_manager=False, accessibility=False, dpi=dpi) as session:
+        session.start([program], QT_QPA_PLATFORMTHEME="generic", **environment)
+        window = wait_for(lambda: session.query(
+            "xdotool", "search", "--onlyvisible", "--name", "^Vellmark$").split(), 15,
+            "the main window")[0]
+        return geometry(session, window)
+
+
 def main(program):
     failures = []
     fonts = tempfile.TemporaryDirectory()
-    cases = [(96, {}, DESIGNED_SIZE), (144, {}, None),
-             (96, {"FONTCONFIG_FILE": only_liberation(fonts.name)}, (333, 237))]
-    for dpi, environment, wanted in cases:
-        with DesktopSession(window_manager=False, accessibility=False, dpi=dpi) as session:
-            session.start([program], QT_QPA_PLATFORMTHEME="generic", **environment)
-            window = wait_for(lambda: session.query(
-                "xdotool", "search", "--onlyvisible", "--name", "^Vellmark$").split(), 15,
-                "the main window")[0]
-            position, size = geometry(session, window)
-            what = f"{dpi} dots per inch{' with Liberation only' if environment else ''}"
-            print(f"{what}: at {position}, {size[0]} x {size[1]}")
-            if position != DESIGNED_POSITION:
-                failures.append(f"at {what} the window is at {position}")
-            if wanted and size != wanted:
-                failures.append(f"at {what} the client area is {size}, not {wanted}")
-            if not wanted and not all(1.3 <= s / d <= 1.6 for s, d in zip(size, DESIGNED_SIZE)):
+    liberation = {"FONTCONFIG_FILE": only_liberation(fonts.name)}
+    # What each start must show: a size, or the size another start showed.
+    cases = [("96", 96, {}, DESIGNED_SIZE),
+             ("144", 144, {}, None),
+             ("192", 192, {}, None),
+             ("QT_SCALE_FACTOR=2 at 96", 96, {"QT_SCALE_FACTOR": "2"}, "192"),
+             ("QT_SCALE_FACTOR=2 at 192", 192, {"QT_SCALE_FACTOR": "2"}, "192"),
+             ("QT_SCREEN_SCALE_FACTORS=1.5 at 96", 96, {"QT_SCREEN_SCALE_FACTORS": "1.5"}, "144"),
+             ("96 with Liberation only", 96, liberation, (333, 237))]
+    sizes = {}
+    for what, dpi, environment, wanted in cases:
+        position, size = shown(program, dpi, environment)
+        sizes[what] = size
+        print(f"{what}: at {position}, {size[0]} x {size[1]}")
+        if position != DESIGNED_POSITION:
+            failures.append(f"at {what} the window is at {position}")
+        if isinstance(wanted, str):
+            if size != sizes[wanted]:
+                failures.append(f"at {what} the client area is {size}, not {sizes[wanted]} as at {wanted}")
+        elif wanted and size != wanted:
+            failures.append(f"at {what} the client area is {size}, not {wanted}")
+        elif not wanted:
+            ratio = dpi / 96
+            if not all(0.9 * ratio <= s / d <= 1.1 * ratio for s, d in zip(size, DESIGNED_SIZE)):
                 failures.append(f"at {what} the client area is {size}, not scaled with the text")
     fonts.cleanup()
     for failure in failures:
