@@ -30,8 +30,9 @@ def wait_for(condition, timeout=10.0, what="condition"):
 
 
 class DesktopSession:
-    def __init__(self, window_manager=True, accessibility=True, dpi=96, wayland=False):
+    def __init__(self, window_manager=True, accessibility=True, dpi=96, wayland=False, scale=1):
         self.wayland = wayland
+        self.scale = scale  # the Wayland output's
         self.window_manager = window_manager and not wayland  # a compositor is its own
         self.accessibility = accessibility
         self.dpi = dpi
@@ -133,7 +134,7 @@ class DesktopSession:
                         QT_QPA_PLATFORM="wayland")
         self.processes.append(subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--socket=wayland-vellmark",
-             "--width=1280", "--height=1024", "--idle-time=0"],
+             "--width=1280", "--height=1024", "--idle-time=0", f"--scale={self.scale}"],
             env=self.env, start_new_session=True,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         socket = os.path.join(self.runtime.name, "wayland-vellmark")
