@@ -3,7 +3,7 @@
 #   install-deps.sh [test] [bench]   (building and running need the first group only)
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland librsvg2-bin
+packages=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev qt6-wayland librsvg2-bin
           fonts-dejavu-core fonts-liberation2)
 for group in "$@"; do
   case "$group" in
@@ -11,7 +11,7 @@ for group in "$@"; do
       packages+=(libgtest-dev valgrind strace
                  python3 xvfb x11-xserver-utils openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
-                 clang-format
+                 lintian devscripts clang-format
                  googletest g++-mingw-w64-x86-64 wine64) ;;
     bench)
       packages+=(xvfb x11-xserver-utils libxcb1-dev libxcb-damage0-dev) ;;

@@ -30,8 +30,10 @@ def wait_for(condition, timeout=10.0, what="condition"):
 
 
 class DesktopSession:
-    def __init__(self, window_manager=True, accessibility=True, dpi=96, wayland=False, scale=1):
+    def __init__(self, window_manager=True, accessibility=True, dpi=96, wayland=False, scale=1,
+                 xft_dpi=True):
         self.wayland = wayland
+        self.xft_dpi = xft_dpi  # whether the desktop sets the Xft.dpi resource too
         self.scale = scale  # the Wayland output's
         self.window_manager = window_manager and not wayland  # a compositor is its own
         self.accessibility = accessibility
@@ -124,8 +126,9 @@ class DesktopSession:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
         # Toolkits take the resolution from the Xft.dpi resource, as a desktop sets it.
-        subprocess.run(["xrdb", "-merge", "-"], input=f"Xft.dpi: {self.dpi}\n", text=True,
-                       env=self.env, check=True)
+        if self.xft_dpi:
+            subprocess.run(["xrdb", "-merge", "-"], input=f"Xft.dpi: {self.dpi}\n", text=True,
+                           env=self.env, check=True)
 
     def _start_wayland(self):
         """A headless weston with its desktop shell, in a runtime folder of its own."""

@@ -20,9 +20,14 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/window/qt/qt_widget.h"
 #include "platform/window/window_backend.h"
@@ -41,6 +46,32 @@ struct Toolkit {
 std::unique_ptr<Toolkit> toolkit;
 
 Handle handleOf(QWidget* widget) { return reinterpret_cast<Handle>(widget); }
+
+// Under X the desktop's resolution is the Xft.dpi resource, as desktops set it, else the X
+// screen's own. Qt gives the first only.
+std::optional<int> x11DotsPerInch() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return std::nullopt;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (!screen) return std::nullopt;
+  const auto cookie = xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
+                                       XCB_ATOM_STRING, 0, 1 << 16);
+  if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+    const QByteArray resources(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+    std::free(reply);
+    for (const QByteArray& line : resources.split('\n')) {
+      if (!line.startsWith("Xft.dpi:")) continue;
+      bool ok = false;
+      const double dots = line.mid(8).trimmed().toDouble(&ok);
+      if (ok && dots > 0) return static_cast<int>(std::lround(dots));
+    }
+  }
+  if (screen->height_in_millimeters == 0) return std::nullopt;
+  return static_cast<int>(
+      std::lround(screen->height_in_pixels * 25.4 / screen->height_in_millimeters));
+}
 
 // The resolution a user asked for through Qt's own variables, 0 for none.
 int requestedDotsPerInch = 0;
@@ -135,8 +166,11 @@ std::string executablePath() { return QCoreApplication::applicationFilePath().to
 std::string lowerCase(const std::string& utf8) { return text(utf8).toLower().toStdString(); }
 
 int screenDotsPerInch() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const int screenDots = screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+  static const int screenDots = [] {
+    if (const auto x11 = x11DotsPerInch()) return *x11;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+  }();
   return std::max(screenDots, requestedDotsPerInch);
 }
 

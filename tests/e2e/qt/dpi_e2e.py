@@ -3,7 +3,8 @@
 at 96 it has its designed client area; at 144 and 192 its content is scaled while its position
 stays where it was designed, in screen pixels. Qt's own scale variables count as a resolution
 and never scale a second time: QT_SCALE_FACTOR=2 on a 96-dot screen gives the 192-dot window,
-as it does on a 192-dot screen, and QT_SCREEN_SCALE_FACTORS=1.5 the 144-dot one. And with only
+as it does on a 192-dot screen, and QT_SCREEN_SCALE_FACTORS=1.5 the 144-dot one. Without the
+Xft.dpi resource the X screen's own resolution counts. And with only
 Liberation Sans installed, whose text height at 11 pixels is 12, not 13, the window scales
 itself by 12/13 at 96 dots per inch.
 
@@ -40,8 +41,10 @@ def geometry(session, window):
 
 
 def shown(program, dpi, environment):
-    """Where the window shows and how large its client area is."""
-    with DesktopSession(window_manager=False, accessibility=False, dpi=dpi) as session:
+    """Where the window shows and how large its client area is. A resolution given as text is
+    the X screen's alone, with no Xft.dpi resource."""
+    xft = not isinstance(dpi, str)
+    with DesktopSession(window_manager=False, accessibility=False, dpi=int(dpi), xft_dpi=xft) as session:
         session.start([program], QT_QPA_PLATFORMTHEME="generic", **environment)
         window = wait_for(lambda: session.query(
             "xdotool", "search", "--onlyvisible", "--name", "^Vellmark$").split(), 15,
@@ -57,6 +60,7 @@ def main(program):
     cases = [("96", 96, {}, DESIGNED_SIZE),
              ("144", 144, {}, None),
              ("192", 192, {}, None),
+             ("an X screen of 144 without Xft.dpi", "144", {}, "144"),
              ("QT_SCALE_FACTOR=2 at 96", 96, {"QT_SCALE_FACTOR": "2"}, "192"),
              ("QT_SCALE_FACTOR=2 at 192", 192, {"QT_SCALE_FACTOR": "2"}, "192"),
              ("QT_SCREEN_SCALE_FACTORS=1.5 at 96", 96, {"QT_SCREEN_SCALE_FACTORS": "1.5"}, "144"),
