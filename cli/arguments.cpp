@@ -46,6 +46,16 @@ PatchFormat formatForName(const std::string& fileName) {
   return end == ".bps" ? PatchFormat::Bps : PatchFormat::Ips;
 }
 
+// An option that takes a value is given once: a second would silently win.
+void once(bool& given, const std::string& what) {
+  if (std::exchange(given, true)) throw UsageError(what + " given twice");
+}
+
+bool isNegativeNumber(const std::string& word) {
+  return word.size() > 1 && word[0] == '-' &&
+         std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Whether a word is the option, given alone or as "--name=value".
 bool isOption(const std::string& word, const std::string& name) {
   return word == name || (name.starts_with("--") && word.starts_with(name + "="));
@@ -160,6 +170,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
 
   std::vector<std::string> positional;
   std::optional<PatchFormat> format;
+  bool regionGiven = false, patchGiven = false, formatGiven = false;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
@@ -173,15 +184,21 @@ Request parseArguments(const std::vector<std::string>& arguments) {
       return help;
     }
     if (isOption(word, "--region")) {
+      once(regionGiven, "--region");
       request.region = regionNamed(optionValue(arguments, i, "--region"));
     } else if (request.action == Action::Show && word == "--values") {
       request.valuesOnly = true;
     } else if (request.action == Action::Patch && (word == "-o" || isOption(word, "--output"))) {
+      once(patchGiven, "the patch file");
       request.patchFile = optionValue(arguments, i, word == "-o" ? "-o" : "--output");
+      if (request.patchFile.empty()) throw UsageError("the patch file's name is empty");
     } else if (request.action == Action::Patch && isOption(word, "--format")) {
+      once(formatGiven, "--format");
       format = formatNamed(optionValue(arguments, i, "--format"));
     } else if (request.action == Action::Patch && word == "--force") {
       request.force = true;
+    } else if (isNegativeNumber(word)) {
+      throw UsageError("'" + word + "' is not a time from 0 to 255");
     } else if (word.size() > 1 && word[0] == '-') {  // "-" alone is a name
       throw UsageError("unknown option '" + word + "'");
     } else {

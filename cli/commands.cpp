@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -26,14 +27,20 @@ class CommandLineTable : public rom::TimeTableView {
   std::string regionName() const override { return region_; }
   void clearTimes() override { times_.fill(0); }
   void enableSave() override {}
-  void showTime(int level, std::uint8_t seconds) override { times_.at(level) = seconds; }
+  void showTime(int level, std::uint8_t seconds) override {
+    times_.at(level) = seconds;
+    shown_ = std::max(shown_, level + 1);
+  }
   rom::TimeTable timesToSave() const override { return times_; }
 
   const rom::TimeTable& times() const { return times_; }
+  // How many levels were read, Level 1 first.
+  int shown() const { return shown_; }
 
  private:
   std::string region_;
   rom::TimeTable times_;
+  int shown_ = 0;
 };
 
 // A failure of a file operation, with the name of the file it befell.
@@ -60,22 +67,33 @@ void print(const std::string& text) {
   onFile(kStandardOutput, [&] { platform::writeStandardOutput(text); });
 }
 
-int show(const Request& request) {
-  rom::RomFileVariables rom;
-  CommandLineTable table(request.region);
-  onFile(request.romFile,
-         [&] { rom::openRom(rom, request.romFile, table, rom::Access::ReadOnly); });
+// The first `levels` times, a line each, or on one line.
+std::string timesText(const CommandLineTable& table, int levels, bool valuesOnly) {
   std::string text;
-  for (int level = 0; level < rom::kLevelCount; ++level) {
+  for (int level = 0; level < levels; ++level) {
     const std::string time = std::to_string(table.times()[level]);
-    if (!request.valuesOnly)
+    if (!valuesOnly)
       text += "Level " + std::to_string(level + 1) + ": " + time + '\n';
     else if (level == 0)
       text += time;
     else
       text += ' ' + time;
   }
-  print(request.valuesOnly ? text + '\n' : text);
+  return valuesOnly && levels > 0 ? text + '\n' : text;
+}
+
+int show(const Request& request) {
+  rom::RomFileVariables rom;
+  CommandLineTable table(request.region);
+  try {
+    onFile(request.romFile,
+           [&] { rom::openRom(rom, request.romFile, table, rom::Access::ReadOnly); });
+  } catch (const FileFailure&) {
+    // A ROM that ends inside its table: the levels it holds, as the window shows them, first.
+    if (table.shown() > 0) print(timesText(table, table.shown(), request.valuesOnly));
+    throw;
+  }
+  print(timesText(table, rom::kLevelCount, request.valuesOnly));
   return kSuccess;
 }
 
@@ -85,6 +103,9 @@ int set(const Request& request) {
   onFile(request.romFile, [&] {
     rom::bindRom(rom, request.romFile);
     rom::saveRom(rom, table);
+    // A late write error (EIO, EDQUOT) may show only when the file is closed.
+    rom.file.close();
+    rom.file.check();
   });
   return kSuccess;
 }
@@ -94,6 +115,9 @@ void checkPatchTarget(const Request& request) {
   if (request.patchFile == "-") {
     if (platform::standardOutputIsTerminal())
       throw UsageRefusal{"will not write a patch to a terminal; redirect standard output"};
+    // `patch ROM ... -o - >> ROM` would write the patch into the ROM it reads.
+    if (platform::standardOutputIsFile(request.romFile))
+      throw UsageRefusal{"the patch would go into the ROM itself"};
     return;
   }
   if (platform::outputKind(request.patchFile) == platform::OutputKind::NotAFile)

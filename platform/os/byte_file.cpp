@@ -5,15 +5,15 @@
 
 namespace platform {
 
-ByteFile::~ByteFile() { close(); }
+ByteFile::~ByteFile() { release(); }
 
 void ByteFile::assign(std::string fileName) {
-  close();
+  release();
   fileName_ = std::move(fileName);
 }
 
 void ByteFile::reset(file_backend::Access access) {
-  close();
+  release();
   fail(file_backend::open(fileName_, access, handle_));
 }
 
@@ -36,9 +36,12 @@ void ByteFile::check() {
   throw EInOutError(errorCode);
 }
 
-void ByteFile::close() {
-  if (isOpen()) file_backend::close(handle_);
+void ByteFile::close() { fail(release()); }
+
+int ByteFile::release() {
+  const int failure = isOpen() ? file_backend::close(handle_) : 0;
   handle_ = file_backend::kClosed;
+  return failure;
 }
 
 }  // namespace platform

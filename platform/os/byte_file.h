@@ -30,9 +30,13 @@ class ByteFile {
   void check();
 
   bool isOpen() const { return handle_ != file_backend::kClosed; }
+  // Closes the file, leaving a failure of the close pending. The window never closes its ROM;
+  // a command that ends with it does, to learn of a late write error.
+  void close();
 
  private:
-  void close();
+  // Closes whatever file is open; the close's failure is returned, not left pending.
+  int release();
   void fail(int errorCode) {
     if (errorCode != 0) pending_ = errorCode;
   }

@@ -22,6 +22,8 @@ bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& 
 // Writes all the bytes to standard output; a failure raises EInOutError.
 void writeStandardOutput(const std::string& bytes);
 bool standardOutputIsTerminal();
+// Whether standard output is the named existing file (by device and inode, or volume and index).
+bool standardOutputIsFile(const std::string& fileName);
 
 // Whether two names lead to the same existing file.
 bool isSameFile(const std::string& first, const std::string& second);

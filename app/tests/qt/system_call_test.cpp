@@ -62,7 +62,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 
 TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
   const std::string openForWriting = "openat(AT_FDCWD, ROM, O_RDWR|O_CLOEXEC) = FD";
-  const std::string openForReading = "openat(AT_FDCWD, ROM, O_RDONLY|O_CLOEXEC) = FD";
+  const std::string openForReading = "openat(AT_FDCWD, ROM, O_RDONLY|O_NONBLOCK|O_CLOEXEC) = FD";
   const auto seekTo = [](std::size_t offset) {
     const std::string at = std::to_string(offset);
     return std::vector<std::string>{"lseek(FD, " + at + ", SEEK_SET) = " + at};

@@ -194,6 +194,15 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"set", rom, "--values", "1", "2", "3", "4", "5", "6"}, "'--values'"},
       {{"show", "--", rom, "--region"}, "only the ROM file"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "--", "-o", patchFile}, "exactly six times"},
+      {{"set", missing, "-0", "2", "3", "4", "5", "6"}, "'-0' is not a time"},
+      {{"show", rom, "--region", "U", "--region=E"}, "--region given twice"},
+      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile, "--output", patchFile},
+       "the patch file given twice"},
+      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile, "--format", "ips",
+        "--format=bps"},
+       "--format given twice"},
+      {{"patch", rom, "1", "2", "3", "4", "5", "6", "--output="}, "name is empty"},
+      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", ""}, "name is empty"},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -218,10 +227,16 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
   const struct {
     std::vector<std::string> arguments;
     std::string err;
+    std::string out = "";  // a ROM that ends inside its table shows the levels it holds
   } cases[] = {
       {{"show", missing}, missing + ": File not found."},
       {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
-      {{"show", shortRom}, shortRom + ": Read beyond end of file."},
+      {{"show", shortRom},
+       shortRom + ": Read beyond end of file.",
+       "Level 1: 1\nLevel 2: 1\nLevel 3: 1\n"},
+      {{"show", shortRom, "--values"}, shortRom + ": Read beyond end of file.", "1 1 1\n"},
+      {{"show", folder.write("tiny.nes", Bytes(10, 1))},
+       folder.file("tiny.nes") + ": Read beyond end of file."},
       {{"set", "/dev/full", "1", "2", "3", "4", "5", "6"}, "/dev/full: Disk full."},
       {{"patch", missing, "1", "2", "3", "4", "5", "6", "-o", patchFile},
        missing + ": File not found."},
@@ -233,7 +248,7 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
     const auto result = cli(c.arguments);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "vellmark-cli: " + c.err + "\n");
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.out, c.out);
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_FALSE(std::filesystem::exists(patchFile));
@@ -527,12 +542,56 @@ TEST(Cli, NoRomEverLandsOnAClosedStandardDescriptor) {
   EXPECT_LE(::read(reader, leaked, sizeof leaked), 0);  // nothing went in
   ::close(reader);
 
-  const auto show = runProgram(VELLMARK_CLI, {"show", rom}, closing({1}));
-  EXPECT_EQ(show.status, 0) << show.err;
+  // What is printed to a closed standard output is lost: that fails, as in coreutils.
+  for (const auto& printing : std::vector<std::vector<std::string>>{
+           {"show", rom},
+           {"show", rom, "--values"},
+           {"--help"},
+           {"--version"},
+           {"patch", rom, "1", "2", "3", "4", "5", "6", "-o", "-"}}) {
+    SCOPED_TRACE(printing.front());
+    const auto printed = runProgram(VELLMARK_CLI, printing, closing({1}));
+    EXPECT_EQ(printed.status, 1);
+    EXPECT_EQ(printed.err, "vellmark-cli: standard output: I/O error 9.\n");
+  }
   const auto all =
       runProgram(VELLMARK_CLI, {"set", rom, "7", "7", "7", "7", "7", "7"}, closing({0, 1, 2}));
   EXPECT_EQ(all.status, 0);
   EXPECT_EQ(readAll(rom), withTable(original, kU, {7, 7, 7, 7, 7, 7}));
+}
+
+// A FIFO in the ROM's place answers at once, with no writer at its other end; the alarm ends a
+// program that would wait for one.
+TEST(Cli, AFifoAsTheRomIsRefusedAtOnce) {
+  TempFolder folder;
+  const auto fifo = folder.file("fifo.nes");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto alarmed = [] {
+    ::alarm(10);
+    return true;
+  };
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"show", fifo}, {"patch", fifo, "1", "2", "3", "4", "5", "6", "-o", "-"}}) {
+    SCOPED_TRACE(arguments.front());
+    const auto result = runProgram(VELLMARK_CLI, arguments, alarmed);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "vellmark-cli: " + fifo + ": I/O error 29.\n");
+  }
+}
+
+// Standard output may be the ROM itself, by the shell's redirection: the patch must not go in.
+TEST(Cli, APatchIsNeverWrittenIntoTheRomThroughStandardOutput) {
+  TempFolder folder;
+  const Bytes original = randomBytes(16 * 1024, 12);
+  const auto rom = folder.write("rom.nes", original);
+  for (const int flags : {O_WRONLY | O_APPEND, O_WRONLY}) {
+    const auto result =
+        runProgram(VELLMARK_CLI, {"patch", rom, "1", "2", "3", "4", "5", "6", "-o", "-"},
+                   [&] { return onto(rom, flags, STDOUT_FILENO); });
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "vellmark-cli: the patch would go into the ROM itself\n");
+    EXPECT_EQ(readAll(rom), original);
+  }
 }
 
 #ifdef STRACE
@@ -555,6 +614,9 @@ TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
       {"show", "lseek:error=ENETDOWN", "I/O error 100."},
       {"show", "openat:error=ENETUNREACH", "I/O error 101."},
       {"set", "lseek:error=ECONNABORTED", "I/O error 103."},
+      // A late write error, reported only when the ROM is closed.
+      {"set", "close:error=EIO", "I/O error 5."},
+      {"set", "close:error=EDQUOT", "Disk full."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.injection);

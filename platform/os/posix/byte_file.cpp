@@ -19,7 +19,9 @@ int descriptor(Handle handle) { return static_cast<int>(handle); }
 }  // namespace
 
 int open(const std::string& fileName, Access access, Handle& handle) {
-  const int mode = access == Access::ReadOnly ? O_RDONLY : O_RDWR;
+  // Reading only, a FIFO with no writer would block the open for ever; it opens at once, and its
+  // positioning fails. Regular files read as ever.
+  const int mode = access == Access::ReadOnly ? O_RDONLY | O_NONBLOCK : O_RDWR;
   const int fd = syscalls::open(fileName.c_str(), mode | O_CLOEXEC);
   if (fd < 0) return codeForOpenErrno(errno, fileName);
   handle = fd;
@@ -40,6 +42,8 @@ int write(Handle handle, const std::uint8_t& buffer) {
   return count < 0 ? codeForErrno(errno) : count == 0 ? kDiskFull : 0;
 }
 
-void close(Handle handle) { syscalls::close(descriptor(handle)); }
+int close(Handle handle) {
+  return syscalls::close(descriptor(handle)) == 0 ? 0 : codeForErrno(errno);
+}
 
 }  // namespace platform::file_backend

@@ -1,5 +1,6 @@
 #include "platform/os/new_file.h"
 #include "platform/os/file_name.h"
+#include "platform/os/process_start.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -73,12 +74,20 @@ bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& 
 }
 
 void writeStandardOutput(const std::string& bytes) {
+  if (standardOutputWasClosed()) throw EInOutError(codeForErrno(EBADF));
   const int failure =
       writeAll(STDOUT_FILENO, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   if (failure != 0) throw EInOutError(failure);
 }
 
 bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+bool standardOutputIsFile(const std::string& fileName) {
+  struct stat output {
+  }, file{};
+  return ::fstat(STDOUT_FILENO, &output) == 0 && ::stat(fileName.c_str(), &file) == 0 &&
+         output.st_dev == file.st_dev && output.st_ino == file.st_ino;
+}
 
 bool isSameFile(const std::string& first, const std::string& second) {
   struct stat a {

@@ -48,6 +48,6 @@ int write(Handle handle, const std::uint8_t& buffer) {
   return count == 0 ? kDiskFull : 0;
 }
 
-void close(Handle handle) { CloseHandle(native(handle)); }
+int close(Handle handle) { return CloseHandle(native(handle)) ? 0 : lastError(); }
 
 }  // namespace platform::file_backend

@@ -86,6 +86,19 @@ bool standardOutputIsTerminal() {
   return GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
 }
 
+bool standardOutputIsFile(const std::string& fileName) {
+  BY_HANDLE_FILE_INFORMATION output{}, file{};
+  const HANDLE named = CreateFileW(wideName(fileName).c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(named, &file) &&
+                     GetFileInformationByHandle(GetStdHandle(STD_OUTPUT_HANDLE), &output);
+  CloseHandle(named);
+  return known && output.dwVolumeSerialNumber == file.dwVolumeSerialNumber &&
+         output.nFileIndexHigh == file.nFileIndexHigh && output.nFileIndexLow == file.nFileIndexLow;
+}
+
 bool isSameFile(const std::string& first, const std::string& second) {
   const auto identity = [](const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
     const HANDLE file = CreateFileW(wideName(name).c_str(), 0,

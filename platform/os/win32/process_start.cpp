@@ -6,4 +6,7 @@ namespace platform {
 // place: there is nothing to make safe.
 void startProcess() {}
 
+// A closed standard output has no handle here, and writing to it fails by itself.
+bool standardOutputWasClosed() { return false; }
+
 }  // namespace platform
