@@ -111,7 +111,11 @@ int set(const Request& request) {
 }
 
 // Refuses, before any file is opened, a patch that could not be written as a new file.
-void checkPatchTarget(const Request& request) {
+void checkPatchTarget(Request& request) {
+  // A name for standard output itself (/dev/stdout, say) is standard output, never a file to
+  // replace.
+  if (request.patchFile != "-" && platform::standardOutputIsFile(request.patchFile))
+    request.patchFile = "-";
   if (request.patchFile == "-") {
     if (platform::standardOutputIsTerminal())
       throw UsageRefusal{"will not write a patch to a terminal; redirect standard output"};
@@ -126,7 +130,7 @@ void checkPatchTarget(const Request& request) {
     throw UsageRefusal{"the patch would replace the ROM itself"};
 }
 
-int patch(const Request& request, std::ostream& err) {
+int patch(Request request, std::ostream& err) {
   checkPatchTarget(request);
   rom::RomFileVariables rom;
   const auto current = onFile(request.romFile, [&] {

@@ -447,17 +447,89 @@ TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(readAll(old), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"old.ips", "rom.nes"}));
 
-  // Replaced whole, with the umask's mode.
-  const auto replaced = runProgram(VELLMARK_CLI, withOutput(old), [] {
+  // Replaced whole, keeping the replaced file's mode as cp does; a new file takes the umask's.
+  using std::filesystem::perms;
+  std::filesystem::permissions(old, perms::owner_read | perms::owner_write);
+  const auto withUmask = [] {
     ::umask(027);
     return true;
-  });
+  };
+  const auto replaced = runProgram(VELLMARK_CLI, withOutput(old), withUmask);
   EXPECT_EQ(replaced.status, 0) << replaced.err;
   EXPECT_EQ(readAll(old).size(), 5u + 5u + 6u + 3u);
-  EXPECT_EQ(std::filesystem::status(old).permissions(), std::filesystem::perms::owner_read |
-                                                            std::filesystem::perms::owner_write |
-                                                            std::filesystem::perms::group_read);
-  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"old.ips", "rom.nes"}));
+  EXPECT_EQ(std::filesystem::status(old).permissions(), perms::owner_read | perms::owner_write);
+  const auto created = runProgram(VELLMARK_CLI, withOutput(folder.file("new.ips")), withUmask);
+  EXPECT_EQ(created.status, 0) << created.err;
+  EXPECT_EQ(std::filesystem::status(folder.file("new.ips")).permissions(),
+            perms::owner_read | perms::owner_write | perms::group_read);
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"new.ips", "old.ips", "rom.nes"}));
+}
+
+// A link is written through to the file it finally names, beside that file, and stays a link;
+// a name for standard output is standard output.
+TEST(Cli, PatchWritesThroughLinksAndNeverReplacesThem) {
+  TempFolder folder;
+  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 2));
+  const auto patches = folder.file("patches");
+  std::filesystem::create_directory(patches);
+  const auto old = folder.write("patches/old.ips", {'o', 'l', 'd'});
+  const auto link = folder.file("link.ips");
+  std::filesystem::create_symlink("patches/old.ips", link);
+  const auto dangling = folder.file("dangling.ips");
+  std::filesystem::create_symlink("patches/fresh.ips", dangling);
+  const std::vector<std::string> times{"9", "9", "9", "9", "9", "9"};
+  const auto patchTo = [&](const std::string& output, bool force) {
+    std::vector<std::string> arguments{"patch", rom};
+    arguments.insert(arguments.end(), times.begin(), times.end());
+    arguments.insert(arguments.end(), {"-o", output});
+    if (force) arguments.push_back("--force");
+    return cli(arguments);
+  };
+  EXPECT_EQ(patchTo(link, false).status, 1);  // exists
+  ASSERT_EQ(patchTo(link, true).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readAll(old).size(), 5u + 5u + 6u + 3u);
+  ASSERT_EQ(patchTo(dangling, false).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(readAll(folder.file("patches/fresh.ips")).size(), 5u + 5u + 6u + 3u);
+  EXPECT_EQ(namesIn(folder),
+            (std::vector<std::string>{"dangling.ips", "link.ips", "patches", "rom.nes"}));
+
+  // Standard output, by its /dev name or a link to it, with or without --force.
+  const auto toStdout = folder.file("stdout.ips");
+  std::filesystem::create_symlink("/dev/stdout", toStdout);
+  for (const auto& output : {std::string("/dev/stdout"), toStdout}) {
+    SCOPED_TRACE(output);
+    const auto result = cli({"patch", rom, "9", "9", "9", "9", "9", "9", "-o", output, "--force"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("PATCH", 0), 0u);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(toStdout));
+  // Nothing is made among the devices.
+  const auto result = cli({"patch", rom, "9", "9", "9", "9", "9", "9", "-o", "/dev/vellmark-test"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_FALSE(std::filesystem::exists("/dev/vellmark-test"));
+}
+
+// Any name the system takes for the patch works, however close to the longest path.
+TEST(Cli, PatchTakesThePathsTheSystemTakes) {
+  TempFolder folder;
+  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 3));
+  // A short name in a folder as deep as a path allows: a temporary name beside it by its full
+  // path would be longer than any path.
+  const std::string name = "p.ips";
+  const std::size_t longest = 4095 - 1;  // PATH_MAX, less its terminating zero
+  std::string deep = folder.path().string();
+  while (deep.size() < longest - name.size() - 1) {
+    const std::size_t room = longest - name.size() - 1 - deep.size() - 1;
+    deep += "/" + std::string(room > 250 ? 200 : room, 'd');
+    ASSERT_TRUE(std::filesystem::create_directory(deep)) << deep.size();
+  }
+  const std::string output = deep + "/" + name;
+  ASSERT_EQ(output.size(), longest);
+  const auto result = cli({"patch", rom, "9", "9", "9", "9", "9", "9", "-o", output});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readAll(output).size(), 5u + 5u + 6u + 3u);
 }
 
 TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
@@ -595,6 +667,29 @@ TEST(Cli, APatchIsNeverWrittenIntoTheRomThroughStandardOutput) {
 }
 
 #ifdef STRACE
+// Where the file system has no RENAME_NOREPLACE (EINVAL), a patch still never replaces a file
+// without --force.
+TEST(Cli, PatchNeverReplacesWithoutRenameNoReplace) {
+  TempFolder folder;
+  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 4));
+  const auto patchFile = folder.file("new.ips");
+  const auto run = [&] {
+    return runProgram(STRACE,
+                      {"-qq", "-o", "/dev/null", "-e", "inject=renameat2:error=EINVAL",
+                       VELLMARK_CLI, "patch", rom, "9", "9", "9", "9", "9", "9", "-o", patchFile},
+                      [] { return ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0; });
+  };
+  const auto created = run();
+  EXPECT_EQ(created.status, 0) << created.err;
+  EXPECT_EQ(readAll(patchFile).size(), 5u + 5u + 6u + 3u);
+  folder.write("new.ips", {'o', 'l', 'd'});
+  const auto refused = run();
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "vellmark-cli: " + patchFile + " exists; give --force to replace it\n");
+  EXPECT_EQ(readAll(patchFile), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"new.ips", "rom.nes"}));
+}
+
 // Failures the system reports that cannot be made for real here, injected into the calls on
 // the ROM alone: rows of the table keep their messages, other numbers never borrow one.
 TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
