@@ -47,6 +47,9 @@ void saveRom(RomFileVariables& rom, const TimeTableView& view) {
   seekTimeTable(rom.file, view.regionName());
   // Every time is taken before the first byte is written.
   rom.writeBuffers = view.timesToSave();
+  // Bytes written into a file deleted or replaced since it was opened would be lost unseen.
+  rom.file.checkNamed();
+  rom.file.check();
   for (const std::uint8_t& buffer : rom.writeBuffers) {
     rom.file.write(buffer);
     rom.file.check();

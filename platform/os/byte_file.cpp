@@ -29,6 +29,8 @@ void ByteFile::write(const std::uint8_t& buffer) {
   fail(isOpen() ? file_backend::write(handle_, buffer) : kFileNotOpen);
 }
 
+void ByteFile::checkNamed() { fail(isOpen() ? file_backend::checkNamed(handle_) : kFileNotOpen); }
+
 void ByteFile::check() {
   if (pending_ == 0) return;
   const int errorCode = pending_;

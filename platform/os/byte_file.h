@@ -25,6 +25,8 @@ class ByteFile {
   void seek(std::int64_t offset);
   void read(std::uint8_t& buffer);
   void write(const std::uint8_t& buffer);
+  // Fails with "File not found" when the open file has lost its name since it was opened.
+  void checkNamed();
 
   // Raises EInOutError for the pending failure, if any, and clears it.
   void check();

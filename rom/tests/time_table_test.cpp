@@ -197,6 +197,29 @@ TEST_F(TimeTable, ARegionOfNeitherNameReadsAndWritesWhereTheFileStands) {
   EXPECT_EQ(readAll(path), expected);
 }
 
+#ifndef _WIN32  // on Windows the open ROM cannot be deleted or renamed over
+// A ROM deleted, or renamed over by another file, since Open ROM: Save ROM would write into a
+// file no one can reach and show nothing. It fails instead, and the file now at the name is
+// left alone.
+TEST_F(TimeTable, SaveRefusesARomThatLostItsName) {
+  const Bytes original = randomBytes(16 * 1024, 11);
+  const auto path = folder.write("rom.nes", original);
+  ASSERT_EQ(open(path), "");
+  std::filesystem::remove(path);
+  EXPECT_EQ(save(), "File not found");
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  ASSERT_EQ(open(folder.write("rom.nes", original)), "");
+  const Bytes other = randomBytes(16 * 1024, 12);
+  std::filesystem::rename(folder.write("other.nes", other), path);
+  EXPECT_EQ(save(), "File not found");
+  EXPECT_EQ(readAll(path), other);
+  // The name back on a file, Save ROM goes on to it as before.
+  ASSERT_EQ(open(path), "");
+  EXPECT_EQ(save(), "");
+}
+#endif
+
 #ifndef _WIN32  // Windows has no named pipe to stand in for a file
 TEST_F(TimeTable, AFileThatCannotBePositionedBecomesTheRomFileButShowsNothing) {
   const auto fifo = folder.file("fifo");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -72,6 +73,9 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
   const auto sixReads = repeated("read(FD, DATA, 1) = 1", 6);
   const auto sixWrites = repeated("write(FD, DATA, 1) = 1", 6);
   const auto close = std::vector<std::string>{"close(FD) = 0"};
+  // Save ROM makes sure the file still has a name before it writes.
+  const auto stillNamed = std::vector<std::string>{
+      "newfstatat(FD, DATA, {st_mode=S_IFREG|0644, st_size=16384, ...}, AT_EMPTY_PATH) = 0"};
   const struct {
     const char* what;
     std::vector<std::string> command;  // ROM stands for the file's path
@@ -82,7 +86,7 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
       {"Open ROM then Save ROM in the window",
        {ROM_SESSION, "ROM"},
        openForWriting,
-       seekU + sixReads + seekU + sixWrites},
+       seekU + sixReads + seekU + stillNamed + sixWrites},
       {"vellmark-cli show",
        {VELLMARK_CLI, "show", "ROM", "--region", "E"},
        openForReading,
@@ -90,12 +94,13 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
       {"vellmark-cli set",
        {VELLMARK_CLI, "set", "ROM", "1", "2", "3", "4", "5", "6"},
        openForWriting,
-       seekU + sixWrites + close},
+       seekU + stillNamed + sixWrites + close},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
     const auto rom = folder.write("rom.nes", randomBytes(16 * 1024));
+    std::filesystem::permissions(rom, std::filesystem::perms(0644));  // as the trace shows it
     const auto log = folder.file("strace.log");
     std::vector<std::string> arguments{"-y", "-qq", "-o", log};
     for (const auto& word : c.command) arguments.push_back(word == "ROM" ? rom : word);

@@ -2,6 +2,7 @@
 // lseek; read and write of one byte.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,6 +41,12 @@ int read(Handle handle, std::uint8_t& buffer) {
 int write(Handle handle, const std::uint8_t& buffer) {
   const auto count = syscalls::write(descriptor(handle), &buffer, 1);
   return count < 0 ? codeForErrno(errno) : count == 0 ? kDiskFull : 0;
+}
+
+int checkNamed(Handle handle) {
+  struct stat info {};
+  if (::fstat(descriptor(handle), &info) != 0) return codeForErrno(errno);
+  return info.st_nlink == 0 ? kFileNotFound : 0;
 }
 
 int close(Handle handle) {

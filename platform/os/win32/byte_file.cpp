@@ -48,6 +48,9 @@ int write(Handle handle, const std::uint8_t& buffer) {
   return count == 0 ? kDiskFull : 0;
 }
 
+// The file is opened without FILE_SHARE_DELETE: no one can delete or rename over it meanwhile.
+int checkNamed(Handle) { return 0; }
+
 int close(Handle handle) { return CloseHandle(native(handle)) ? 0 : lastError(); }
 
 }  // namespace platform::file_backend
