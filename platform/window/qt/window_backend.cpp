@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -71,6 +72,24 @@ std::optional<int> x11DotsPerInch() {
   if (screen->height_in_millimeters == 0) return std::nullopt;
   return static_cast<int>(
       std::lround(screen->height_in_pixels * 25.4 / screen->height_in_millimeters));
+}
+
+// Qt aborts with a core dump where it finds no X display; the program says so in one line and
+// exits 1 instead. Other platforms, Wayland among them, are Qt's to try.
+void refuseWithoutADisplay(const char* programName) {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (!(platform.isEmpty() || platform.startsWith("xcb")) ||
+      qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+    return;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool reached = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  if (reached) return;
+  const QByteArray display = qgetenv("DISPLAY");
+  std::fprintf(stderr, "%s: no display could be opened (%s)\n",
+               QFileInfo(QString::fromLocal8Bit(programName)).fileName().toLocal8Bit().constData(),
+               display.isEmpty() ? "DISPLAY is not set" : ("DISPLAY is " + display).constData());
+  std::exit(1);
 }
 
 // The resolution a user asked for through Qt's own variables, 0 for none.
@@ -147,6 +166,7 @@ OpenDialogResult fileNameBytes(const QString& name) {
 }  // namespace
 
 void start(char* programName) {
+  refuseWithoutADisplay(programName);
   // The window scales itself to the screen's dots per inch and its text height, and keeps its
   // designed position in screen pixels; Qt's own scaling would move it, and scale it twice.
   requestedDotsPerInch = takeQtScaling();
