@@ -1,5 +1,11 @@
 # The two commands of the README: `make run` and `make test`; `make check` for the fast tests.
 JOBS ?= $(shell nproc)
+# Qt wants a runtime folder: without one it makes /tmp/runtime-$USER and leaves it there.
+ifeq ($(XDG_RUNTIME_DIR),)
+export XDG_RUNTIME_DIR := $(CURDIR)/build/runtime
+endif
+# The Wine prefix of the Windows tests, named in cmake/testing.cmake after the build folder.
+WINE_HOME = /tmp/vellmark-wine-$(shell printf %s "$(CURDIR)/build-windows" | md5sum | cut -d' ' -f1)
 
 .PHONY: run test check bench format clean
 
@@ -46,5 +52,6 @@ bench:
 format:
 	scripts/check-format.sh
 
+# Also the Wine prefix, which the tests remove after a run that was not cut short.
 clean:
-	rm -rf build build-sanitize build-windows
+	rm -rf build build-sanitize build-windows $(WINE_HOME)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing; without root, prints the command to run.
-#   install-deps.sh [test] [bench]   (building and running need the first group only)
+#   install-deps.sh [test] [bench] [screenshot]   (building and running need none of them)
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev qt6-wayland librsvg2-bin
@@ -15,6 +15,8 @@ for group in "$@"; do
                  googletest g++-mingw-w64-x86-64 wine64) ;;
     bench)
       packages+=(xvfb x11-xserver-utils libxcb1-dev libxcb-damage0-dev) ;;
+    screenshot)
+      packages+=(python3 xvfb x11-xserver-utils openbox xdotool x11-utils x11-apps netpbm) ;;
     *)
       echo "unknown group: $group" >&2
       exit 2 ;;

@@ -1,6 +1,9 @@
 # Desktop integration: the launcher entry, the AppStream metainfo and the icons, all under the
 # application id. The PNGs of the icon theme are made from the one SVG picture when building.
 set(desktop ${CMAKE_CURRENT_SOURCE_DIR}/desktop)
+# The release notes come from the changelog, as Debian's changelog.gz does.
+include(${PROJECT_SOURCE_DIR}/cmake/changelog.cmake)
+vellmark_appstream_releases(VELLMARK_APPSTREAM_RELEASES)
 configure_file(${desktop}/${VELLMARK_APP_ID}.metainfo.xml.in
                ${CMAKE_CURRENT_BINARY_DIR}/${VELLMARK_APP_ID}.metainfo.xml @ONLY)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)

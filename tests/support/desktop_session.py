@@ -40,7 +40,7 @@ class DesktopSession:
         self.dpi = dpi
         self.processes = []  # started in order, stopped in reverse
         self.launcher = None
-        self.runtime = None  # the Wayland compositor's runtime folder
+        self.runtime = None  # the session's runtime folder (XDG_RUNTIME_DIR)
         self.env = dict(os.environ)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "SESSION_MANAGER"):
             self.env.pop(name, None)
@@ -125,6 +125,10 @@ class DesktopSession:
         if not display:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
+        # A runtime folder of the session's own, as a desktop gives: without one Qt makes
+        # /tmp/runtime-$USER and leaves it there.
+        self.runtime = tempfile.TemporaryDirectory(prefix="vellmark-runtime-")
+        self.env["XDG_RUNTIME_DIR"] = self.runtime.name
         # Toolkits take the resolution from the Xft.dpi resource, as a desktop sets it.
         if self.xft_dpi:
             subprocess.run(["xrdb", "-merge", "-"], input=f"Xft.dpi: {self.dpi}\n", text=True,

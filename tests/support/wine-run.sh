@@ -5,7 +5,8 @@
 #   wine-run.sh PROGRAM.exe [ARGUMENTS...]   run a program
 #   wine-run.sh --prepare                    start the display and create the prefix on it
 #                                            (about 10 seconds)
-#   wine-run.sh --stop                       end the prefix's wineserver and the display
+#   wine-run.sh --stop                       end the prefix's wineserver and the display, and
+#                                            remove the prefix
 set -euo pipefail
 
 home=${VELLMARK_WINE_HOME:?set VELLMARK_WINE_HOME to a folder for the Wine prefix}
@@ -13,8 +14,9 @@ wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
 as_owner() {
-  local env=(env HOME="$home" WINEPREFIX="$home/prefix" WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
-             ${DISPLAY:+DISPLAY="$DISPLAY"})
+  # TMPDIR: the wineserver's socket folder goes inside the prefix's folder, and goes with it.
+  local env=(env HOME="$home" WINEPREFIX="$home/prefix" TMPDIR="$home/tmp" WINEDEBUG=${WINEDEBUG:--all}
+             WINEDLLOVERRIDES="mscoree,mshtml=" ${DISPLAY:+DISPLAY="$DISPLAY"})
   if [ "$(id -u)" -eq 0 ]; then
     setpriv --reuid=nobody --regid=nogroup --clear-groups "${env[@]}" "$@"
   else
@@ -25,9 +27,9 @@ as_owner() {
 case "${1:-}" in
   --prepare)
     rm -rf "$home"
-    mkdir -p "$home"
+    mkdir -p "$home/tmp"
     cd "$home"
-    [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$home"
+    [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$home" "$home/tmp"
     # Wine's desktop process keeps the display it was started with: the prefix is made on it.
     exec {ready}<> <(:)
     setsid Xvfb -displayfd "$ready" -noreset -screen 0 1280x1024x24 -nolisten tcp \
@@ -47,11 +49,16 @@ case "${1:-}" in
     [ -d "$home/prefix/drive_c" ] || { echo "no Wine prefix was created" >&2; exit 1; }
     ;;
   --stop)
+    [ -d "$home" ] || exit 0
     cd "$home"
     as_owner "$wineserver" -k 2>/dev/null || true
+    as_owner "$wineserver" -w 2>/dev/null || true
     for pid in openbox xvfb; do
       [ -f "$home/$pid.pid" ] && kill "$(cat "$home/$pid.pid")" 2>/dev/null || true
     done
+    # Some 700 MB, made anew by every run: nothing to keep.
+    cd /
+    rm -rf "$home"
     ;;
   *)
     # The build folder may be closed to "nobody" (a clone under /root, say): run a copy, with

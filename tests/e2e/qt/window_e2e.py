@@ -8,6 +8,7 @@ window, the AT-SPI tree) and by the file's bytes on disk.
 
 import os
 import resource
+import subprocess
 import sys
 import tempfile
 import time
@@ -159,6 +160,15 @@ def main(program):
         check(screen.find("frame", "Vellmark") is not None or x_window(session, "Vellmark"),
               "the window is not captioned 'Vellmark'")
         check(x_window(session, "Other") is None, "-qwindowtitle reached the window")
+
+        # Closed through the window manager, as a person closes it: the program ends with 0.
+        session.run("xdotool", "windowactivate", "--sync", window)
+        screen.press("alt+F4")
+        try:
+            status = process.wait(10)
+        except subprocess.TimeoutExpired:
+            status = "nothing: it still runs"
+        check(status == 0, f"closing the window ended the program with {status}")
         written = [os.path.join(top, name) for top, _, names in os.walk(home) for name in names]
         check(not written, f"the program wrote into its home: {written}")
 

@@ -14,9 +14,19 @@ id=org.vellmark.Vellmark
 for path in bin/vellmark bin/vellmark-cli \
             share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
             share/icons/hicolor/scalable/apps/$id.svg \
-            share/man/man1/vellmark.1 share/man/man1/vellmark-cli.1 \
-            share/bash-completion/completions/vellmark-cli share/doc/vellmark/copyright; do
+            share/man/man1/vellmark.1.gz share/man/man1/vellmark-cli.1.gz \
+            share/bash-completion/completions/vellmark-cli share/doc/vellmark/copyright \
+            share/doc/vellmark/changelog.gz; do
   [ -f "$root/usr/$path" ] || fail "not installed: $path"
+done
+for page in vellmark vellmark-cli; do
+  [ ! -e "$root/usr/share/man/man1/$page.1" ] || fail "$page.1 is installed uncompressed too"
+done
+# gzip -9n: no name and no time stamp in the header (so that each build makes the same bytes),
+# the best compression flagged, made on Unix.
+for path in share/man/man1/vellmark.1.gz share/man/man1/vellmark-cli.1.gz share/doc/vellmark/changelog.gz; do
+  header=$(od -An -tx1 -N10 "$root/usr/$path" | tr -d ' \n')
+  [ "$header" = 1f8b0800000000000203 ] || fail "$path is not compressed with gzip -9n: $header"
 done
 for size in 16 32 48 64 128 256; do
   png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
@@ -44,9 +54,10 @@ find "$root/composed" -path '*icons*' -name "*.png" | grep -q . || fail "no icon
 
 # Man pages render without a warning.
 for page in vellmark vellmark-cli; do
-  warnings=$(groff -man -Tutf8 -ww -z "$root/usr/share/man/man1/$page.1" 2>&1)
+  warnings=$(zcat "$root/usr/share/man/man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
+zcat "$root/usr/share/man/man1/vellmark.1.gz" | grep -qxF '.SH EXIT STATUS' || fail "vellmark.1 has no EXIT STATUS"
 
 # The completion offers the commands, the options and the region values.
 complete_line() {
