@@ -2,6 +2,8 @@
 # Renders the real main window, with its frame, on a private desktop (Xvfb and openbox) and
 # saves it as a PNG (docs/screenshot.png by default). Build the program first with `make run`
 # or `make test`; the tools it needs beyond those are installed as `make` installs its own.
+#   screenshot.sh [OUTPUT.png]                 at 96 dots per inch
+#   DPI=144 screenshot.sh docs/screenshot-144dpi.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${PROGRAM:-build/app/vellmark}
@@ -10,7 +12,7 @@ output=${1:-docs/screenshot.png}
 if [ -z "${VELLMARK_DESKTOP:-}" ]; then
   scripts/install-deps.sh screenshot
   [ -x "$program" ] || { echo "build the program first (make run)" >&2; exit 1; }
-  exec /usr/bin/python3 tests/support/desktop_session.py --window-manager -- \
+  exec /usr/bin/python3 tests/support/desktop_session.py --window-manager --dpi "${DPI:-96}" -- \
     env VELLMARK_DESKTOP=1 "$0" "$@"
 fi
 

@@ -14,6 +14,7 @@ itself by 12/13 at 96 dots per inch.
 import os
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import DesktopSession, wait_for  # noqa: E402
@@ -49,7 +50,14 @@ def shown(program, dpi, environment):
         window = wait_for(lambda: session.query(
             "xdotool", "search", "--onlyvisible", "--name", "^Vellmark$").split(), 15,
             "the main window")[0]
-        return geometry(session, window)
+        # The same twice running, on a busy machine too.
+        seen = [geometry(session, window)]
+        for _ in range(50):
+            time.sleep(0.1)
+            seen.append(geometry(session, window))
+            if seen[-1] == seen[-2]:
+                break
+        return seen[-1]
 
 
 def main(program):
