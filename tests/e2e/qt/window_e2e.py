@@ -98,7 +98,12 @@ def main(program):
                                 XDG_CONFIG_HOME="", XDG_CACHE_HOME="",
                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                 QT_QPA_PLATFORMTHEME="generic", QT_ACCESSIBILITY="1")
-        window = wait_for(lambda: x_window(session, "Vellmark"), 15, "the main window")
+        # A fresh session's accessibility bus may hold the first start a while; a program that
+        # ends at start is told apart from one that is slow.
+        window = wait_for(lambda: x_window(session, "Vellmark") or process.poll() is not None, 30,
+                          "the main window")
+        if process.poll() is not None:
+            raise RuntimeError(f"the program ended at start with status {process.returncode}")
         screen = Screen(session, os.path.basename(program))
 
         # The window as designed: its caption, and a client area that is the group box's and
