@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "cli/quoting.h"
 #include "rom/region.h"
 
 namespace cli {
@@ -20,7 +21,7 @@ std::optional<Action> actionNamed(const std::string& word) {
 std::string regionNamed(const std::string& letter) {
   if (letter == "U") return std::string(rom::kRegionU);
   if (letter == "E") return std::string(rom::kRegionE);
-  throw UsageError("'" + letter + "' is not a region: use U or E");
+  throw UsageError(quotedWord(letter) + " is not a region: use U or E");
 }
 
 std::uint8_t timeFrom(const std::string& text) {
@@ -28,14 +29,14 @@ std::uint8_t timeFrom(const std::string& text) {
       !text.empty() && text.size() <= 3 &&
       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   const int value = digits ? std::stoi(text) : -1;
-  if (value < 0 || value > 255) throw UsageError("'" + text + "' is not a time from 0 to 255");
+  if (value < 0 || value > 255) throw UsageError(quotedWord(text) + " is not a time from 0 to 255");
   return static_cast<std::uint8_t>(value);
 }
 
 PatchFormat formatNamed(const std::string& name) {
   if (name == "ips") return PatchFormat::Ips;
   if (name == "bps") return PatchFormat::Bps;
-  throw UsageError("'" + name + "' is not a patch format: use ips or bps");
+  throw UsageError(quotedWord(name) + " is not a patch format: use ips or bps");
 }
 
 // A name ending in ".bps", in any case, asks for BPS; any other stays IPS.
@@ -159,12 +160,12 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     if (arguments.size() == 2) {
       request.helpOn = actionNamed(arguments[1]);
       if (!request.helpOn)
-        throw UsageError("'" + arguments[1] + "' is not a command: use show, set or patch");
+        throw UsageError(quotedWord(arguments[1]) + " is not a command: use show, set or patch");
     }
     return request;
   }
   const auto action = actionNamed(first);
-  if (!action) throw UsageError("'" + first + "' is not a command: use show, set or patch");
+  if (!action) throw UsageError(quotedWord(first) + " is not a command: use show, set or patch");
   request.action = *action;
   request.region = std::string(rom::kRegionU);
 
@@ -198,9 +199,9 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     } else if (request.action == Action::Patch && word == "--force") {
       request.force = true;
     } else if (isNegativeNumber(word)) {
-      throw UsageError("'" + word + "' is not a time from 0 to 255");
+      throw UsageError(quotedWord(word) + " is not a time from 0 to 255");
     } else if (word.size() > 1 && word[0] == '-') {  // "-" alone is a name
-      throw UsageError("unknown option '" + word + "'");
+      throw UsageError("unknown option " + quotedWord(word));
     } else {
       positional.push_back(word);
     }

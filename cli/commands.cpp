@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include "cli/quoting.h"
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -125,7 +127,8 @@ void checkPatchTarget(Request& request) {
     return;
   }
   if (platform::outputKind(request.patchFile) == platform::OutputKind::NotAFile)
-    throw UsageRefusal{request.patchFile + " is not a file; give a file name for the patch"};
+    throw UsageRefusal{shownName(request.patchFile) +
+                       " is not a file; give a file name for the patch"};
   if (platform::isSameFile(request.romFile, request.patchFile))
     throw UsageRefusal{"the patch would replace the ROM itself"};
 }
@@ -153,7 +156,8 @@ int patch(Request request, std::ostream& err) {
     return platform::writeNewFile(request.patchFile, bytes, request.force);
   });
   if (!written) {
-    err << "vellmark-cli: " << request.patchFile << " exists; give --force to replace it\n";
+    err << "vellmark-cli: " << shownName(request.patchFile)
+        << " exists; give --force to replace it\n";
     return kFileFailure;
   }
   return kSuccess;
@@ -181,7 +185,7 @@ int run(const Request& request, std::ostream& err) {
         return patch(request, err);
     }
   } catch (const FileFailure& failure) {
-    err << "vellmark-cli: " << failure.fileName << ": " << failure.message << '\n';
+    err << "vellmark-cli: " << shownName(failure.fileName) << ": " << failure.message << '\n';
     return kFileFailure;
   } catch (const UsageRefusal& refusal) {
     err << "vellmark-cli: " << refusal.message << '\n';

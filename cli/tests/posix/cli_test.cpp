@@ -218,6 +218,20 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
   EXPECT_FALSE(std::filesystem::exists(patchFile));
 }
 
+// A name or a word holding what a terminal would act on reaches it as text only.
+TEST(Cli, MessagesSendTheTerminalOnlyText) {
+  TempFolder folder;
+  const auto escaping = folder.file("x\x1B]0;owned\x07\n.nes");
+  const auto missing = cli({"show", escaping});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "vellmark-cli: '" + folder.file("x") +
+                             "'$'\\033'']0;owned'$'\\007'$'\\012''.nes': File not found.\n");
+  const auto word = cli({"\x1B[2J"});
+  EXPECT_EQ(word.status, 2);
+  EXPECT_EQ(word.err.rfind("vellmark-cli: $'\\033''[2J' is not a command", 0), 0u) << word.err;
+  EXPECT_EQ(word.err.find('\x1B'), std::string::npos);
+}
+
 TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
   TempFolder folder;
   const auto missing = folder.file("missing.nes");

@@ -1,0 +1,30 @@
+#include "cli/quoting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Quoting, WordsAndNamesShowOnlyText) {
+  const struct {
+    std::string text, word, name;
+  } cases[] = {
+      {"game.nes", "'game.nes'", "game.nes"},
+      {"", "''", ""},
+      {"\xC3\xA9t\xC3\xA9.nes", "'\xC3\xA9t\xC3\xA9.nes'", "\xC3\xA9t\xC3\xA9.nes"},  // UTF-8 stays
+      {"a\x1B[2Jb", "'a'$'\\033''[2Jb'", "'a'$'\\033''[2Jb'"},                        // an escape
+      {"a\nb", "'a'$'\\012''b'", "'a'$'\\012''b'"},
+      {"\x7F", "$'\\177'", "$'\\177'"},
+      {"rom\xFF.nes", "'rom'$'\\377''.nes'", "'rom'$'\\377''.nes'"},  // not UTF-8
+      {"\xC2\x9B"
+       "1m",
+       "$'\\302'$'\\233''1m'", "$'\\302'$'\\233''1m'"},  // C1's CSI
+      {"it's\t", "'it'\\''s'$'\\011'", "'it'\\''s'$'\\011'"},
+      {"\xED\xA0\x80", "$'\\355'$'\\240'$'\\200'", "$'\\355'$'\\240'$'\\200'"},  // a lone surrogate
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cli::quotedWord(c.text), c.word) << c.text;
+    EXPECT_EQ(cli::shownName(c.text), c.name) << c.text;
+  }
+}
+
+}  // namespace
