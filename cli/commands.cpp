@@ -112,29 +112,28 @@ int set(const Request& request) {
   return kSuccess;
 }
 
-// Refuses, before any file is opened, a patch that could not be written as a new file.
-void checkPatchTarget(Request& request) {
-  // A name for standard output itself (/dev/stdout, say) is standard output, never a file to
-  // replace.
-  if (request.patchFile != "-" && platform::standardOutputIsFile(request.patchFile))
-    request.patchFile = "-";
-  if (request.patchFile == "-") {
+// Refuses, before any file is opened, a patch that could not be written as a new file; true
+// when the patch goes to standard output: "-", or a name for standard output itself
+// (/dev/stdout, say), which is never a file to replace.
+bool checkPatchTarget(const Request& request) {
+  if (request.patchFile == "-" || platform::standardOutputIsFile(request.patchFile)) {
     if (platform::standardOutputIsTerminal())
       throw UsageRefusal{"will not write a patch to a terminal; redirect standard output"};
     // `patch ROM ... -o - >> ROM` would write the patch into the ROM it reads.
     if (platform::standardOutputIsFile(request.romFile))
       throw UsageRefusal{"the patch would go into the ROM itself"};
-    return;
+    return true;
   }
   if (platform::outputKind(request.patchFile) == platform::OutputKind::NotAFile)
     throw UsageRefusal{shownName(request.patchFile) +
                        " is not a file; give a file name for the patch"};
   if (platform::isSameFile(request.romFile, request.patchFile))
     throw UsageRefusal{"the patch would replace the ROM itself"};
+  return false;
 }
 
-int patch(Request request, std::ostream& err) {
-  checkPatchTarget(request);
+int patch(const Request& request, std::ostream& err) {
+  const bool toStandardOutput = checkPatchTarget(request);
   rom::RomFileVariables rom;
   const auto current = onFile(request.romFile, [&] {
     return rom::readTimeTable(rom, request.romFile, request.region, rom::Access::ReadOnly);
@@ -148,7 +147,7 @@ int patch(Request request, std::ostream& err) {
                 onFile(request.romFile, [&] { return platform::readWholeFile(request.romFile); }),
                 request.times, offset)
           : rom::ipsPatch(current, request.times, offset);
-  if (request.patchFile == "-") {
+  if (toStandardOutput) {
     print(std::string(bytes.begin(), bytes.end()));
     return kSuccess;
   }

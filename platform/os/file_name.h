@@ -9,4 +9,7 @@ namespace platform {
 std::string fileNameOf(const std::string& path);
 std::string folderOf(const std::string& path);
 
+// This system's path separators.
+extern const char* const kPathSeparators;
+
 }  // namespace platform

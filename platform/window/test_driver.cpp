@@ -1,6 +1,7 @@
 #include "platform/window/test_driver.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,19 @@ MessageBoxes::MessageBoxes() : watch_(std::make_unique<Watch>()) {
 }
 
 MessageBoxes::~MessageBoxes() { watchMessageBoxes(nullptr); }
+
+const TControl* focused(const TForm& form) {
+  const window_backend::Handle focus = focusedHandle();
+  const std::function<const TControl*(const TControl&)> find =
+      [&](const TControl& parent) -> const TControl* {
+    for (const TControl* child : parent.children()) {
+      if (child->handle() == focus) return child;
+      if (const TControl* inside = find(*child)) return inside;
+    }
+    return nullptr;
+  };
+  return focus ? find(form) : nullptr;
+}
 
 int testDotsPerInch() {
   const char* asked = std::getenv(kResolutionVariable);

@@ -20,7 +20,6 @@
 
 #include <cstdlib>
 #include <deque>
-#include <functional>
 
 #include "platform/window/qt/qt_widget.h"
 
@@ -149,17 +148,8 @@ void press(Key key) {
 
 void focus(const TControl& control) { widget(control)->setFocus(); }
 
-const TControl* focused(const TForm& form) {
-  const QWidget* focus = QApplication::focusWidget();
-  const std::function<const TControl*(const TControl&)> find =
-      [&](const TControl& parent) -> const TControl* {
-    for (const TControl* child : parent.children()) {
-      if (widget(*child) == focus) return child;
-      if (const TControl* inside = find(*child)) return inside;
-    }
-    return nullptr;
-  };
-  return focus ? find(form) : nullptr;
+window_backend::Handle focusedHandle() {
+  return reinterpret_cast<window_backend::Handle>(QApplication::focusWidget());
 }
 
 Rect bounds(const TControl& control) {

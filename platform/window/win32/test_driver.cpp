@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 
 #include "platform/os/win32/wide_text.h"
@@ -292,17 +291,8 @@ void focus(const TControl& control) {
   pump(1);
 }
 
-const TControl* focused(const TForm& form) {
-  HWND focus = GetFocus();
-  const std::function<const TControl*(const TControl&)> find =
-      [&](const TControl& parent) -> const TControl* {
-    for (const TControl* child : parent.children()) {
-      if (hwnd(*child) == focus) return child;
-      if (const TControl* inside = find(*child)) return inside;
-    }
-    return nullptr;
-  };
-  return focus ? find(form) : nullptr;
+window_backend::Handle focusedHandle() {
+  return reinterpret_cast<window_backend::Handle>(GetFocus());
 }
 
 Rect bounds(const TControl& control) {
