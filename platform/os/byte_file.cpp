@@ -2,6 +2,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/io_codes.h"
+#include "platform/os/descriptor_reserve.h"
 
 namespace platform {
 
@@ -14,6 +15,10 @@ void ByteFile::assign(std::string fileName) {
 
 void ByteFile::reset(file_backend::Access access) {
   release();
+  // What the rest of the process must keep free is held while the file opens, so that a
+  // successful open never takes the last of it.
+  const DescriptorReserve keptFree(descriptorsKeptFree());
+  if (!keptFree.complete()) return fail(kTooManyOpenFiles);
   fail(file_backend::open(fileName_, access, handle_));
 }
 

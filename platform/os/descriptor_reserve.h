@@ -1,22 +1,34 @@
 #pragma once
 
+#include <vector>
+
 namespace platform {
 
-// One file descriptor held back for the moment every other one is in use: when an open fails
-// with "Too many open files", the error box still needs a descriptor or two to be drawn.
+// File descriptors held back for a moment when every other one may be in use: when an open
+// fails with "Too many open files", the error box still needs a descriptor or two to be drawn,
+// and a toolkit needs a few free at any time for its pipes and for the descriptors its display
+// server passes it.
 class DescriptorReserve {
  public:
-  DescriptorReserve();
+  explicit DescriptorReserve(int count = 1);
   ~DescriptorReserve();
   DescriptorReserve(const DescriptorReserve&) = delete;
   DescriptorReserve& operator=(const DescriptorReserve&) = delete;
 
-  // Gives the descriptor back to the system, then takes one again once the caller is done.
+  // Gives the descriptors back to the system, then takes them again once the caller is done.
   void release();
   void restore();
+  // Whether the reserve holds all the descriptors it was made for.
+  bool complete() const;
 
  private:
-  int fd_ = -1;
+  int count_;
+  std::vector<int> held_;
 };
+
+// How many descriptors every later ROM-sized open must leave free for the rest of the process;
+// none unless a program asks. An open that would leave fewer fails as "Too many open files".
+void keepDescriptorsFree(int count);
+int descriptorsKeptFree();
 
 }  // namespace platform

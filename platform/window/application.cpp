@@ -1,8 +1,13 @@
 #include "platform/window/application.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/core/exceptions.h"
+#include "platform/os/descriptor_reserve.h"
 #include "platform/os/file_name.h"
 #include "platform/os/process_start.h"
+#include "platform/window/descriptor_needs.h"
 
 namespace platform {
 namespace wb = window_backend;
@@ -11,9 +16,21 @@ namespace {
 TApplication* current = nullptr;
 char fallbackName[] = "vellmark";
 
+// A toolkit that runs out of descriptors while it starts aborts, or shows a window that cannot
+// open its dialog; under too low a limit the program says so in one line instead.
+void refuseWithoutDescriptors(const char* programName) {
+  if (DescriptorReserve(kDescriptorsToStart).complete()) return;
+  std::fprintf(stderr,
+               "%s: too few file descriptors for the window (%d must be free; see ulimit -n)\n",
+               fileNameOf(programName).c_str(), kDescriptorsToStart);
+  std::exit(1);
+}
+
 // The process is made safe before the toolkit opens its first file or connection.
 bool startToolkit(char* programName) {
   startProcess();
+  refuseWithoutDescriptors(programName);
+  keepDescriptorsFree(kDescriptorsAlwaysFree);
   wb::start(programName);
   return true;
 }

@@ -64,8 +64,10 @@ class DesktopSession:
         self.stop()
 
     def start(self, command, **extra_env):
-        """Starts a program on the desktop in a process group of its own."""
-        env = dict(self.env, **extra_env)
+        """Starts a program on the desktop in a process group of its own; a variable given as
+        None is taken out of its environment."""
+        env = {name: value for name, value in dict(self.env, **extra_env).items()
+               if value is not None}
         process = subprocess.Popen(command, env=env, start_new_session=True,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(process)

@@ -1,17 +1,31 @@
 // What only the Qt window shows: its widgets' own sizes and the names its dialog gives back.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/tests/window_fixture.h"
 #include "platform/core/mul_div.h"
+#include "platform/window/descriptor_needs.h"
 #include "platform/window/qt/qt_widget.h"
+#include "tests/support/descriptor_limit.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using platform::widgetOf;
+using testing_support::Bytes;
 using testing_support::randomBytes;
 using testing_support::readAll;
 
@@ -45,6 +59,90 @@ TEST_F(Window, ANameTheDialogCannotGiveBackOpensNothing) {
   EXPECT_EQ(readAll(firstPath)[testing_support::kTableOffsetU + 5], 6);
   EXPECT_EQ(readAll(lookalike), randomBytes(16 * 1024, 2));
   EXPECT_EQ(readAll(chosen), randomBytes(16 * 1024, 1));
+}
+
+Bytes romWithTimes(std::initializer_list<std::uint8_t> shown, unsigned seed) {
+  auto bytes = randomBytes(16 * 1024, seed);
+  std::copy(shown.begin(), shown.end(), bytes.begin() + testing_support::kTableOffsetU);
+  return bytes;
+}
+
+// The fewest descriptors free as any message box showed.
+class FreeWhenBoxesShow : public QObject {
+ public:
+  FreeWhenBoxesShow() { QApplication::instance()->installEventFilter(this); }
+  ~FreeWhenBoxesShow() override { QApplication::instance()->removeEventFilter(this); }
+  int least = INT_MAX;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+      least = std::min(least, testing_support::freeDescriptors());
+    return false;
+  }
+};
+
+// With fewer descriptors free than the Open dialog needs, Open ROM says "Too many open files."
+// instead of showing a dialog that could not list a folder; the box gets the descriptor held back
+// for it, also when no other is free; and the window goes on as before.
+TEST_F(Window, OpenRomWithTooFewDescriptorsSaysSoAndGoesOn) {
+  testing_support::TempFolder folder;
+  const auto path = folder.write("rom.nes", romWithTimes({10, 20, 30, 40, 50, 60}, 4));
+  for (const int free : {0, platform::kDescriptorsForTheDialog - 1}) {
+    SCOPED_TRACE(std::to_string(free) + " descriptors free");
+    const FreeWhenBoxesShow probe;
+    {
+      const testing_support::DescriptorLimit limit(free);
+      click(form->Button1);
+    }
+    EXPECT_EQ(boxes.takeTexts(), "Too many open files.");
+    EXPECT_GE(probe.least, 1);
+    EXPECT_EQ(times(), (Times{"5", "5", "5", "5", "5", "5"}));
+  }
+  openThroughDialog(path);
+  EXPECT_EQ(boxes.takeTexts(), "");
+  EXPECT_EQ(times(), (Times{"10", "20", "30", "40", "50", "60"}));
+}
+
+// Answers the next Open dialog as a screen reader does: the name set into the name box, which
+// never takes the focus, and the dialog accepted.
+void putWithoutFocus(const std::string& name) {
+  auto* timer = new QTimer(QApplication::instance());
+  QObject::connect(timer, &QTimer::timeout, [timer, name] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    if (auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      nameBox->setText(QString::fromStdString(name));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  timer->start(10);
+}
+
+// The second Open dialog offers the ROM opened before, chosen in its folder's list; a name put
+// into the box afterwards is the one opened, not the file the list still had chosen.
+TEST_F(Window, ANamePutIntoTheOfferedDialogWinsOverTheListsChoice) {
+  testing_support::TempFolder folder;
+  const auto first = folder.write("first.nes", romWithTimes({10, 20, 30, 40, 50, 60}, 5));
+  const auto second = folder.write("second.nes", romWithTimes({15, 25, 35, 45, 55, 65}, 6));
+  openThroughDialog(first);
+  putWithoutFocus(second);
+  click(form->Button1);
+  EXPECT_EQ(boxes.takeTexts(), "");
+  EXPECT_EQ(times(), (Times{"15", "25", "35", "45", "55", "65"}));
+}
+
+// The dialog's history and last folder would go to the user's settings, which the program
+// keeps none of.
+TEST_F(Window, TheOpenDialogLeavesNoSettings) {
+  testing_support::TempFolder home;
+  ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+  ::setenv("HOME", home.path().c_str(), 1);
+  testing_support::TempFolder folder;
+  openThroughDialog(folder.write("rom.nes", romWithTimes({10, 20, 30, 40, 50, 60}, 7)));
+  EXPECT_EQ(boxes.takeTexts(), "");
+  EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 
 }  // namespace

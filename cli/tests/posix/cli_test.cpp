@@ -179,6 +179,7 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"set", missing, "1", "2", "3", "4", "5", "6", "7"}, "exactly six times"},
       {{"set", missing, "1", "2", "3", "4", "5", "256"}, "'256'"},
       {{"set", missing, "1", "2", "3", "4", "5", "1000"}, "'1000'"},
+      {{"set", missing, "1", "2", "3", "4", "5", "99999999999"}, "'99999999999'"},
       {{"set", missing, "abc", "2", "3", "4", "5", "6"}, "'abc'"},
       {{"set", missing, "1", "2.5", "3", "4", "5", "6"}, "'2.5'"},
       {{"set", missing, "1", "2", "+3", "4", "5", "6"}, "'+3'"},
@@ -702,6 +703,23 @@ TEST(Cli, PatchNeverReplacesWithoutRenameNoReplace) {
   EXPECT_EQ(refused.err, "vellmark-cli: " + patchFile + " exists; give --force to replace it\n");
   EXPECT_EQ(readAll(patchFile), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"new.ips", "rom.nes"}));
+}
+
+// A patch the disk could not make durable (fsync fails, as a failing disk or NFS reports it) is
+// not put in place: the old patch stays, and no hidden file is left.
+TEST(Cli, APatchTheDiskCouldNotKeepIsNotPutInPlace) {
+  TempFolder folder;
+  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 4));
+  const auto patchFile = folder.write("old.ips", {'o', 'l', 'd'});
+  const auto result =
+      runProgram(STRACE,
+                 {"-qq", "-o", "/dev/null", "-e", "inject=fsync:error=EIO", VELLMARK_CLI, "patch",
+                  rom, "9", "9", "9", "9", "9", "9", "-o", patchFile, "--force"},
+                 [] { return ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0; });
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("I/O error 5."), std::string::npos) << result.err;
+  EXPECT_EQ(readAll(patchFile), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"old.ips", "rom.nes"}));
 }
 
 // Failures the system reports that cannot be made for real here, injected into the calls on

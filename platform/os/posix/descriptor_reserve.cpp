@@ -1,21 +1,37 @@
+#include "platform/os/descriptor_reserve.h"
+
 #include <fcntl.h>
 
-#include "platform/os/descriptor_reserve.h"
 #include "platform/os/posix/syscalls.h"
 
 namespace platform {
+namespace {
 
-DescriptorReserve::DescriptorReserve() { restore(); }
+int keptFree = 0;
+
+}  // namespace
+
+DescriptorReserve::DescriptorReserve(int count) : count_(count) { restore(); }
 
 DescriptorReserve::~DescriptorReserve() { release(); }
 
 void DescriptorReserve::release() {
-  if (fd_ >= 0) syscalls::close(fd_);
-  fd_ = -1;
+  for (const int fd : held_) syscalls::close(fd);
+  held_.clear();
 }
 
 void DescriptorReserve::restore() {
-  if (fd_ < 0) fd_ = syscalls::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  while (static_cast<int>(held_.size()) < count_) {
+    const int fd = syscalls::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    held_.push_back(fd);
+  }
 }
+
+bool DescriptorReserve::complete() const { return static_cast<int>(held_.size()) == count_; }
+
+void keepDescriptorsFree(int count) { keptFree = count; }
+
+int descriptorsKeptFree() { return keptFree; }
 
 }  // namespace platform

@@ -31,6 +31,7 @@
 #include <optional>
 
 #include "platform/window/qt/qt_widget.h"
+#include "platform/window/qt/runtime_folder.h"
 #include "platform/window/window_backend.h"
 
 namespace platform::window_backend {
@@ -171,7 +172,10 @@ void start(char* programName) {
   // designed position in screen pixels; Qt's own scaling would move it, and scale it twice.
   requestedDotsPerInch = takeQtScaling();
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  toolkit = std::make_unique<Toolkit>(programName);
+  {
+    const RuntimeFolderGuard runtimeFolder;
+    toolkit = std::make_unique<Toolkit>(programName);
+  }
   // The program keeps no state between runs: the file dialog's history and last folder would go
   // to the user's settings, so user settings go where nothing can be written.
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));

@@ -60,6 +60,11 @@ def choose_in_open_dialog(screen, path, before_accepting=lambda: None):
     screen.click(screen.find("push button", "Open ROM..."))
     wait_for(lambda: len(screen.windows()) > main_windows, what="the Open dialog")
     name_box = wait_for(lambda: screen.find("text", "File name:"), what="the name box")
+    enter_name(screen, name_box, path, main_windows, before_accepting)
+
+
+def enter_name(screen, name_box, path, main_windows, before_accepting=lambda: None):
+    """Types a name into the Open dialog's name box and accepts it."""
     wait_for(lambda: name_box.getState().contains(screen.atspi.STATE_FOCUSED), what="name box focus")
     screen.press("ctrl+a")  # a second open fills in the last name
     screen.type(path)
@@ -88,13 +93,15 @@ def main(program):
     program = os.path.abspath(program)
     title = title_of(program)
     with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as home, \
-            DesktopSession() as session:
+            tempfile.TemporaryDirectory() as temporary, DesktopSession() as session:
         rom = os.path.join(folder, "rom.nes")
         original = write_rom(rom, 7)
 
         # Qt's own options must not reach the program, which takes no arguments; and it keeps no
-        # state, so nothing may appear in its home.
+        # state, so nothing may appear in its home, nor in the temporary folder, where Qt makes a
+        # runtime folder when the session names none.
         process = session.start([program, "-reverse", "-qwindowtitle", "Other"], HOME=home,
+                                TMPDIR=temporary, XDG_RUNTIME_DIR=None,
                                 XDG_CONFIG_HOME="", XDG_CACHE_HOME="",
                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                 QT_QPA_PLATFORMTHEME="generic", QT_ACCESSIBILITY="1")
@@ -176,6 +183,8 @@ def main(program):
         check(status == 0, f"closing the window ended the program with {status}")
         written = [os.path.join(top, name) for top, _, names in os.walk(home) for name in names]
         check(not written, f"the program wrote into its home: {written}")
+        made = os.listdir(temporary)
+        check(not made, f"the program made {made} in the temporary folder")
 
     took = time.monotonic() - started
     print(f"end-to-end: {'FAILED' if failures else 'passed'} in {took:.1f} s")

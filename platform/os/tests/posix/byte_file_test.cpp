@@ -13,8 +13,10 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/io_codes.h"
 #include "platform/os/byte_file.h"
+#include "platform/os/descriptor_reserve.h"
 #include "platform/os/tests/byte_file_codes.h"
 #include "tests/support/child_process.h"
+#include "tests/support/descriptor_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -124,6 +126,66 @@ TEST(ByteFile, NoDescriptorLeftIsTooManyOpenFiles) {
     return pendingCode(file);
   });
   EXPECT_EQ(code, 4);
+}
+
+// A program that asks for descriptors to be kept free gets a failed open rather than a file that
+// took the last of them; the open that leaves them free succeeds and leaves them so.
+TEST(ByteFile, AnOpenLeavesTheDescriptorsTheProcessKeepsFree) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {1});
+  const int outcome = testing_support::runInChild([&] {
+    platform::keepDescriptorsFree(3);
+    ByteFile file;
+    file.assign(path);
+    int tooFew = 0, enough = 0, leftFree = 0;
+    bool openedAtTooFew = false;
+    {
+      const testing_support::DescriptorLimit limit(3);
+      file.reset();
+      openedAtTooFew = file.isOpen();
+      tooFew = pendingCode(file);
+    }
+    {
+      const testing_support::DescriptorLimit limit(4);
+      file.reset();
+      enough = pendingCode(file);
+      leftFree = testing_support::freeDescriptors();
+    }
+    if (openedAtTooFew || tooFew != 4) return 1;
+    return enough == 0 && leftFree == 3 ? 0 : 2;
+  });
+  EXPECT_EQ(outcome, 0) << "1: opened with too few left free; 2: failed with enough free";
+}
+
+// The reserve's descriptors are free for whatever needs them between release() and restore().
+TEST(DescriptorReserve, ReleaseGivesItsDescriptorsBackAndRestoreTakesThemAgain) {
+  const int outcome = testing_support::runInChild([] {
+    platform::DescriptorReserve reserve(2);
+    if (!reserve.complete()) return 1;
+    const testing_support::DescriptorLimit limit(0);
+    reserve.release();
+    const int whileReleased = testing_support::freeDescriptors();
+    reserve.restore();
+    const int restored = testing_support::freeDescriptors();
+    return whileReleased == 2 && restored == 0 && reserve.complete() ? 0 : 2;
+  });
+  EXPECT_EQ(outcome, 0);
+}
+
+// The ROM stays the program's own: no program it starts (a file dialog's helper, say) inherits it.
+TEST(ByteFile, TheOpenFileIsNotInheritedByProgramsStarted) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {1, 2, 3});
+  ByteFile file;
+  ASSERT_EQ(openCode(file, path), 0);
+  int flags = -1;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != path) continue;
+    flags = ::fcntl(std::stoi(entry.path().filename().string()), F_GETFD);
+  }
+  ASSERT_GE(flags, 0) << "the open file was not found among the descriptors";
+  EXPECT_TRUE(flags & FD_CLOEXEC);
 }
 
 TEST(ByteFile, OpenTakesNoLock) {
