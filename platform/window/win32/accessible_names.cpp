@@ -9,6 +9,7 @@
 #include <oleacc.h>
 
 #include <map>
+#include <type_traits>
 #include <utility>
 
 namespace platform::window_backend::msaa {
@@ -21,11 +22,37 @@ bool comStarted = false;  // by the first screen reader's question, for the prog
 class NamedAccessible;
 std::map<HWND, NamedAccessible*> answering;  // the controls with texts of their own
 
+// The accessibility and automation libraries are loaded at the first question, not at every
+// start: most runs never meet a screen reader.
+struct Libraries {
+  decltype(&CreateStdAccessibleObject) createStandard = nullptr;
+  decltype(&LresultFromObject) reply = nullptr;
+  decltype(&SysAllocStringLen) allocate = nullptr;
+};
+
+const Libraries& libraries() {
+  static const Libraries loaded = [] {
+    const HMODULE accessibility = LoadLibraryW(L"oleacc.dll");
+    const HMODULE automation = LoadLibraryW(L"oleaut32.dll");
+    const auto find = [](HMODULE library, const char* name, auto& function) {
+      if (library)
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            reinterpret_cast<void*>(GetProcAddress(library, name)));
+    };
+    Libraries found;
+    find(accessibility, "CreateStdAccessibleObject", found.createStandard);
+    find(accessibility, "LresultFromObject", found.reply);
+    find(automation, "SysAllocStringLen", found.allocate);
+    return found.createStandard && found.reply && found.allocate ? found : Libraries{};
+  }();
+  return loaded;
+}
+
 bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 HRESULT give(const std::wstring& text, BSTR* result) {
   if (!result) return E_POINTER;
-  *result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  *result = libraries().allocate(text.data(), static_cast<UINT>(text.size()));
   return *result ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -50,7 +77,7 @@ class NamedAccessible final : public IAccessible {
     // Handing the object out across processes needs COM on this thread.
     if (!comStarted) comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     if (!standard()) return 0;
-    const LRESULT reply = LresultFromObject(__uuidof(IAccessible), flags, this);
+    const LRESULT reply = libraries().reply(__uuidof(IAccessible), flags, this);
     return reply < 0 ? 0 : reply;
   }
 
@@ -181,9 +208,9 @@ class NamedAccessible final : public IAccessible {
 
   // Made at the first question: most runs never meet a screen reader.
   IAccessible* standard() {
-    if (!standard_ && control_)
-      CreateStdAccessibleObject(control_, OBJID_CLIENT, __uuidof(IAccessible),
-                                reinterpret_cast<void**>(&standard_));
+    if (!standard_ && control_ && libraries().createStandard)
+      libraries().createStandard(control_, OBJID_CLIENT, __uuidof(IAccessible),
+                                 reinterpret_cast<void**>(&standard_));
     return standard_;
   }
 
