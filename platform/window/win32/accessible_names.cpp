@@ -74,7 +74,7 @@ class NamedAccessible final : public IAccessible {
   // The reply to WM_GETOBJECT: a reference for the client that asked, or 0 for the system's
   // own reply.
   LRESULT answer(WPARAM flags) {
-    // Handing the object out across processes needs COM on this thread.
+    // The object goes out through COM's marshalling, which wants COM on this thread.
     if (!comStarted) comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     if (!standard()) return 0;
     const LRESULT reply = libraries().reply(__uuidof(IAccessible), flags, this);
