@@ -43,11 +43,12 @@ void bind(Control* control, TForm1* form, void (TForm1::*handler)(TObject*)) {
 }
 
 // The step buttons show only "<" and ">"; a screen reader says what they do to which level. The
-// value display keeps its number as its name, since that is what changes.
+// value display's number is its value where screen readers have values, else its name.
 void describeLevel(int level, TButton* lower, TButton* raise, TStaticText* display) {
   const std::string time = "Level " + std::to_string(level) + " time";
   lower->setAccessibleName("Lower " + time);
   raise->setAccessibleName("Raise " + time);
+  display->setAccessibleValueName(time);
   display->setAccessibleDescription(time + " in seconds");
 }
 

@@ -68,6 +68,10 @@ void TControl::setAccessibleDescription(const std::string& description) {
   wb::setAccessibleDescription(handle_, description);
 }
 
+void TControl::setAccessibleValueName(const std::string& name) {
+  wb::setAccessibleValueName(handle_, name);
+}
+
 void TControl::setBounds(int left, int top, int width, int height) {
   left_ = left;
   top_ = top;

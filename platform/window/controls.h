@@ -49,6 +49,10 @@ class TControl : public TComponent {
   // place of the caption, and a description besides it.
   void setAccessibleName(const std::string& name);
   void setAccessibleDescription(const std::string& description);
+  // For a control whose caption is a value: what the value is of. Where the toolkit's screen
+  // reader interface has values of their own (MSAA), that is the name and the caption the value;
+  // where it has none (Qt's labels), the caption stays the name.
+  void setAccessibleValueName(const std::string& name);
 
   void setBounds(int left, int top, int width, int height);
   int left() const { return left_; }

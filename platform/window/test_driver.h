@@ -76,6 +76,15 @@ void focus(const TControl& control);
 // The control of the form that has the keyboard focus; none when no control of it has it.
 const TControl* focused(const TForm& form);
 
+// What a screen reader hears of a control, as the toolkit's accessibility interface answers it.
+struct HeardText {
+  std::string name, value, description;
+};
+HeardText heardText(const TControl& control);
+// Whether that interface gives a text a value apart from its name (MSAA does; Qt's labels have
+// their caption as their name, and no value).
+bool textsHaveValues();
+
 // Where the toolkit has the control, in its parent's client area.
 Rect bounds(const TControl& control);
 // The size of a window's client area.

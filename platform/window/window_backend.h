@@ -63,6 +63,8 @@ void setFocus(Handle control);
 void setTabChain(const std::vector<Handle>& chain);
 void setAccessibleName(Handle control, const std::string& name);
 void setAccessibleDescription(Handle control, const std::string& description);
+// Where screen readers tell a value from a name, the name of a control whose caption is a value.
+void setAccessibleValueName(Handle control, const std::string& name);
 // A click by mouse or keyboard (Space, or Enter on a button).
 void onClick(Handle control, std::function<void()> clicked);
 // An arrow key pressed on the control; the handler says whether it took it.

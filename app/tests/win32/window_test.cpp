@@ -1,7 +1,12 @@
 // What only the native Win32 window shows: the system's control classes, the window's styles
-// and icon, the fonts as LOGFONTs, and the failures only Windows files have.
+// and icon, the fonts as LOGFONTs, the controls' objects for screen readers, and the failures
+// only Windows files have.
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <oleacc.h>
+
+#include <vector>
 
 #include "app/tests/window_fixture.h"
 #include "platform/os/win32/wide_text.h"
@@ -57,6 +62,99 @@ TEST_F(Window, NativeControlsStylesAndIcon) {
   EXPECT_TRUE(style & WS_THICKFRAME);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+}
+
+VARIANT self() {
+  VARIANT child{};
+  child.vt = VT_I4;
+  child.lVal = CHILDID_SELF;
+  return child;
+}
+
+// The control's object as a screen reader gets it from its window.
+IAccessible* accessibleOf(const platform::TControl* control) {
+  IAccessible* accessible = nullptr;
+  AccessibleObjectFromWindow(hwnd(control), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                             reinterpret_cast<void**>(&accessible));
+  return accessible;
+}
+
+class ScreenReaders : public Window {
+ protected:
+  void SetUp() override {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    Window::SetUp();
+  }
+  void TearDown() override {
+    Window::TearDown();
+    CoUninitialize();
+  }
+};
+
+// Beyond their texts, the named controls' objects answer as the system's own objects do.
+TEST_F(ScreenReaders, NamedControlsAnswerEverythingElseAsTheSystemDoes) {
+  for (const platform::TControl* control : Controls{form->Button13, form->StaticText1}) {
+    SCOPED_TRACE(control->name());
+    IAccessible* named = accessibleOf(control);
+    IAccessible* standard = nullptr;
+    CreateStdAccessibleObject(hwnd(control), OBJID_CLIENT, __uuidof(IAccessible),
+                              reinterpret_cast<void**>(&standard));
+    ASSERT_TRUE(named && standard);
+    VARIANT namedRole{}, standardRole{}, namedState{}, standardState{};
+    EXPECT_EQ(named->get_accRole(self(), &namedRole), standard->get_accRole(self(), &standardRole));
+    EXPECT_EQ(namedRole.lVal, standardRole.lVal);
+    named->get_accState(self(), &namedState);
+    standard->get_accState(self(), &standardState);
+    EXPECT_EQ(namedState.lVal, standardState.lVal);
+    RECT namedPlace{}, standardPlace{};
+    EXPECT_EQ(named->accLocation(&namedPlace.left, &namedPlace.top, &namedPlace.right,
+                                 &namedPlace.bottom, self()),
+              S_OK);
+    standard->accLocation(&standardPlace.left, &standardPlace.top, &standardPlace.right,
+                          &standardPlace.bottom, self());
+    EXPECT_TRUE(EqualRect(&namedPlace, &standardPlace));
+    // Which window the object is of, as screen readers ask it.
+    IOleWindow* window = nullptr;
+    HWND of = nullptr;
+    ASSERT_EQ(named->QueryInterface(__uuidof(IOleWindow), reinterpret_cast<void**>(&window)), S_OK);
+    EXPECT_EQ(window->GetWindow(&of), S_OK);
+    EXPECT_EQ(of, hwnd(control));
+    window->Release();
+    standard->Release();
+    named->Release();
+  }
+}
+
+// A screen reader that holds a control's object after the window closed is told it is gone,
+// and its reference is the last.
+TEST_F(ScreenReaders, AnObjectHeldPastItsControlIsGoneWithItsLastReference) {
+  IAccessible* held = accessibleOf(form->Button13);
+  ASSERT_TRUE(held);
+  form.reset();
+  driver::settle();
+  BSTR name = nullptr;
+  EXPECT_EQ(held->get_accName(self(), &name), RPC_E_DISCONNECTED);
+  EXPECT_EQ(name, nullptr);
+  EXPECT_EQ(held->Release(), 0u);
+}
+
+std::vector<HWND> valuesChanged;
+
+void CALLBACK noteValueChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                              DWORD) {
+  if (object == OBJID_CLIENT && child == CHILDID_SELF) valuesChanged.push_back(window);
+}
+
+// A screen reader learns that a time changed as its display's value changing.
+TEST_F(ScreenReaders, ANewTimeIsAnnouncedAsItsDisplaysValueChanging) {
+  valuesChanged.clear();
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE,
+                                             nullptr, noteValueChange, 0, 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_TRUE(hook);
+  click(form->Button16);
+  driver::settle();
+  UnhookWinEvent(hook);
+  EXPECT_EQ(valuesChanged, std::vector<HWND>{hwnd(form->StaticText2)});
 }
 
 // A file with the read-only attribute, and one another program holds without sharing it.

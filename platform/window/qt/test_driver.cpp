@@ -5,6 +5,7 @@
 #include "platform/window/test_driver_backend.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -151,6 +152,18 @@ void focus(const TControl& control) { widget(control)->setFocus(); }
 window_backend::Handle focusedHandle() {
   return reinterpret_cast<window_backend::Handle>(QApplication::focusWidget());
 }
+
+HeardText heardText(const TControl& control) {
+  QAccessibleInterface* const accessible = QAccessible::queryAccessibleInterface(widget(control));
+  if (!accessible) {
+    ADD_FAILURE() << control.name() << " has no accessible interface";
+    return {};
+  }
+  const auto read = [&](QAccessible::Text text) { return accessible->text(text).toStdString(); };
+  return {read(QAccessible::Name), read(QAccessible::Value), read(QAccessible::Description)};
+}
+
+bool textsHaveValues() { return false; }
 
 Rect bounds(const TControl& control) {
   const QRect place = widget(control)->geometry();

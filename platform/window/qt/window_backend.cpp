@@ -313,6 +313,9 @@ void setAccessibleDescription(Handle control, const std::string& description) {
   widgetOf(control)->setAccessibleDescription(text(description));
 }
 
+// A label's text is its one accessible text: it stays the name, which is what changes.
+void setAccessibleValueName(Handle, const std::string&) {}
+
 void onClick(Handle control, std::function<void()> clicked) {
   QObject::connect(static_cast<QAbstractButton*>(widgetOf(control)), &QAbstractButton::clicked,
                    [clicked = std::move(clicked)] { clicked(); });

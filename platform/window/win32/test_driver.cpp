@@ -6,6 +6,7 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commdlg.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +295,38 @@ void focus(const TControl& control) {
 window_backend::Handle focusedHandle() {
   return reinterpret_cast<window_backend::Handle>(GetFocus());
 }
+
+// As a screen reader asks: the control's object from its window, then its texts.
+HeardText heardText(const TControl& control) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  HeardText heard;
+  IAccessible* accessible = nullptr;
+  const HRESULT found =
+      AccessibleObjectFromWindow(hwnd(control), static_cast<DWORD>(OBJID_CLIENT),
+                                 __uuidof(IAccessible), reinterpret_cast<void**>(&accessible));
+  if (SUCCEEDED(found)) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const auto read = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+      BSTR text = nullptr;
+      std::string read;
+      if (SUCCEEDED((accessible->*get)(self, &text)) && text)
+        read = win32::narrow(std::wstring(text, SysStringLen(text))).value_or("?");
+      SysFreeString(text);
+      return read;
+    };
+    heard = {read(&IAccessible::get_accName), read(&IAccessible::get_accValue),
+             read(&IAccessible::get_accDescription)};
+    accessible->Release();
+  } else {
+    ADD_FAILURE() << control.name() << " gives no accessible object: " << std::hex << found;
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return heard;
+}
+
+bool textsHaveValues() { return true; }
 
 Rect bounds(const TControl& control) {
   const RECT box = placeOf(hwnd(control));

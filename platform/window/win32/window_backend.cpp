@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/win32/wide_text.h"
+#include "platform/window/win32/accessible_names.h"
 #include "platform/window/window_backend.h"
 
 namespace platform::window_backend {
@@ -236,6 +237,7 @@ void start(char*) {
 }
 
 void stop() {
+  msaa::stop();
   if (state().measuring) DeleteDC(std::exchange(state().measuring, nullptr));
   for (const auto& [key, font] : state().fontCache) DeleteObject(font);
   state().fontCache.clear();
@@ -389,9 +391,19 @@ void setTabChain(const std::vector<Handle>& chain) {
   }
 }
 
-void setAccessibleName(Handle, const std::string&) {}  // screen readers read the caption
+void setAccessibleName(Handle control, const std::string& name) {
+  msaa::texts(hwnd(control)).name = toWide(name);
+}
 
-void setAccessibleDescription(Handle, const std::string&) {}
+void setAccessibleDescription(Handle control, const std::string& description) {
+  msaa::texts(hwnd(control)).description = toWide(description);
+}
+
+void setAccessibleValueName(Handle control, const std::string& name) {
+  msaa::Texts& texts = msaa::texts(hwnd(control));
+  texts.name = toWide(name);
+  texts.captionIsValue = true;
+}
 
 void onClick(Handle control, std::function<void()> clicked) {
   state().clicks[hwnd(control)] = std::move(clicked);

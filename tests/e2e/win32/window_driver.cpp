@@ -1,10 +1,12 @@
 // End-to-end test of the real vellmark.exe, from outside only, as a person meets it: finds the
 // window captioned "Vellmark", reads its controls, clicks and types with real input (SendInput),
-// reads the error box and checks the ROM's bytes on disk.
+// reads the error box and checks the ROM's bytes on disk; asks what a screen reader hears.
 //
 //   window_driver.exe   (vellmark.exe lies beside it)
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <oleacc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,15 +83,59 @@ std::vector<Control> controlsOf(HWND main) {
 }
 
 // The six value displays, Level 1 first: the static texts in the displays' column.
-std::vector<std::string> times(HWND main) {
+std::vector<HWND> displaysOf(HWND main) {
   std::vector<Control> displays;
   for (const auto& control : controlsOf(main))
     if (control.kind == L"Static" && control.place.left == 208) displays.push_back(control);
   std::sort(displays.begin(), displays.end(),
             [](auto& a, auto& b) { return a.place.top < b.place.top; });
+  std::vector<HWND> windows;
+  for (const auto& display : displays) windows.push_back(display.window);
+  return windows;
+}
+
+std::vector<std::string> times(HWND main) {
   std::vector<std::string> shown;
-  for (const auto& display : displays) shown.push_back(narrow(textOf(display.window)));
+  for (HWND display : displaysOf(main)) shown.push_back(narrow(textOf(display)));
   return shown;
+}
+
+// What a screen reader hears of a control of the program: its object's name, value and
+// description, through the object the program hands this process.
+struct Heard {
+  std::wstring name, value, description;
+  bool operator==(const Heard&) const = default;
+};
+
+std::optional<Heard> heard(HWND control) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&accessible))))
+    return std::nullopt;
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  const auto read = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    BSTR text = nullptr;
+    std::wstring read;
+    if (SUCCEEDED((accessible->*get)(self, &text)) && text) read.assign(text, SysStringLen(text));
+    SysFreeString(text);
+    return read;
+  };
+  Heard texts{read(&IAccessible::get_accName), read(&IAccessible::get_accValue),
+              read(&IAccessible::get_accDescription)};
+  accessible->Release();
+  return texts;
+}
+
+void checkHeard(HWND control, const Heard& expected) {
+  const auto texts = control ? heard(control) : std::nullopt;
+  check(texts.has_value(), "no accessible object for " + narrow(expected.name));
+  if (!texts || *texts == expected) return;
+  check(false, "heard '" + narrow(texts->name) + "' '" + narrow(texts->value) + "' '" +
+                   narrow(texts->description) + "', not '" + narrow(expected.name) + "' '" +
+                   narrow(expected.value) + "' '" + narrow(expected.description) + "'");
 }
 
 HWND controlAt(HWND main, const wchar_t* caption, int left, int top) {
@@ -251,6 +298,18 @@ int main() {
   clickOn(controlAt(main, L"<", 152, 72));
   const std::vector<std::string> expected{"65", "66", "57", "68", "69", "70"};
   waitFor([&] { return times(main) == expected; }, "the stepped times");
+  // The step buttons and value displays as a screen reader hears them, the times as they are now.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::vector<HWND> displays = displaysOf(main);
+  check(displays.size() == 6, "not six value displays");
+  for (std::size_t row = 0; row < 6 && row < displays.size(); ++row) {
+    const std::wstring time = L"Level " + std::to_wstring(row + 1) + L" time";
+    checkHeard(controlAt(main, L"<", 152, tops[row]), {L"Lower " + time, L"", L""});
+    checkHeard(controlAt(main, L">", 264, tops[row]), {L"Raise " + time, L"", L""});
+    const std::string& shown = expected[row];
+    checkHeard(displays[row], {time, {shown.begin(), shown.end()}, time + L" in seconds"});
+  }
+  CoUninitialize();
   clickOn(save);
   std::vector<char> edited = original;
   for (int level = 0; level < 6; ++level)
