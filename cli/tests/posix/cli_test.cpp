@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cli/tests/posix/folder_names.h"
+#include "cli/tests/folder_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/oracles.h"
 #include "tests/support/run_program.h"

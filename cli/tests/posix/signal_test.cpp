@@ -15,7 +15,7 @@
 #include <fstream>
 #include <thread>
 
-#include "cli/tests/posix/folder_names.h"
+#include "cli/tests/folder_names.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 

@@ -148,6 +148,13 @@ void writeStandardOutput(const std::string& bytes) {
   if (failure != 0) throw EInOutError(failure);
 }
 
+// Text is bytes here.
+void writeStandardOutputText(const std::string& text) { writeStandardOutput(text); }
+
+void writeStandardErrorText(const std::string& text) {
+  writeAll(STDERR_FILENO, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
 bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 bool standardOutputIsFile(const std::string& fileName) {
