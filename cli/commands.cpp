@@ -66,7 +66,7 @@ auto onFile(const std::string& fileName, Operation operation) {
 }
 
 void print(const std::string& text) {
-  onFile(kStandardOutput, [&] { platform::writeStandardOutput(text); });
+  onFile(kStandardOutput, [&] { platform::writeStandardOutputText(text); });
 }
 
 // The first `levels` times, a line each, or on one line.
@@ -148,7 +148,9 @@ int patch(const Request& request, std::ostream& err) {
                 request.times, offset)
           : rom::ipsPatch(current, request.times, offset);
   if (toStandardOutput) {
-    print(std::string(bytes.begin(), bytes.end()));
+    // A patch is bytes: no line end in it is a line end.
+    onFile(kStandardOutput,
+           [&] { platform::writeStandardOutput(std::string(bytes.begin(), bytes.end())); });
     return kSuccess;
   }
   const bool written = onFile(request.patchFile, [&] {

@@ -1,10 +1,11 @@
-#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "platform/os/command_line.h"
+#include "platform/os/new_file.h"
 #include "platform/os/process_start.h"
 
 int main(int argc, char** argv) {
@@ -14,9 +15,12 @@ int main(int argc, char** argv) {
   try {
     request = cli::parseArguments(arguments);
   } catch (const cli::UsageError& error) {
-    std::cerr << "vellmark-cli: " << error.what() << "\n"
-              << "Try 'vellmark-cli --help' for more information.\n";
+    platform::writeStandardErrorText(std::string("vellmark-cli: ") + error.what() +
+                                     "\nTry 'vellmark-cli --help' for more information.\n");
     return cli::kBadUsage;
   }
-  return cli::run(request, std::cerr);
+  std::ostringstream err;
+  const int status = cli::run(request, err);
+  platform::writeStandardErrorText(err.str());
+  return status;
 }

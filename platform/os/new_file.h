@@ -19,8 +19,14 @@ OutputKind outputKind(const std::string& fileName);
 bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes,
                   bool replace);
 
-// Writes all the bytes to standard output; a failure raises EInOutError.
+// Writes all the bytes to standard output, as they are; a failure raises EInOutError.
 void writeStandardOutput(const std::string& bytes);
+// Writes text, UTF-8 with LF line ends, to standard output or error as the system shows text: on
+// Windows its lines end in CR LF, and a console is given its characters rather than bytes some
+// code page would misread. Standard output's failure raises EInOutError; standard error's is
+// lost, as there is nowhere left to report it.
+void writeStandardOutputText(const std::string& text);
+void writeStandardErrorText(const std::string& text);
 bool standardOutputIsTerminal();
 // Whether standard output is the named existing file (by device and inode, or volume and index).
 bool standardOutputIsFile(const std::string& fileName);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "cli/tests/folder_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/oracles.h"
 #include "tests/support/run_program.h"
@@ -53,15 +54,6 @@ bool lowerFileSizeLimit(rlim_t bytes) {
   const rlimit limit{bytes, bytes};
   std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it: the program must not die of it
   return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-}
-
-// The files in a folder, by name.
-std::vector<std::string> namesIn(const TempFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // The file an IPS patch makes of a ROM: each record's bytes at its offset, the file lengthened

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/tests/win32/cli_process.h"
 #include "platform/os/win32/wide_text.h"
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
@@ -16,65 +17,12 @@
 
 namespace {
 
+using cli_testing::cli;
 using testing_support::Bytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
 
 constexpr std::size_t kU = testing_support::kTableOffsetU;
-
-struct Result {
-  DWORD status = 0;
-  std::string out, err;
-};
-
-std::wstring besideThisProgram(const wchar_t* name) {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::filesystem::path(path).replace_filename(name).wstring();
-}
-
-std::string drain(HANDLE pipe) {
-  std::string text;
-  char buffer[4096];
-  DWORD count = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0)
-    text.append(buffer, count);
-  return text;
-}
-
-// Runs vellmark-cli.exe with the arguments, quoted as a command line.
-Result cli(const std::vector<std::string>& arguments) {
-  std::wstring line = L"\"" + besideThisProgram(L"vellmark-cli.exe") + L"\"";
-  for (const auto& argument : arguments)
-    line += L" \"" + platform::win32::wide(argument).value() + L"\"";
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE outRead, outWrite, errRead, errWrite;
-  CreatePipe(&outRead, &outWrite, &inherit, 0);
-  CreatePipe(&errRead, &errWrite, &inherit, 0);
-  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = outWrite;
-  startup.hStdError = errWrite;
-  PROCESS_INFORMATION process{};
-  Result result;
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    result.status = 9999;
-    return result;
-  }
-  CloseHandle(outWrite);
-  CloseHandle(errWrite);
-  result.out = drain(outRead);  // the outputs are small: each fits in its pipe
-  result.err = drain(errRead);
-  WaitForSingleObject(process.hProcess, INFINITE);
-  GetExitCodeProcess(process.hProcess, &result.status);
-  for (HANDLE handle : {process.hProcess, process.hThread, outRead, errRead}) CloseHandle(handle);
-  return result;
-}
 
 Bytes withTable(std::size_t size, const Bytes& table) {
   Bytes bytes(size, 0xAA);
@@ -88,7 +36,7 @@ TEST(CliOnWindows, ShowSetAndPatchWithAUnicodeName) {
       folder.write("caf\xC3\xA9 \xE2\x98\x85.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6}));
   const auto shown = cli({"show", rom, "--values"});
   EXPECT_EQ(shown.status, 0u) << shown.err;
-  EXPECT_EQ(shown.out, "1 2 3 4 5 6\n");
+  EXPECT_EQ(shown.out, "1 2 3 4 5 6\r\n");
 
   const auto patchFile = folder.file("edit.ips");
   EXPECT_EQ(cli({"patch", rom, "9", "2", "3", "4", "5", "6", "-o", patchFile}).status, 0u);
@@ -107,7 +55,8 @@ TEST(CliOnWindows, ShowSetAndPatchWithAUnicodeName) {
 
   EXPECT_EQ(cli({"set", rom, "60", "0", "255", "95", "7", "100"}).status, 0u);
   EXPECT_EQ(cli({"show", rom}).out,
-            "Level 1: 60\nLevel 2: 0\nLevel 3: 255\nLevel 4: 95\nLevel 5: 7\nLevel 6: 100\n");
+            "Level 1: 60\r\nLevel 2: 0\r\nLevel 3: 255\r\nLevel 4: 95\r\nLevel 5: 7\r\nLevel 6: "
+            "100\r\n");
   EXPECT_EQ(readAll(rom), withTable(16 * 1024, {60, 0, 255, 95, 7, 100}));
 }
 
@@ -115,8 +64,13 @@ TEST(CliOnWindows, ShowSetAndPatchWithAUnicodeName) {
 TEST(CliOnWindows, ABpsPatchGivesWhatSetGives) {
   TempFolder folder;
   const Bytes original = testing_support::randomBytes(128 * 1024, 8);
-  const auto rom = folder.write("Marble \xC3\xA9dition.nes", original);
-  const auto patchFile = folder.file("\xC3\xA9dit.bps");
+  const auto rom = folder.write(
+      "Marble \xC3\xA9"
+      "dition.nes",
+      original);
+  const auto patchFile = folder.file(
+      "\xC3\xA9"
+      "dit.bps");
   const auto made = cli({"patch", rom, "60", "0", "255", "95", "100", "5", "-o", patchFile});
   ASSERT_EQ(made.status, 0u) << made.err;
   ASSERT_EQ(cli({"set", rom, "60", "0", "255", "95", "100", "5"}).status, 0u);
@@ -130,6 +84,7 @@ TEST(CliOnWindows, FailuresNameTheFile) {
   TempFolder folder;
   const auto missing = folder.file("missing.nes");
   const auto noFolder = folder.file("none\\rom.nes");
+  const auto unicode = folder.file("caf\xC3\xA9 \xE2\x98\x85.nes");
   const auto readOnly = folder.write("readonly.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6}));
   SetFileAttributesW(platform::win32::wide(readOnly).value().c_str(), FILE_ATTRIBUTE_READONLY);
   const struct {
@@ -137,6 +92,8 @@ TEST(CliOnWindows, FailuresNameTheFile) {
     std::string err;
   } cases[] = {
       {{"show", missing}, missing + ": File not found."},
+      // UTF-8 into a pipe or a file, whatever the code page.
+      {{"show", unicode}, unicode + ": File not found."},
       {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
       {{"set", readOnly, "1", "2", "3", "4", "5", "6"}, readOnly + ": File access denied."},
   };
@@ -144,12 +101,70 @@ TEST(CliOnWindows, FailuresNameTheFile) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
     const auto result = cli(c.arguments);
     EXPECT_EQ(result.status, 1u);
-    // Standard error is a text stream: its lines end in CR LF on Windows.
     EXPECT_EQ(result.err, "vellmark-cli: " + c.err + "\r\n");
   }
   // A read-only ROM is only read by show.
-  EXPECT_EQ(cli({"show", readOnly, "--values"}).out, "1 2 3 4 5 6\n");
+  EXPECT_EQ(cli({"show", readOnly, "--values"}).out, "1 2 3 4 5 6\r\n");
   SetFileAttributesW(platform::win32::wide(readOnly).value().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Text on both standard streams has Windows line ends, in a file or a pipe as on a console; a
+// patch on standard output is bytes, its LF bytes left alone.
+TEST(CliOnWindows, TextLinesEndInCrLfAndAPatchStaysBinary) {
+  const auto bareLineFeeds = [](const std::string& text) {
+    int bare = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+      bare += at == 0 || text[at - 1] != '\r';
+    return bare;
+  };
+  const auto help = cli({"--help"});
+  EXPECT_EQ(help.status, 0u);
+  EXPECT_NE(help.out.find("\r\n"), std::string::npos) << help.out;
+  EXPECT_EQ(bareLineFeeds(help.out), 0) << help.out;
+  const auto usage = cli({"frobnicate"});
+  EXPECT_EQ(usage.status, 2u);
+  EXPECT_EQ(usage.err,
+            "vellmark-cli: 'frobnicate' is not a command: use show, set or patch\r\n"
+            "Try 'vellmark-cli --help' for more information.\r\n");
+
+  TempFolder folder;
+  // A time of 10 puts an LF byte into the patch.
+  const auto rom = folder.write("rom.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6}));
+  const auto patch =
+      cli({"patch", rom, "10", "2", "3", "4", "5", "6", "-o", "-", "--format", "ips"});
+  EXPECT_EQ(patch.status, 0u) << patch.err;
+  EXPECT_EQ(patch.out, std::string("PATCH\x00\x23\x3E\x00\x01\x0A"
+                                   "EOF",
+                                   14));
+}
+
+// The names the system takes for devices, in any folder, case and ending, are refused as Linux
+// refuses a device, with and without --force, and nothing is made for them.
+TEST(CliOnWindows, PatchRefusesADeviceAsNotAFile) {
+  TempFolder folder;
+  const auto rom = folder.write("rom.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6}));
+  // nul.txt is NUL to Wine and to Windows 10.
+  for (const std::string& device : std::vector<std::string>{
+           "NUL", "nul", "CON", "COM1", "AUX", "nul.txt", "c:\\dir\\con", "NUL  ", "nul.", "Con . ",
+           "lpt1", folder.file("con"), folder.file("Aux.ips")}) {
+    for (const bool force : {false, true}) {
+      SCOPED_TRACE("[" + device + "]" + (force ? " --force" : ""));
+      std::vector<std::string> arguments{"patch", rom, "9", "9", "9", "9", "9", "9", "-o", device};
+      if (force) arguments.push_back("--force");
+      const auto result = cli(arguments);
+      EXPECT_EQ(result.status, 2u);
+      EXPECT_EQ(result.err,
+                "vellmark-cli: " + device + " is not a file; give a file name for the patch\r\n");
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  // A name that only begins like a device is a file.
+  const auto result =
+      cli({"patch", rom, "9", "9", "9", "9", "9", "9", "-o", folder.file("nuls.ips")});
+  EXPECT_EQ(result.status, 0u) << result.err;
+  EXPECT_EQ(readAll(folder.file("nuls.ips")).size(), 5u + 5u + 6u + 3u);
 }
 
 }  // namespace

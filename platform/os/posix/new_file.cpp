@@ -13,6 +13,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/io_codes.h"
 #include "platform/os/posix/errno_codes.h"
+#include "platform/os/posix/interrupt_cleanup.h"
 #include "platform/os/posix/syscalls.h"
 
 namespace platform {
@@ -107,27 +108,34 @@ bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& 
   const int folder = syscalls::open(folderName.empty() ? "." : folderName.c_str(),
                                     O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) throw EInOutError(codeForOpenErrno(errno, target));
-  std::string temporary;
-  int fd = -1;
-  try {
-    fd = createTemporary(folder, temporary, target);
-  } catch (...) {
-    syscalls::close(folder);
-    throw;
-  }
-  if (replace) keepModeOf(folder, name, fd);
-  int failure = writeAll(fd, bytes.data(), bytes.size());
-  if (failure == 0 && ::fsync(fd) != 0) failure = codeForErrno(errno);
-  if (syscalls::close(fd) != 0 && failure == 0) failure = codeForErrno(errno);
-  bool replaced = failure == 0;
-  if (replaced) {
-    const int moved = moveIntoPlace(folder, temporary, name, replace);
-    if (moved != 0) {
-      replaced = false;
-      if (replace || moved != EEXIST) failure = codeForErrno(moved);
+  int failure = 0;
+  bool replaced = false;
+  {
+    // An interrupted write leaves the old file and no temporary one.
+    posix::InterruptCleanup cleanup(folder);
+    std::string temporary;
+    int fd = -1;
+    try {
+      fd = createTemporary(folder, temporary, target);
+    } catch (...) {
+      syscalls::close(folder);
+      throw;
     }
+    cleanup.temporaryCreated(temporary);
+    if (replace) keepModeOf(folder, name, fd);
+    failure = writeAll(fd, bytes.data(), bytes.size());
+    if (failure == 0 && ::fsync(fd) != 0) failure = codeForErrno(errno);
+    if (syscalls::close(fd) != 0 && failure == 0) failure = codeForErrno(errno);
+    replaced = failure == 0;
+    if (replaced) {
+      const int moved = moveIntoPlace(folder, temporary, name, replace);
+      if (moved != 0) {
+        replaced = false;
+        if (replace || moved != EEXIST) failure = codeForErrno(moved);
+      }
+    }
+    if (!replaced) ::unlinkat(folder, temporary.c_str(), 0);
   }
-  if (!replaced) ::unlinkat(folder, temporary.c_str(), 0);
   syscalls::close(folder);
   if (failure != 0) throw EInOutError(failure);
   return replaced;
@@ -138,6 +146,13 @@ void writeStandardOutput(const std::string& bytes) {
   const int failure =
       writeAll(STDOUT_FILENO, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   if (failure != 0) throw EInOutError(failure);
+}
+
+// Text is bytes here.
+void writeStandardOutputText(const std::string& text) { writeStandardOutput(text); }
+
+void writeStandardErrorText(const std::string& text) {
+  writeAll(STDERR_FILENO, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }

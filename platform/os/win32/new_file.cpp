@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <random>
 
 #include "platform/core/exceptions.h"
 #include "platform/core/io_codes.h"
 #include "platform/os/new_file.h"
+#include "platform/os/win32/interrupt_cleanup.h"
 #include "platform/os/win32/wide_text.h"
 
 namespace platform {
@@ -37,12 +39,60 @@ int writeAll(HANDLE file, const std::uint8_t* bytes, std::size_t size) {
   return 0;
 }
 
+// Whether the system takes the name for a device (NUL, CON, COM1, ...), which it does in any
+// folder, in any case and with trailing dots or spaces: its full path is then \\.\NAME.
+bool namesADevice(const std::wstring& name) {
+  wchar_t full[64];
+  const DWORD length = GetFullPathNameW(name.c_str(), std::size(full), full, nullptr);
+  const std::wstring_view path(full, length < std::size(full) ? length : 0);
+  return path.starts_with(L"\\\\.\\") && path.find(L'\\', 4) == std::wstring_view::npos;
+}
+
+// Whether an existing name opens as something other than a file on a disk (a pipe, a console).
+bool opensAsNoFile(const std::wstring& name) {
+  const HANDLE file =
+      CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool noFile = GetFileType(file) != FILE_TYPE_DISK;
+  CloseHandle(file);
+  return noFile;
+}
+
+// Text for a console as its characters, for anything else as UTF-8 bytes; lines end in CR LF.
+void writeText(HANDLE handle, const std::string& text) {
+  std::string lines;
+  for (const char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  DWORD mode = 0;
+  const auto characters = win32::wide(lines);
+  if (GetConsoleMode(handle, &mode) && characters) {
+    for (std::size_t done = 0; done < characters->size();) {
+      DWORD written = 0;
+      const auto chunk = static_cast<DWORD>(std::min<std::size_t>(characters->size() - done, 8192));
+      if (!WriteConsoleW(handle, characters->data() + done, chunk, &written, nullptr) ||
+          written == 0)
+        throw EInOutError(lastError());
+      done += written;
+    }
+    return;
+  }
+  const int failure =
+      writeAll(handle, reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size());
+  if (failure != 0) throw EInOutError(failure);
+}
+
 }  // namespace
 
 OutputKind outputKind(const std::string& fileName) {
-  const DWORD attributes = GetFileAttributesW(wideName(fileName).c_str());
+  const std::wstring name = wideName(fileName);
+  if (namesADevice(name)) return OutputKind::NotAFile;
+  const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return OutputKind::Missing;
-  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return OutputKind::NotAFile;
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) || opensAsNoFile(name))
+    return OutputKind::NotAFile;
   return OutputKind::RegularFile;
 }
 
@@ -50,19 +100,27 @@ bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& 
                   bool replace) {
   const std::wstring target = wideName(fileName);
   if (!replace && outputKind(fileName) != OutputKind::Missing) return false;
+  // An interrupted write leaves the old file and no temporary one.
+  win32::InterruptCleanup cleanup;
   std::random_device seed;
   std::wstring temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = folderOf(target) + L".vellmark-" + std::to_wstring(seed()) + L".tmp";
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-      throw EInOutError(lastError());
+  {
+    const std::lock_guard held(cleanup);
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+      temporary = folderOf(target) + L".vellmark-" + std::to_wstring(seed()) + L".tmp";
+      // Shared for deleting: an interruption may remove it while it is being written.
+      file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+        throw EInOutError(lastError());
+    }
+    if (file == INVALID_HANDLE_VALUE) throw EInOutError(ERROR_FILE_EXISTS);
+    cleanup.temporaryIs(temporary);
   }
-  if (file == INVALID_HANDLE_VALUE) throw EInOutError(ERROR_FILE_EXISTS);
   int failure = writeAll(file, bytes.data(), bytes.size());
   if (failure == 0 && !FlushFileBuffers(file)) failure = lastError();
+  const std::lock_guard held(cleanup);
   CloseHandle(file);
   bool replaced = failure == 0;
   if (replaced &&
@@ -72,6 +130,7 @@ bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& 
     if (replace || GetLastError() != ERROR_ALREADY_EXISTS) failure = lastError();
   }
   if (!replaced) DeleteFileW(temporary.c_str());
+  cleanup.temporaryIs({});
   if (failure != 0) throw EInOutError(failure);
   return replaced;
 }
@@ -80,6 +139,18 @@ void writeStandardOutput(const std::string& bytes) {
   const int failure = writeAll(GetStdHandle(STD_OUTPUT_HANDLE),
                                reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   if (failure != 0) throw EInOutError(failure);
+}
+
+void writeStandardOutputText(const std::string& text) {
+  writeText(GetStdHandle(STD_OUTPUT_HANDLE), text);
+}
+
+void writeStandardErrorText(const std::string& text) {
+  try {
+    writeText(GetStdHandle(STD_ERROR_HANDLE), text);
+  } catch (const EInOutError&) {
+    // Nowhere left to say so.
+  }
 }
 
 bool standardOutputIsTerminal() {

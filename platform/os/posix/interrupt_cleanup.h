@@ -1,0 +1,28 @@
+#pragma once
+
+#include <csignal>
+#include <string>
+
+namespace platform::posix {
+
+// While alive, SIGINT, SIGTERM and SIGHUP remove the temporary file it names and then end the
+// program by the same signal, as their default action would. Signals its starter ignored stay
+// ignored (nohup). Made before the temporary file and told its name once it exists: until then
+// the signals wait, blocked, so that none leaves a file it did not know of. Gone, it puts the
+// starter's actions back, and a signal that came meanwhile takes its own.
+class InterruptCleanup {
+ public:
+  explicit InterruptCleanup(int folder);
+  ~InterruptCleanup();
+  InterruptCleanup(const InterruptCleanup&) = delete;
+  InterruptCleanup& operator=(const InterruptCleanup&) = delete;
+
+  // The temporary file now exists in the folder under this name.
+  void temporaryCreated(const std::string& name);
+
+ private:
+  struct sigaction previous_[3];
+  sigset_t previousMask_;
+};
+
+}  // namespace platform::posix
