@@ -8,20 +8,27 @@ if(NOT VELLMARK_WIXL OR NOT VELLMARK_WIXL_HEAT)
   return()
 endif()
 set(VELLMARK_MSI_SOURCE ${PROJECT_SOURCE_DIR}/app/win32/installer/vellmark.wxs)
-set(VELLMARK_MSI_STAGE ${PROJECT_BINARY_DIR}/msi-stage)
-set(VELLMARK_MSI ${PROJECT_BINARY_DIR}/vellmark-${PROJECT_VERSION}-windows-x86_64.msi)
-# One product code per version, derived from the upgrade code: the same version always builds
-# the same installer, and a newer one replaces it.
 file(READ ${VELLMARK_MSI_SOURCE} wxs)
 string(REGEX MATCH "UpgradeCode=\"([0-9A-F-]+)\"" upgrade_code "${wxs}")
-string(UUID product_code NAMESPACE ${CMAKE_MATCH_1} NAME ${PROJECT_VERSION} TYPE SHA1 UPPER)
-add_custom_target(msi ALL
-                  COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DSTAGE=${VELLMARK_MSI_STAGE}
-                          -DSOURCE=${VELLMARK_MSI_SOURCE} -DOUTPUT=${VELLMARK_MSI}
-                          -DWIXL=${VELLMARK_WIXL} -DWIXL_HEAT=${VELLMARK_WIXL_HEAT}
-                          -DVERSION=${PROJECT_VERSION} -DPRODUCT_CODE=${product_code}
-                          -DWINDOW_PROGRAM=$<TARGET_FILE_NAME:vellmark>
-                          -P ${CMAKE_CURRENT_LIST_DIR}/win32_msi_pack.cmake
-                  BYPRODUCTS ${VELLMARK_MSI}
-                  COMMENT "Packing the Windows installer")
-add_dependencies(msi vellmark vellmark-cli)
+set(VELLMARK_MSI_UPGRADE_CODE ${CMAKE_MATCH_1})
+
+# A target that packs the install tree, staged in STAGE, as the installer OUTPUT of VERSION.
+# One product code per version, derived from the upgrade code: the same version always builds
+# the same product, and a newer one replaces it.
+function(vellmark_add_msi target version output stage)
+  string(UUID product_code NAMESPACE ${VELLMARK_MSI_UPGRADE_CODE} NAME ${version} TYPE SHA1 UPPER)
+  add_custom_target(${target} ALL
+                    COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DSTAGE=${stage}
+                            -DSOURCE=${VELLMARK_MSI_SOURCE} -DOUTPUT=${output}
+                            -DWIXL=${VELLMARK_WIXL} -DWIXL_HEAT=${VELLMARK_WIXL_HEAT}
+                            -DVERSION=${version} -DPRODUCT_CODE=${product_code}
+                            -DWINDOW_PROGRAM=$<TARGET_FILE_NAME:vellmark>
+                            -P ${PROJECT_SOURCE_DIR}/cmake/system/win32_msi_pack.cmake
+                    BYPRODUCTS ${output}
+                    COMMENT "Packing the Windows installer ${output}")
+  add_dependencies(${target} vellmark vellmark-cli)
+endfunction()
+
+set(VELLMARK_MSI_STAGE ${PROJECT_BINARY_DIR}/msi-stage)
+set(VELLMARK_MSI ${PROJECT_BINARY_DIR}/vellmark-${PROJECT_VERSION}-windows-x86_64.msi)
+vellmark_add_msi(msi ${PROJECT_VERSION} ${VELLMARK_MSI} ${VELLMARK_MSI_STAGE})

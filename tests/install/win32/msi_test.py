@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The Windows installer as a user meets it, with Wine's own msiexec in the tests' prefix:
-installed quietly, it puts the staged files under Program Files\\Vellmark, a Start-menu shortcut
-to the window program with the program's icon and an uninstall entry; the program starts from
-that shortcut and shows its window; uninstalled quietly, it leaves none of these behind.
+installed quietly over an older version, it replaces that version and puts the staged files under
+Program Files\\Vellmark, a Start-menu shortcut to the window program with the program's icon and
+an uninstall entry; the program starts from that shortcut and shows its window; uninstalled
+quietly, it leaves none of these behind.
 
-  msi_test.py --wine-run WINE-RUN --msiinfo MSIINFO --msi MSI --staged FOLDER
+  msi_test.py --wine-run WINE-RUN --msiinfo MSIINFO --msi MSI --older-msi MSI --staged FOLDER
               --window-program NAME --start-window EXE --version VERSION
 """
 
@@ -18,7 +19,7 @@ import sys
 
 PUBLISHER = "The Vellmark developers"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
-STEP_SECONDS = 120  # one Wine command; the test's own limit is above all of its steps
+STEP_SECONDS = 60  # one Wine command (about a second); the test's limit is above all steps
 
 failures = []
 
@@ -100,8 +101,14 @@ class Wine:
         self.wine_run = wine_run
 
     def run(self, *arguments):
-        return subprocess.run([self.wine_run, *arguments], capture_output=True, text=True,
-                              timeout=STEP_SECONDS)
+        """The command's result; one that does not end in time counts as failed, so that the
+        steps after it (the uninstall among them) still run."""
+        try:
+            return subprocess.run([self.wine_run, *arguments], capture_output=True, text=True,
+                                  stdin=subprocess.DEVNULL, timeout=STEP_SECONDS)
+        except subprocess.TimeoutExpired:
+            return subprocess.CompletedProcess(arguments, None, "",
+                                               f"no end within {STEP_SECONDS} seconds")
 
     def uninstall_entry(self, product_code):
         """The values of the product's uninstall entry, or None when there is none."""
@@ -127,8 +134,8 @@ def product_code(msiinfo, msi):
 
 def main():
     options = argparse.ArgumentParser()
-    for name in ("--wine-run", "--msiinfo", "--msi", "--staged", "--window-program",
-                 "--start-window", "--version"):
+    for name in ("--wine-run", "--msiinfo", "--msi", "--older-msi", "--staged",
+                 "--window-program", "--start-window", "--version"):
         options.add_argument(name, required=True)
     args = options.parse_args()
 
@@ -137,6 +144,7 @@ def main():
     folder = drive_c / "Program Files/Vellmark"
     window_program = folder / args.window_program
     code = product_code(args.msiinfo, args.msi)
+    older_code = product_code(args.msiinfo, args.older_msi)
     wine = Wine(args.wine_run)
     staged = tree(args.staged)
     check(args.window_program in staged, f"{args.window_program} is not staged")
@@ -144,7 +152,9 @@ def main():
     def nothing_installed(when):
         check(not folder.exists(), f"{when}: {folder} is there")
         check(not start_menu_shortcuts(drive_c), f"{when}: a Start-menu shortcut is there")
-        check(wine.uninstall_entry(code) is None, f"{when}: the uninstall entry {code} is there")
+        for product in (older_code, code):
+            check(wine.uninstall_entry(product) is None,
+                  f"{when}: the uninstall entry {product} is there")
         check(not (drive_c / "windows/Installer" / code).exists(),
               f"{when}: the installer's icon cache is there")
 
@@ -152,21 +162,35 @@ def main():
     if failures:
         return 1
 
-    # The prefix's owner runs msiexec: the package goes where that user can read it.
+    # The prefix's owner runs msiexec: the packages go where that user can read them.
     installers = home / "installers"
     installers.mkdir(mode=0o755, exist_ok=True)
-    msi = installers / pathlib.Path(args.msi).name
-    shutil.copyfile(args.msi, msi)
-    msi.chmod(0o644)
-    installed = wine.run("msiexec", "/i", windows_path(msi, drive_c), "/qn")
-    check(installed.returncode == 0, f"msiexec /i ended with {installed.returncode}")
+
+    def install(package):
+        copy = installers / pathlib.Path(package).name
+        shutil.copyfile(package, copy)
+        copy.chmod(0o644)
+        result = wine.run("msiexec", "/i", windows_path(copy, drive_c), "/qn")
+        check(result.returncode == 0,
+              f"msiexec /i {copy.name} ended with {result.returncode} {result.stderr}")
+        return result.returncode == 0
+
     try:
-        if installed.returncode == 0:
+        # The older version first: the new one replaces it.
+        if install(args.older_msi):
+            older = wine.uninstall_entry(older_code) or {}
+            check(older.get("DisplayVersion") == "0.99",
+                  f"the older version installed as {older.get('DisplayVersion')}")
+        if install(args.msi):
+            check(wine.uninstall_entry(older_code) is None,
+                  "the older version is still installed beside the new one")
             check_installed(args, wine, drive_c, folder, window_program, staged, code)
     finally:
         removed = wine.run("msiexec", "/x", code, "/qn")
+        if wine.uninstall_entry(older_code) is not None:
+            wine.run("msiexec", "/x", older_code, "/qn")
         shutil.rmtree(installers)
-    check(removed.returncode == 0, f"msiexec /x ended with {removed.returncode}")
+    check(removed.returncode == 0, f"msiexec /x ended with {removed.returncode} {removed.stderr}")
     nothing_installed("after uninstalling")
     print(f"install.msi: {'FAILED' if failures else 'passed'}")
     return 1 if failures else 0
