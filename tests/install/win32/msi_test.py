@@ -16,6 +16,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 
 PUBLISHER = "The Vellmark developers"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -103,24 +104,30 @@ class Wine:
     def run(self, *arguments):
         """The command's result; one that does not end in time counts as failed, so that the
         steps after it (the uninstall among them) still run."""
+        start = time.monotonic()
         try:
             return subprocess.run([self.wine_run, *arguments], capture_output=True, text=True,
                                   stdin=subprocess.DEVNULL, timeout=STEP_SECONDS)
         except subprocess.TimeoutExpired:
             return subprocess.CompletedProcess(arguments, None, "",
                                                f"no end within {STEP_SECONDS} seconds")
+        finally:
+            print(f"{time.monotonic() - start:5.1f} s  {' '.join(arguments)}")
 
-    def uninstall_entry(self, product_code):
-        """The values of the product's uninstall entry, or None when there is none."""
-        query = self.run("reg", "query", f"{UNINSTALL_KEY}\\{product_code}")
-        if query.returncode != 0:
-            return None
-        values = {}
+    def uninstall_entries(self):
+        """Every uninstall entry in the prefix, by its key's name, with its values: one Wine
+        command, each costing a second or more while other tests keep Wine busy."""
+        query = self.run("reg", "query", UNINSTALL_KEY, "/s")
+        check(query.returncode == 0, f"reg query {UNINSTALL_KEY} ended with {query.returncode}")
+        entries, values = {}, None
         for line in query.stdout.splitlines():
+            if line.startswith("HKEY_"):
+                values = entries.setdefault(line.rpartition("\\")[2], {})
+                continue
             parts = line.strip().split(None, 2)
-            if len(parts) >= 2 and parts[1].startswith("REG_"):
+            if values is not None and len(parts) >= 2 and parts[1].startswith("REG_"):
                 values[parts[0]] = parts[2] if len(parts) == 3 else ""
-        return values
+        return entries
 
 
 def product_code(msiinfo, msi):
@@ -152,9 +159,9 @@ def main():
     def nothing_installed(when):
         check(not folder.exists(), f"{when}: {folder} is there")
         check(not start_menu_shortcuts(drive_c), f"{when}: a Start-menu shortcut is there")
+        entries = wine.uninstall_entries()
         for product in (older_code, code):
-            check(wine.uninstall_entry(product) is None,
-                  f"{when}: the uninstall entry {product} is there")
+            check(product not in entries, f"{when}: the uninstall entry {product} is there")
         check(not (drive_c / "windows/Installer" / code).exists(),
               f"{when}: the installer's icon cache is there")
 
@@ -178,16 +185,18 @@ def main():
     try:
         # The older version first: the new one replaces it.
         if install(args.older_msi):
-            older = wine.uninstall_entry(older_code) or {}
+            older = wine.uninstall_entries().get(older_code, {})
             check(older.get("DisplayVersion") == "0.99",
                   f"the older version installed as {older.get('DisplayVersion')}")
         if install(args.msi):
-            check(wine.uninstall_entry(older_code) is None,
+            entries = wine.uninstall_entries()
+            check(older_code not in entries,
                   "the older version is still installed beside the new one")
-            check_installed(args, wine, drive_c, folder, window_program, staged, code)
+            check_installed(args, wine, drive_c, folder, window_program, staged,
+                            entries.get(code, {}))
     finally:
         removed = wine.run("msiexec", "/x", code, "/qn")
-        if wine.uninstall_entry(older_code) is not None:
+        if older_code in wine.uninstall_entries():
             wine.run("msiexec", "/x", older_code, "/qn")
         shutil.rmtree(installers)
     check(removed.returncode == 0, f"msiexec /x ended with {removed.returncode} {removed.stderr}")
@@ -196,7 +205,7 @@ def main():
     return 1 if failures else 0
 
 
-def check_installed(args, wine, drive_c, folder, window_program, staged, code):
+def check_installed(args, wine, drive_c, folder, window_program, staged, entry):
     installed = tree(folder) if folder.is_dir() else {}
     check(installed == staged,
           f"Program Files\\Vellmark holds {sorted(installed)}, not the staged {sorted(staged)}")
@@ -215,7 +224,6 @@ def check_installed(args, wine, drive_c, folder, window_program, staged, code):
               and link["icon_index"] == 0,
               f"the shortcut's icon is {link['icon']},{link['icon_index']}, not the program's")
 
-    entry = wine.uninstall_entry(code) or {}
     check(entry.get("DisplayName") == "Vellmark", f"DisplayName is {entry.get('DisplayName')}")
     check(entry.get("DisplayVersion") == args.version,
           f"DisplayVersion is {entry.get('DisplayVersion')}")
