@@ -2,7 +2,7 @@
 # Runs a Windows program under Wine, on a private X display, with a Wine prefix of its own. As root it runs as
 # the unprivileged user "nobody", whose prefix it is: root ignores the read-only attribute
 # underneath, and the tests need it enforced.
-#   wine-run.sh PROGRAM.exe [ARGUMENTS...]   run a program
+#   wine-run.sh PROGRAM.exe [ARGUMENTS...]   run a program (or one of Wine's own: msiexec, reg)
 #   wine-run.sh --prepare                    start the display and create the prefix on it
 #                                            (about 10 seconds)
 #   wine-run.sh --stop                       end the prefix's wineserver and the display, and
@@ -62,10 +62,11 @@ case "${1:-}" in
     ;;
   *)
     # The build folder may be closed to "nobody" (a clone under /root, say): run a copy, with
-    # the programs beside it that it starts.
+    # the programs beside it that it starts. A name that is no file is one of Wine's own
+    # programs (msiexec, reg), run as it is.
     program=$1
     shift
-    if [ "$(id -u)" -eq 0 ]; then
+    if [ "$(id -u)" -eq 0 ] && [ -f "$program" ]; then
       mkdir -p "$home/programs"
       cp "$(dirname "$program")"/*.exe "$home/programs/"
       chmod -R a+rX "$home/programs"

@@ -1,0 +1,34 @@
+# The Windows installer: `cmake --build build-windows --target msi`, also made with every build
+# when wixl is there. What `cmake --install` puts in place is staged in the build tree and packed
+# as it is, so the installer and the zip hold the same files.
+find_program(VELLMARK_WIXL wixl)
+find_program(VELLMARK_WIXL_HEAT wixl-heat)
+if(NOT VELLMARK_WIXL OR NOT VELLMARK_WIXL_HEAT)
+  message(STATUS "wixl not found: no Windows installer (make test installs it)")
+  return()
+endif()
+set(VELLMARK_MSI_SOURCE ${PROJECT_SOURCE_DIR}/app/win32/installer/vellmark.wxs)
+file(READ ${VELLMARK_MSI_SOURCE} wxs)
+string(REGEX MATCH "UpgradeCode=\"([0-9A-F-]+)\"" upgrade_code "${wxs}")
+set(VELLMARK_MSI_UPGRADE_CODE ${CMAKE_MATCH_1})
+
+# A target that packs the install tree, staged in STAGE, as the installer OUTPUT of VERSION.
+# One product code per version, derived from the upgrade code: the same version always builds
+# the same product, and a newer one replaces it.
+function(vellmark_add_msi target version output stage)
+  string(UUID product_code NAMESPACE ${VELLMARK_MSI_UPGRADE_CODE} NAME ${version} TYPE SHA1 UPPER)
+  add_custom_target(${target} ALL
+                    COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DSTAGE=${stage}
+                            -DSOURCE=${VELLMARK_MSI_SOURCE} -DOUTPUT=${output}
+                            -DWIXL=${VELLMARK_WIXL} -DWIXL_HEAT=${VELLMARK_WIXL_HEAT}
+                            -DVERSION=${version} -DPRODUCT_CODE=${product_code}
+                            -DWINDOW_PROGRAM=$<TARGET_FILE_NAME:vellmark>
+                            -P ${PROJECT_SOURCE_DIR}/cmake/system/win32_msi_pack.cmake
+                    BYPRODUCTS ${output}
+                    COMMENT "Packing the Windows installer ${output}")
+  add_dependencies(${target} vellmark vellmark-cli)
+endfunction()
+
+set(VELLMARK_MSI_STAGE ${PROJECT_BINARY_DIR}/msi-stage)
+set(VELLMARK_MSI ${PROJECT_BINARY_DIR}/vellmark-${PROJECT_VERSION}-windows-x86_64.msi)
+vellmark_add_msi(msi ${PROJECT_VERSION} ${VELLMARK_MSI} ${VELLMARK_MSI_STAGE})
