@@ -86,6 +86,9 @@ class FreeWhenBoxesShow : public QObject {
 // instead of showing a dialog that could not list a folder; the box gets the descriptor held back
 // for it, also when no other is free; and the window goes on as before.
 TEST_F(Window, OpenRomWithTooFewDescriptorsSaysSoAndGoesOn) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' runtime checks calls with descriptors of its own";
+#endif
   testing_support::TempFolder folder;
   const auto path = folder.write("rom.nes", romWithTimes({10, 20, 30, 40, 50, 60}, 4));
   for (const int free : {0, platform::kDescriptorsForTheDialog - 1}) {
