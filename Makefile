@@ -38,7 +38,7 @@ check:
 	ctest --preset fast -j $(JOBS)
 
 # Start-up time and peak memory against a bare Qt window, under a private Xvfb; then
-# vellmark.exe against a bare Win32 window, both under Wine.
+# Vellmark.exe against a bare Win32 window, both under Wine.
 bench:
 	scripts/install-deps.sh test bench
 	cmake --preset default -DVELLMARK_BENCH=ON

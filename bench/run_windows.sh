@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows pair of the start-up benchmark: the bare Win32 window (A) against vellmark.exe (B),
+# The Windows pair of the start-up benchmark: the bare Win32 window (A) against Vellmark.exe (B),
 # both under Wine on the same private Xvfb, interleaved, timed from outside by first_paint.
 #   run_windows.sh LINUX_BUILD WINDOWS_BUILD [first_paint options]
 set -euo pipefail
@@ -19,10 +19,10 @@ mkdir -p "$WINEPREFIX"
 # One wineserver for every run, as on a desktop where Wine is already up.
 /usr/lib/wine/wineserver -p
 /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 </dev/null || true
-for name in baseline:bench/win32/baseline_win32.exe vellmark:app/vellmark.exe; do
+for name in baseline:bench/win32/baseline_win32.exe vellmark:app/Vellmark.exe; do
   printf '#!/bin/sh\nexec /usr/lib/wine/wine64 %s\n' "$windows/${name#*:}" >"$work/${name%%:*}"
   chmod +x "$work/${name%%:*}"
 done
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
-echo "vellmark.exe: $(stat -c %s "$windows/app/vellmark.exe") bytes"
+echo "Vellmark.exe: $(stat -c %s "$windows/app/Vellmark.exe") bytes"
 "$linux/bench/qt/first_paint" "$@" "$work/baseline" "$work/vellmark"

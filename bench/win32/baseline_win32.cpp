@@ -1,7 +1,10 @@
 // The bare Win32 window the program is measured against: the same 28 controls, fonts and
-// places, made directly with CreateWindowExW, and no logic at all.
+// places, made directly with CreateWindowExW, and no logic at all; themed by the program's own
+// manifest, as the program is.
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 namespace {
 
@@ -29,6 +32,8 @@ HWND control(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style,
 }  // namespace
 
 int main() {
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = GetModuleHandleW(nullptr);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 // After windows.h, which it needs.
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <vector>
@@ -35,6 +36,14 @@ TEST_F(Window, NativeControlsStylesAndIcon) {
       {form->CheckBox1, "Button"},
   };
   for (const auto& c : classes) EXPECT_EQ(classOf(hwnd(c.control)), c.kind) << c.control->name();
+  // Made by the common controls 6 that the manifest asks for, whose buttons are themed: only
+  // their buttons tell the size their caption needs.
+  const platform::TControl* buttons[] = {form->Button13, form->Button1, form->CheckBox1};
+  for (const auto* button : buttons) {
+    SIZE ideal{};
+    EXPECT_TRUE(SendMessageW(hwnd(button), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+        << button->name();
+  }
   // The fonts as the system holds them: character heights in pixels.
   const auto heightOf = [](const platform::TControl* control) {
     LOGFONTW font{};

@@ -167,4 +167,28 @@ TEST(CliOnWindows, PatchRefusesADeviceAsNotAFile) {
   EXPECT_EQ(readAll(folder.file("nuls.ips")).size(), 5u + 5u + 6u + 3u);
 }
 
+// Names longer than 260 characters, which the manifest lets the program take: the ROM read and
+// written in place, and a patch moved into place beside it.
+TEST(CliOnWindows, NamesLongerThan260Characters) {
+  TempFolder folder;
+  auto deep = folder.path();
+  for (char c : {'a', 'b', 'c'}) deep /= std::string(90, c);
+  std::filesystem::create_directories(deep);
+  const std::string rom = testing_support::toUtf8(deep / "rom.nes");
+  ASSERT_GT(rom.size(), 260u);
+  std::filesystem::copy_file(folder.write("short.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6})),
+                             deep / "rom.nes");
+  const auto shown = cli({"show", rom, "--values"});
+  EXPECT_EQ(shown.status, 0u) << shown.err;
+  EXPECT_EQ(shown.out, "1 2 3 4 5 6\r\n");
+  const auto set = cli({"set", rom, "60", "55", "70", "80", "90", "95"});
+  EXPECT_EQ(set.status, 0u) << set.err;
+  EXPECT_EQ(readAll(rom), withTable(16 * 1024, {60, 55, 70, 80, 90, 95}));
+  const std::string patchFile = testing_support::toUtf8(deep / "edit.ips");
+  const auto patched = cli({"patch", rom, "9", "55", "70", "80", "90", "95", "-o", patchFile});
+  EXPECT_EQ(patched.status, 0u) << patched.err;
+  const Bytes patch{'P', 'A', 'T', 'C', 'H', 0x00, 0x23, 0x3E, 0x00, 0x01, 9, 'E', 'O', 'F'};
+  EXPECT_EQ(readAll(patchFile), patch);
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // Windows control, or runs one of the system's own dialogs.
 
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <map>
@@ -230,8 +231,9 @@ BOOL openDialog(OPENFILENAMEW* dialog) {
 }  // namespace
 
 void start(char*) {
-  // The window scales itself to the screen's dots per inch; the system must not stretch it.
-  SetProcessDPIAware();
+  // The manifest asks for the themed controls and declares that the window scales itself.
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   state().instance = GetModuleHandleW(nullptr);
   registerWindowClass();
 }

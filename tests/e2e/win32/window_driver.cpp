@@ -1,8 +1,9 @@
-// End-to-end test of the real vellmark.exe, from outside only, as a person meets it: finds the
+// End-to-end test of the real Vellmark.exe, from outside only, as a person meets it: finds the
 // window captioned "Vellmark", reads its controls, clicks and types with real input (SendInput),
-// reads the error box and checks the ROM's bytes on disk; asks what a screen reader hears.
+// reads the About and error boxes and checks the ROM's bytes on disk; asks what a screen reader
+// hears.
 //
-//   window_driver.exe   (vellmark.exe lies beside it)
+//   window_driver.exe   (Vellmark.exe, as the zip holds it, lies beside it)
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -239,7 +240,7 @@ void openThroughDialog(HWND main, DWORD thread, const std::wstring& name) {
 int main() {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const auto program = std::filesystem::path(self).replace_filename(L"vellmark.exe");
+  const auto program = std::filesystem::path(self).replace_filename(L"Vellmark.exe");
   const auto folder = std::filesystem::temp_directory_path() / L"vellmark-e2e";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -316,16 +317,24 @@ int main() {
     edited[kU + level] = static_cast<char>(std::stoi(expected[level]));
   waitFor([&] { return contentsOf(rom) == edited; }, "the saved table");
 
-  // A name that does not exist: the error box, captioned with the title; the program goes on.
+  // About: its box is captioned with the application title, which Vellmark.exe makes
+  // "Vellmark", as the window and its taskbar button read.
+  clickOn(controlAt(main, L"About...", 224, 216));
+  HWND about = nullptr;
+  waitFor([&] { return (about = dialogCaptioned(thread, L"Vellmark")) != nullptr; },
+          "the About box captioned Vellmark");
+  if (about) {
+    check(narrow(textOf(GetDlgItem(about, 0xFFFF))).starts_with("Vellmark  version "),
+          "the About box reads '" + narrow(textOf(GetDlgItem(about, 0xFFFF))) + "'");
+    key(VK_RETURN);
+    waitFor([&] { return !IsWindow(about) || !IsWindowVisible(about); }, "the About box to close");
+  }
+
+  // A name that does not exist: the error box, captioned "Vellmark" too; the program goes on.
   openThroughDialog(main, thread, (folder / L"missing.nes").wstring());
   HWND box = nullptr;
-  // Captioned with the application title: the executable's name up to its first full stop,
-  // every character after the first in lower case ("vellmark" for vellmark.exe).
-  std::wstring title = program.stem().wstring();
-  title = title.substr(0, title.find(L'.'));
-  CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));
-  waitFor([&] { return (box = dialogCaptioned(thread, title)) != nullptr; },
-          "the error box captioned with the title");
+  waitFor([&] { return (box = dialogCaptioned(thread, L"Vellmark")) != nullptr; },
+          "the error box captioned Vellmark");
   if (box) {
     check(narrow(textOf(GetDlgItem(box, 0xFFFF))) == "File not found.",
           "the error box reads '" + narrow(textOf(GetDlgItem(box, 0xFFFF))) + "'");
