@@ -109,8 +109,9 @@ void TControl::scaleBy(int numerator, int denominator) {
 }
 
 void TControl::applyDesign() {
+  wb::setFont(handle_, drawnFont());
+  adjustSize();
   applyBounds();
-  applyFont();
 }
 
 // Right and Down go to the next, Left and Up to the previous, wrapping, skipping disabled ones.

@@ -38,12 +38,14 @@ TForm::~TForm() {
 
 void TForm::loaded() {
   const int textHeight = wb::textSize(drawnFont(), "0").height;
-  loading_ = false;
   wb::setFont(handle(), drawnFont());
+  // Still loading: each control settles its size first and is then placed once, since every
+  // move of a control is a round trip to the window system.
   forEachControl(*this, [&](TControl& control) {
     if (textHeight != kDesignTextHeight) control.scaleBy(textHeight, kDesignTextHeight);
     control.applyDesign();
   });
+  loading_ = false;
 
   int clientWidth = width(), clientHeight = height();
   if (autoSize_) {

@@ -5,7 +5,6 @@
 #include "platform/window/win32/accessible_names.h"
 
 // After windows.h, which they need.
-#include <commctrl.h>
 #include <oleacc.h>
 
 #include <map>
@@ -15,12 +14,18 @@
 namespace platform::window_backend::msaa {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
 
 bool comStarted = false;  // by the first screen reader's question, for the program's life
 
 class NamedAccessible;
-std::map<HWND, NamedAccessible*> answering;  // the controls with texts of their own
+// The controls with texts of their own, and the window procedure each had before. They are
+// kept here rather than in comctl32's subclass list, which Wine looks up through a window
+// property, a round trip to its server, at every message a control gets.
+struct Answering {
+  NamedAccessible* accessible;
+  WNDPROC original;
+};
+std::map<HWND, Answering> answering;
 
 // The accessibility and automation libraries are loaded at the first question, not at every
 // start: most runs never meet a screen reader.
@@ -225,9 +230,10 @@ class NamedAccessible final : public IAccessible {
   IAccessible* standard_ = nullptr;
 };
 
-LRESULT CALLBACK answerScreenReaders(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR, DWORD_PTR data) {
-  auto* const accessible = reinterpret_cast<NamedAccessible*>(data);
+LRESULT CALLBACK answerScreenReaders(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto found = answering.find(control);
+  if (found == answering.end()) return DefWindowProcW(control, message, wParam, lParam);
+  const auto [accessible, original] = found->second;
   switch (message) {
     case WM_GETOBJECT:
       // Only the client area has texts of the layer's own; the frame's and the rest are the
@@ -236,33 +242,33 @@ LRESULT CALLBACK answerScreenReaders(HWND control, UINT message, WPARAM wParam, 
         if (const LRESULT reply = accessible->answer(wParam)) return reply;
       break;
     case WM_SETTEXT: {
-      const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
+      const LRESULT result = CallWindowProcW(original, control, message, wParam, lParam);
       if (accessible->texts.captionIsValue)
         NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
       return result;
     }
     case WM_NCDESTROY:
-      RemoveWindowSubclass(control, answerScreenReaders, kSubclassId);
-      answering.erase(control);
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+      answering.erase(found);
       accessible->disconnect();
       accessible->Release();
       break;
     default:
       break;
   }
-  return DefSubclassProc(control, message, wParam, lParam);
+  return CallWindowProcW(original, control, message, wParam, lParam);
 }
 
 }  // namespace
 
 Texts& texts(HWND control) {
-  NamedAccessible*& accessible = answering[control];
-  if (!accessible) {
-    accessible = new NamedAccessible(control);
-    SetWindowSubclass(control, answerScreenReaders, kSubclassId,
-                      reinterpret_cast<DWORD_PTR>(accessible));
+  auto [entry, added] = answering.try_emplace(control, Answering{nullptr, nullptr});
+  if (added) {
+    entry->second.accessible = new NamedAccessible(control);
+    entry->second.original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(answerScreenReaders)));
   }
-  return accessible->texts;
+  return entry->second.accessible->texts;
 }
 
 void stop() {

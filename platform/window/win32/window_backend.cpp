@@ -323,10 +323,11 @@ Handle create(Kind kind, Handle parent) {
     }
     case Kind::Label:
       return handleOf(child(L"STATIC", SS_LEFT | SS_NOPREFIX));
+    // Made as tab stops, as they stay: a later change of style is another round trip.
     case Kind::Button:
-      return handleOf(child(L"BUTTON", BS_PUSHBUTTON));
+      return handleOf(child(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP));
     case Kind::CheckBox:
-      return handleOf(child(L"BUTTON", BS_AUTOCHECKBOX));
+      return handleOf(child(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP));
   }
   return nullptr;
 }
@@ -346,8 +347,11 @@ void setCaption(Handle control, const std::string& caption) {
   SetWindowTextW(hwnd(control), toWide(caption).c_str());
 }
 
+// A control not yet on the screen is drawn when its window shows: it asks for no drawing before.
 void setBounds(Handle control, int left, int top, int width, int height) {
-  MoveWindow(hwnd(control), left, top, width, height, TRUE);
+  const UINT redraw = IsWindowVisible(hwnd(control)) ? 0 : SWP_NOREDRAW;
+  SetWindowPos(hwnd(control), nullptr, left, top, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE | redraw);
 }
 
 void placeWindow(Handle window, int left, int top, int width, int height) {
@@ -361,7 +365,8 @@ void placeWindow(Handle window, int left, int top, int width, int height) {
 }
 
 void setFont(Handle control, const Font& font) {
-  SendMessageW(hwnd(control), WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(font)), TRUE);
+  SendMessageW(hwnd(control), WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(font)),
+               IsWindowVisible(hwnd(control)));
 }
 
 void setEnabled(Handle control, bool enabled) { EnableWindow(hwnd(control), enabled); }
@@ -374,13 +379,16 @@ bool isChecked(Handle control) {
 
 void setFocusKind(Handle control, Focus focus) {
   const LONG style = GetWindowLongW(hwnd(control), GWL_STYLE);
-  SetWindowLongW(hwnd(control), GWL_STYLE,
-                 focus == Focus::TabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+  const LONG wanted = focus == Focus::TabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+  if (wanted != style) SetWindowLongW(hwnd(control), GWL_STYLE, wanted);
 }
 
 void setFocus(Handle control) {
-  state().focusToRestore[GetAncestor(hwnd(control), GA_ROOT)] = hwnd(control);
-  SetFocus(hwnd(control));
+  const HWND window = GetAncestor(hwnd(control), GA_ROOT);
+  state().focusToRestore[window] = hwnd(control);
+  // A window not yet shown passes the focus on as it is activated; asking now would activate it
+  // before its time, a round trip to the window system.
+  if (IsWindowVisible(window)) SetFocus(hwnd(control));
 }
 
 // The dialog manager's Tab order is the windows' z-order: each control goes behind the one
@@ -388,6 +396,8 @@ void setFocus(Handle control) {
 void setTabChain(const std::vector<Handle>& chain) {
   for (std::size_t i = 1; i < chain.size(); ++i) {
     if (GetParent(hwnd(chain[i])) != GetParent(hwnd(chain[i - 1]))) continue;
+    // Made in that order, most already are: a move is a round trip to the window system.
+    if (GetWindow(hwnd(chain[i - 1]), GW_HWNDNEXT) == hwnd(chain[i])) continue;
     SetWindowPos(hwnd(chain[i]), hwnd(chain[i - 1]), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
