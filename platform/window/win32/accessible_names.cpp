@@ -14,7 +14,6 @@
 namespace platform::window_backend::msaa {
 namespace {
 
-
 bool comStarted = false;  // by the first screen reader's question, for the program's life
 
 class NamedAccessible;
@@ -265,8 +264,8 @@ Texts& texts(HWND control) {
   auto [entry, added] = answering.try_emplace(control, Answering{nullptr, nullptr});
   if (added) {
     entry->second.accessible = new NamedAccessible(control);
-    entry->second.original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(answerScreenReaders)));
+    entry->second.original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(answerScreenReaders)));
   }
   return entry->second.accessible->texts;
 }
