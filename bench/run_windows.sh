@@ -13,9 +13,10 @@ if [ -z "${VELLMARK_DESKTOP:-}" ]; then
     env VELLMARK_DESKTOP=1 "$0" "$linux" "$windows" "$@"
 fi
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# TMPDIR: the wineserver's socket folder goes inside the work folder, and goes with it.
+export WINEPREFIX=$work/prefix TMPDIR=$work/tmp WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$WINEPREFIX"
+mkdir -p "$WINEPREFIX" "$TMPDIR"
 # One wineserver for every run, as on a desktop where Wine is already up.
 /usr/lib/wine/wineserver -p
 /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 </dev/null || true
