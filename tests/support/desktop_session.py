@@ -63,13 +63,13 @@ class DesktopSession:
     def __exit__(self, *exc):
         self.stop()
 
-    def start(self, command, **extra_env):
+    def start(self, command, stderr=subprocess.DEVNULL, **extra_env):
         """Starts a program on the desktop in a process group of its own; a variable given as
         None is taken out of its environment."""
         env = {name: value for name, value in dict(self.env, **extra_env).items()
                if value is not None}
         process = subprocess.Popen(command, env=env, start_new_session=True,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=subprocess.DEVNULL, stderr=stderr)
         self.processes.append(process)
         return process
 

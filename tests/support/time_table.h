@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -14,6 +15,12 @@ inline std::array<std::string, 6> timesAt(const Bytes& bytes, std::size_t offset
   for (std::size_t level = 0; level < times.size(); ++level)
     times[level] = std::to_string(bytes.at(offset + level));
   return times;
+}
+
+// The bytes with a time table written at offset.
+inline Bytes withTable(Bytes bytes, std::size_t offset, const Bytes& table) {
+  std::copy(table.begin(), table.end(), bytes.begin() + static_cast<long>(offset));
+  return bytes;
 }
 
 }  // namespace testing_support

@@ -21,6 +21,7 @@
 #include "tests/support/descriptor_limit.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/time_table.h"
 
 namespace {
 
@@ -61,10 +62,10 @@ TEST_F(Window, ANameTheDialogCannotGiveBackOpensNothing) {
   EXPECT_EQ(readAll(chosen), randomBytes(16 * 1024, 1));
 }
 
-Bytes romWithTimes(std::initializer_list<std::uint8_t> shown, unsigned seed) {
-  auto bytes = randomBytes(16 * 1024, seed);
-  std::copy(shown.begin(), shown.end(), bytes.begin() + testing_support::kTableOffsetU);
-  return bytes;
+// A ROM of random bytes, seeded, with the given times in its (U) table.
+Bytes romWithTimes(const Bytes& times, unsigned seed) {
+  return testing_support::withTable(randomBytes(16 * 1024, seed), testing_support::kTableOffsetU,
+                                    times);
 }
 
 // The fewest descriptors free as any message box showed.

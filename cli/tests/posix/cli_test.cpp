@@ -17,6 +17,7 @@
 #include "tests/support/oracles.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/time_table.h"
 
 namespace {
 
@@ -25,16 +26,12 @@ using testing_support::randomBytes;
 using testing_support::readAll;
 using testing_support::runProgram;
 using testing_support::TempFolder;
+using testing_support::withTable;
 
 constexpr std::size_t kU = testing_support::kTableOffsetU, kE = testing_support::kTableOffsetE;
 
 testing_support::ProgramResult cli(const std::vector<std::string>& arguments) {
   return runProgram(VELLMARK_CLI, arguments);
-}
-
-Bytes withTable(Bytes bytes, std::size_t offset, const Bytes& table) {
-  std::copy(table.begin(), table.end(), bytes.begin() + static_cast<long>(offset));
-  return bytes;
 }
 
 // A full disk of our own: writing to it fails with ENOSPC. Made with mknod in the test's folder

@@ -14,6 +14,7 @@
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/time_table.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ using testing_support::TempFolder;
 constexpr std::size_t kU = testing_support::kTableOffsetU;
 
 Bytes withTable(std::size_t size, const Bytes& table) {
-  Bytes bytes(size, 0xAA);
-  std::copy(table.begin(), table.end(), bytes.begin() + static_cast<long>(kU));
-  return bytes;
+  return testing_support::withTable(Bytes(size, 0xAA), kU, table);
 }
 
 TEST(CliOnWindows, ShowSetAndPatchWithAUnicodeName) {

@@ -22,12 +22,9 @@ REFUSAL = "vellmark: too few file descriptors for the window (24 must be free; s
 
 
 def start(session, program, limit, errors):
-    env = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORMTHEME="generic",
-               QT_ACCESSIBILITY="1")
-    process = subprocess.Popen(["prlimit", f"--nofile={limit}", program], env=env,
-                               start_new_session=True, stdout=subprocess.DEVNULL, stderr=errors)
-    session.processes.append(process)
-    return process
+    return session.start(["prlimit", f"--nofile={limit}", program], stderr=errors,
+                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORMTHEME="generic",
+                         QT_ACCESSIBILITY="1")
 
 
 def open_rom(screen, rom):
