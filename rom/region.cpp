@@ -7,8 +7,7 @@ std::string switchedRegion(std::string_view regionName) {
 }
 
 std::optional<std::int64_t> timeTableOffset(std::string_view regionName) {
-  if (regionName == kRegionU) return kTimeTableOffsetU;
-  if (regionName == kRegionE) return kTimeTableOffsetE;
+  if (const Release* release = releaseLabelled(regionName)) return release->tableOffset;
   return std::nullopt;
 }
 

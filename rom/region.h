@@ -6,16 +6,13 @@
 #include <string_view>
 
 #include "platform/os/byte_file.h"
+#include "rom/releases.h"
 
 namespace rom {
 
-// The two releases, named exactly as the region label shows them.
-inline constexpr std::string_view kRegionU = "Marble Madness (U)";
-inline constexpr std::string_view kRegionE = "Marble Madness (E)";
-
-// Where each release keeps its six level times. The (E) table lies 29 bytes before the (U) one.
-inline constexpr std::int64_t kTimeTableOffsetU = 0x233E;  // 9022
-inline constexpr std::int64_t kTimeTableOffsetE = 0x2321;  // 8993
+// The region label's two captions: the releases its check box turns between.
+inline constexpr std::string_view kRegionU = kReleases[0].label;
+inline constexpr std::string_view kRegionE = kReleases[1].label;
 
 // The region the switch turns to from the one shown.
 std::string switchedRegion(std::string_view regionName);
