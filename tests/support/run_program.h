@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
@@ -14,7 +15,20 @@ struct ProgramResult {
 // Runs a program with the arguments and collects its exit status and both outputs. The child
 // runs inChild, when given, just before it starts the program: to lower a limit, close a
 // descriptor or drop privileges there. It returns false when it cannot.
+// On Windows, where a new process runs none of its parent's code, inChild must be empty, and the
+// status is the exit code as the system gives it.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::function<bool()>& inChild = {});
+
+// Runs a program as runProgram does, its standard output written into the existing file at
+// `path`: from the file's start, or at its end when `append` is true, as a shell's `1<>` and
+// `>>` open it. Nothing of standard output is collected.
+ProgramResult runProgramWritingInto(const std::string& program,
+                                    const std::vector<std::string>& arguments,
+                                    const std::string& path, bool append);
+
+// What ends a line of text that a program prints on this system: "\r\n" on Windows, "\n"
+// elsewhere.
+std::string_view textLineEnd();
 
 }  // namespace testing_support

@@ -1,3 +1,6 @@
+// vellmark-cli run as a program in what only a POSIX system gives it: devices, FIFOs, links,
+// limits, closed descriptors, terminals, other users, and errors injected with strace.
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -6,12 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
+#include "cli/tests/cli_program.h"
 #include "cli/tests/folder_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/oracles.h"
@@ -30,9 +32,7 @@ using testing_support::withTable;
 
 constexpr std::size_t kU = testing_support::kTableOffsetU, kE = testing_support::kTableOffsetE;
 
-testing_support::ProgramResult cli(const std::vector<std::string>& arguments) {
-  return runProgram(VELLMARK_CLI, arguments);
-}
+using cli_program::cli;
 
 // A full disk of our own: writing to it fails with ENOSPC. Made with mknod in the test's folder
 // where that is allowed, so no test ever writes to a /dev node that might be missing.
@@ -53,162 +53,8 @@ bool lowerFileSizeLimit(rlim_t bytes) {
   return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-// The file an IPS patch makes of a ROM: each record's bytes at its offset, the file lengthened
-// with zeros where a record lies beyond its end.
-Bytes applyIps(Bytes rom, const Bytes& patch) {
-  std::size_t at = 5;
-  while (std::string(patch.begin() + static_cast<long>(at),
-                     patch.begin() + static_cast<long>(at) + 3) != "EOF") {
-    const std::size_t offset = patch[at] << 16 | patch[at + 1] << 8 | patch[at + 2];
-    const std::size_t size = patch[at + 3] << 8 | patch[at + 4];
-    if (rom.size() < offset + size) rom.resize(offset + size);
-    std::copy_n(patch.begin() + static_cast<long>(at + 5), size,
-                rom.begin() + static_cast<long>(offset));
-    at += 5 + size;
-  }
-  return rom;
-}
-
-TEST(Cli, SetThenShowRoundTripsAtBothOffsets) {
-  TempFolder folder;
-  for (const auto& [region, offset] : {std::pair{"U", kU}, std::pair{"E", kE}}) {
-    SCOPED_TRACE(region);
-    const Bytes original = randomBytes(16 * 1024, 21);
-    const auto rom = folder.write("rom.nes", original);
-    const auto set = cli({"set", rom, "--region", region, "60", "0", "255", "95", "7", "100"});
-    EXPECT_EQ(set.status, 0) << set.err;
-    EXPECT_EQ(set.out + set.err, "");
-    EXPECT_EQ(readAll(rom), withTable(original, offset, {60, 0, 255, 95, 7, 100}));
-    const auto show = cli({"show", rom, std::string("--region=") + region});
-    EXPECT_EQ(show.status, 0);
-    EXPECT_EQ(show.out,
-              "Level 1: 60\nLevel 2: 0\nLevel 3: 255\nLevel 4: 95\nLevel 5: 7\nLevel 6: 100\n");
-  }
-}
-
-TEST(Cli, RegionDefaultsToU) {
-  TempFolder folder;
-  const Bytes original = withTable(Bytes(16 * 1024), kU, {1, 2, 3, 4, 5, 6});
-  const auto rom = folder.write("rom.nes", original);
-  EXPECT_EQ(cli({"show", rom}).out,
-            "Level 1: 1\nLevel 2: 2\nLevel 3: 3\nLevel 4: 4\nLevel 5: 5\nLevel 6: 6\n");
-  ASSERT_EQ(cli({"set", rom, "9", "9", "9", "9", "9", "9"}).status, 0);
-  EXPECT_EQ(readAll(rom), withTable(original, kU, {9, 9, 9, 9, 9, 9}));
-}
-
-TEST(Cli, SetOnAShortFileLengthensItAsSaveRomDoes) {
-  TempFolder folder;
-  const auto rom = folder.write("empty.nes", {});
-  ASSERT_EQ(cli({"set", rom, "--region", "E", "1", "2", "3", "4", "5", "6"}).status, 0);
-  const Bytes saved = readAll(rom);
-  ASSERT_EQ(saved.size(), 8999u);
-  EXPECT_EQ(Bytes(saved.end() - 6, saved.end()), (Bytes{1, 2, 3, 4, 5, 6}));
-}
-
-TEST(Cli, PatchTurnsTheCurrentTableIntoTheGivenOne) {
-  TempFolder folder;
-  const struct {
-    const char* region;
-    std::size_t offset;
-    Bytes expected;
-  } cases[] = {
-      {"U", kU, {'P', 'A',  'T',  'C',  'H',  0x00, 0x23, 0x3E, 0x00, 0x02, 65,
-                 70,  0x00, 0x23, 0x43, 0x00, 0x01, 99,   'E',  'O',  'F'}},
-      {"E", kE, {'P', 'A',  'T',  'C',  'H',  0x00, 0x23, 0x21, 0x00, 0x02, 65,
-                 70,  0x00, 0x23, 0x26, 0x00, 0x01, 99,   'E',  'O',  'F'}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.region);
-    const Bytes original = withTable(randomBytes(16 * 1024, 5), c.offset, {60, 60, 60, 60, 60, 60});
-    const auto rom = folder.write("rom.nes", original);
-    const auto patchFile = folder.file(std::string("edit-") + c.region + ".ips");
-    const auto result = cli(
-        {"patch", rom, "--region", c.region, "65", "70", "60", "60", "60", "99", "-o", patchFile});
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(readAll(patchFile), c.expected);
-    EXPECT_EQ(readAll(rom), original);
-  }
-}
-
-TEST(Cli, PatchOfAnUnchangedTableHasNoRecordsAndRefusesToOverwrite) {
-  TempFolder folder;
-  const auto rom = folder.write("rom.nes", withTable(Bytes(16 * 1024), kU, {1, 2, 3, 4, 5, 6}));
-  const auto patchFile = folder.file("same.ips");
-  ASSERT_EQ(cli({"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile}).status, 0);
-  EXPECT_EQ(readAll(patchFile), (Bytes{'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
-
-  const auto refused = cli({"patch", rom, "9", "2", "3", "4", "5", "6", "-o", patchFile});
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
-  EXPECT_EQ(readAll(patchFile), (Bytes{'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
-
-  ASSERT_EQ(cli({"patch", rom, "9", "2", "3", "4", "5", "6", "-o", patchFile, "--force"}).status,
-            0);
-  EXPECT_EQ(readAll(patchFile).size(), 5u + 6u + 3u);
-}
-
-TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
-  TempFolder folder;
-  const Bytes original = randomBytes(16 * 1024, 8);
-  const auto rom = folder.write("rom.nes", original);
-  const auto missing = folder.file("missing.nes");
-  const auto patchFile = folder.file("out.ips");
-  const struct {
-    std::vector<std::string> arguments;
-    const char* named;  // what the message must name
-  } cases[] = {
-      {{}, "no command"},
-      {{"frobnicate", rom}, "'frobnicate'"},
-      {{"show"}, "no ROM file"},
-      {{"show", rom, "extra"}, "only the ROM file"},
-      {{"show", rom, "--region", "J"}, "'J'"},
-      {{"show", rom, "--region"}, "--region needs a value"},
-      {{"show", rom, "--fast"}, "'--fast'"},
-      {{"set", missing, "1", "2", "3", "4", "5"}, "exactly six times"},
-      {{"set", missing, "1", "2", "3", "4", "5", "6", "7"}, "exactly six times"},
-      {{"set", missing, "1", "2", "3", "4", "5", "256"}, "'256'"},
-      {{"set", missing, "1", "2", "3", "4", "5", "1000"}, "'1000'"},
-      {{"set", missing, "1", "2", "3", "4", "5", "99999999999"}, "'99999999999'"},
-      {{"set", missing, "abc", "2", "3", "4", "5", "6"}, "'abc'"},
-      {{"set", missing, "1", "2.5", "3", "4", "5", "6"}, "'2.5'"},
-      {{"set", missing, "1", "2", "+3", "4", "5", "6"}, "'+3'"},
-      {{"set", missing, "1", "2", "3", "", "5", "6"}, "''"},
-      {{"set", missing, "1", "2", "3", "4", "-5", "6"}, "'-5'"},
-      {{"set", rom, "1", "2", "3", "4", "5", "x6"}, "'x6'"},
-      {{"set", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile}, "'-o'"},
-      {{"patch", rom, "1", "2", "3", "4", "5", "6"}, "-o PATCH.ips"},
-      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o"}, "-o needs a value"},
-      {{"patch", rom, "1", "2", "3", "4", "5", "6", "--outputXYZ", patchFile}, "'--outputXYZ'"},
-      {{"show", rom, "--regionE"}, "'--regionE'"},
-      {{"show", rom, "--values=1"}, "'--values=1'"},
-      {{"set", rom, "--values", "1", "2", "3", "4", "5", "6"}, "'--values'"},
-      {{"show", "--", rom, "--region"}, "only the ROM file"},
-      {{"patch", rom, "1", "2", "3", "4", "5", "6", "--", "-o", patchFile}, "exactly six times"},
-      {{"set", missing, "-0", "2", "3", "4", "5", "6"}, "'-0' is not a time"},
-      {{"show", rom, "--region", "U", "--region=E"}, "--region given twice"},
-      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile, "--output", patchFile},
-       "the patch file given twice"},
-      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile, "--format", "ips",
-        "--format=bps"},
-       "--format given twice"},
-      {{"patch", rom, "1", "2", "3", "4", "5", "6", "--output="}, "name is empty"},
-      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", ""}, "name is empty"},
-  };
-  for (const auto& c : cases) {
-    std::string line;
-    for (const auto& argument : c.arguments) line += "[" + argument + "] ";
-    SCOPED_TRACE(line);
-    const auto result = cli(c.arguments);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
-    EXPECT_EQ(result.out, "");
-  }
-  EXPECT_EQ(readAll(rom), original);
-  EXPECT_FALSE(std::filesystem::exists(missing));
-  EXPECT_FALSE(std::filesystem::exists(patchFile));
-}
-
-// A name or a word holding what a terminal would act on reaches it as text only.
+// A name or a word holding what a terminal would act on reaches it as text only. A Windows name
+// cannot hold a control character at all.
 TEST(Cli, MessagesSendTheTerminalOnlyText) {
   TempFolder folder;
   const auto escaping = folder.file("x\x1B]0;owned\x07\n.nes");
@@ -222,149 +68,6 @@ TEST(Cli, MessagesSendTheTerminalOnlyText) {
   EXPECT_EQ(word.err.find('\x1B'), std::string::npos);
 }
 
-TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
-  TempFolder folder;
-  const auto missing = folder.file("missing.nes");
-  const auto shortRom = folder.write("short.nes", Bytes(9025, 1));
-  const auto patchFile = folder.file("out.ips");
-  const auto noFolder = folder.file("no/rom.nes");
-  const struct {
-    std::vector<std::string> arguments;
-    std::string err;
-    std::string out = "";  // a ROM that ends inside its table shows the levels it holds
-  } cases[] = {
-      {{"show", missing}, missing + ": File not found."},
-      {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
-      {{"show", shortRom},
-       shortRom + ": Read beyond end of file.",
-       "Level 1: 1\nLevel 2: 1\nLevel 3: 1\n"},
-      {{"show", shortRom, "--values"}, shortRom + ": Read beyond end of file.", "1 1 1\n"},
-      {{"show", folder.write("tiny.nes", Bytes(10, 1))},
-       folder.file("tiny.nes") + ": Read beyond end of file."},
-      {{"set", "/dev/full", "1", "2", "3", "4", "5", "6"}, "/dev/full: Disk full."},
-      {{"patch", missing, "1", "2", "3", "4", "5", "6", "-o", patchFile},
-       missing + ": File not found."},
-      {{"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", folder.file("no/out.ips")},
-       folder.file("no/out.ips") + ": Invalid filename."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
-    const auto result = cli(c.arguments);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "vellmark-cli: " + c.err + "\n");
-    EXPECT_EQ(result.out, c.out);
-  }
-  EXPECT_FALSE(std::filesystem::exists(missing));
-  EXPECT_FALSE(std::filesystem::exists(patchFile));
-  EXPECT_EQ(readAll(shortRom), Bytes(9025, 1));
-}
-
-TEST(Cli, PatchNeverReplacesTheRomItself) {
-  TempFolder folder;
-  const Bytes original = randomBytes(16 * 1024, 3);
-  const auto rom = folder.write("rom.nes", original);
-  const auto result = cli({"patch", rom, "1", "2", "3", "4", "5", "6", "-o", rom, "--force"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "vellmark-cli: the patch would replace the ROM itself\n");
-  EXPECT_EQ(readAll(rom), original);
-  // Refused before the ROM is opened, so even a ROM too short to read is refused as usage.
-  const auto shortRom = folder.write("short.nes", Bytes(10));
-  EXPECT_EQ(cli({"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", shortRom}).status, 2);
-}
-
-// In GNU form: help on every command or on one, each line within 80 columns; the version with
-// its copyright and licence.
-TEST(Cli, HelpAndVersion) {
-  const struct {
-    std::vector<std::string> arguments;
-    const char* starts;
-  } helps[] = {
-      {{"--help"}, "Usage: vellmark-cli show ROM"},
-      {{"-h"}, "Usage: vellmark-cli show ROM"},
-      {{"help"}, "Usage: vellmark-cli show ROM"},
-      {{"set", "--help"}, "Usage: vellmark-cli set ROM"},
-      {{"help", "set"}, "Usage: vellmark-cli set ROM"},
-      {{"patch", "x.nes", "-h"}, "Usage: vellmark-cli patch ROM"},
-      {{"help", "show"}, "Usage: vellmark-cli show ROM"},
-  };
-  for (const auto& h : helps) {
-    SCOPED_TRACE(h.arguments.front() + (h.arguments.size() > 1 ? " " + h.arguments.at(1) : ""));
-    const auto help = cli(h.arguments);
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind(h.starts, 0), 0u) << help.out;
-    std::istringstream lines(help.out);
-    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
-  }
-  const auto all = cli({"--help"}).out;
-  EXPECT_NE(all.find("\n  -V, --version"), std::string::npos);
-  EXPECT_NE(all.find("\n  -h, --help"), std::string::npos);
-  const std::string homePage = "Home page: <https://";
-  EXPECT_EQ(all.rfind(homePage), all.rfind('\n', all.size() - 2) + 1) << "the last line";
-  EXPECT_EQ(cli({"help", "sett"}).status, 2);
-  for (const char* asked : {"--version", "-V"}) {
-    const auto version = cli({asked});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind(std::string("vellmark-cli (Vellmark) ") +
-                                    testing_support::kVersion + "\nCopyright (C) ",
-                                0),
-              0u)
-        << version.out;
-    EXPECT_NE(version.out.find("\nLicense MIT"), std::string::npos) << version.out;
-    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 3);
-  }
-  TempFolder folder;
-  const auto full = runProgram(VELLMARK_CLI, {"--help"},
-                               [&] { return onto(fullDevice(folder), O_WRONLY, STDOUT_FILENO); });
-  EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.err, "vellmark-cli: standard output: Disk full.\n");
-}
-
-TEST(Cli, OptionsTakeEachOfTheirForms) {
-  TempFolder folder;
-  const Bytes original = withTable(randomBytes(16 * 1024, 7), kU, {1, 2, 3, 4, 5, 6});
-  const auto dashed = folder.write("-rom.nes", original);  // a name that looks like an option
-  const Bytes patch{'P', 'A', 'T', 'C', 'H', 0x00, 0x23, 0x3E, 0x00, 0x01, 9, 'E', 'O', 'F'};
-  const struct {
-    std::vector<std::string> arguments;
-    const char* output;  // the patch written, where one is
-  } cases[] = {
-      {{"patch", "--output=" + folder.file("a.ips"), "--", dashed, "9", "2", "3", "4", "5", "6"},
-       "a.ips"},
-      {{"patch", dashed, "--output", folder.file("b.ips"), "--", "9", "2", "3", "4", "5", "6"},
-       "b.ips"},
-      {{"patch", "-o", folder.file("c.ips"), "--region=U", "--", dashed, "9", "2", "3", "4", "5",
-        "6"},
-       "c.ips"},
-      {{"show", "--values", "--", dashed}, nullptr},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
-    const auto result = cli(c.arguments);
-    EXPECT_EQ(result.status, 0) << result.err;
-    if (c.output)
-      EXPECT_EQ(readAll(folder.file(c.output)), patch);
-    else
-      EXPECT_EQ(result.out, "1 2 3 4 5 6\n");
-  }
-  EXPECT_EQ(readAll(dashed), original);
-}
-
-TEST(Cli, ShowValuesPrintsWhatSetTakes) {
-  TempFolder folder;
-  const auto from =
-      folder.write("from.nes", withTable(randomBytes(16 * 1024, 2), kE, {60, 55, 70, 80, 90, 255}));
-  const Bytes other = randomBytes(16 * 1024, 4);
-  const auto to = folder.write("to.nes", other);
-  const auto shown = cli({"show", "--values", from, "--region", "E"});
-  ASSERT_EQ(shown.status, 0) << shown.err;
-  EXPECT_EQ(shown.out, "60 55 70 80 90 255\n");
-  std::vector<std::string> copy{"set", to, "--region", "E", "--"};
-  std::istringstream words(shown.out);
-  for (std::string word; words >> word;) copy.push_back(word);
-  ASSERT_EQ(cli(copy).status, 0);
-  EXPECT_EQ(readAll(to), withTable(other, kE, {60, 55, 70, 80, 90, 255}));
-}
-
 TEST(Cli, ShowReportsAnOutputThatCannotBeWritten) {
   TempFolder folder;
   const auto rom = folder.write("rom.nes", randomBytes(16 * 1024));
@@ -376,6 +79,21 @@ TEST(Cli, ShowReportsAnOutputThatCannotBeWritten) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "vellmark-cli: standard output: Disk full.\n");
   }
+}
+
+TEST(Cli, HelpReportsAnOutputThatCannotBeWritten) {
+  TempFolder folder;
+  const auto full = runProgram(VELLMARK_CLI, {"--help"},
+                               [&] { return onto(fullDevice(folder), O_WRONLY, STDOUT_FILENO); });
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "vellmark-cli: standard output: Disk full.\n");
+}
+
+TEST(Cli, SetOnAFullDiskSaysDiskFull) {
+  const auto result = cli({"set", "/dev/full", "1", "2", "3", "4", "5", "6"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vellmark-cli: /dev/full: Disk full.\n");
+  EXPECT_EQ(result.out, "");
 }
 
 TEST(Cli, ShowAndPatchOnlyReadTheRom) {
@@ -404,22 +122,6 @@ TEST(Cli, ShowAndPatchOnlyReadTheRom) {
   EXPECT_EQ(set.status, 1);
   EXPECT_EQ(set.err, "vellmark-cli: " + rom + ": File access denied.\n");
   EXPECT_EQ(readAll(rom), original);
-}
-
-TEST(Cli, PatchGivesTheFileThatSetGives) {
-  const Bytes table{10, 20, 30, 40, 50, 60};
-  for (std::size_t size : {0u, 100u, 9022u, 9024u, 9027u, 9028u, 16384u}) {
-    SCOPED_TRACE(size);
-    TempFolder folder;
-    const Bytes original = randomBytes(size, 9);
-    const auto rom = folder.write("rom.nes", original);
-    const auto patchFile = folder.file("edit.ips");
-    ASSERT_EQ(cli({"patch", rom, "10", "20", "30", "40", "50", "60", "-o", patchFile}).status, 0);
-    EXPECT_EQ(readAll(rom), original);
-    const auto set = cli({"set", rom, "10", "20", "30", "40", "50", "60"});
-    ASSERT_EQ(set.status, 0) << set.err;
-    EXPECT_EQ(applyIps(original, readAll(patchFile)), readAll(rom));
-  }
 }
 
 TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
@@ -542,9 +244,7 @@ TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
   const auto fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const auto device = fullDevice(folder);
-  const auto subfolder = folder.file("sub");
-  std::filesystem::create_directory(subfolder);
-  for (const auto& output : {fifo, device, subfolder}) {
+  for (const auto& output : {fifo, device}) {
     for (const bool force : {false, true}) {
       SCOPED_TRACE(output + (force ? " --force" : ""));
       std::vector<std::string> arguments{"patch", rom, "9", "9", "9", "9", "9", "9", "-o", output};
@@ -557,7 +257,6 @@ TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
   }
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
   EXPECT_TRUE(std::filesystem::is_character_file(device));
-  EXPECT_TRUE(std::filesystem::is_empty(subfolder));
 }
 
 TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
@@ -652,21 +351,6 @@ TEST(Cli, AFifoAsTheRomIsRefusedAtOnce) {
     const auto result = runProgram(VELLMARK_CLI, arguments, alarmed);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "vellmark-cli: " + fifo + ": I/O error 29.\n");
-  }
-}
-
-// Standard output may be the ROM itself, by the shell's redirection: the patch must not go in.
-TEST(Cli, APatchIsNeverWrittenIntoTheRomThroughStandardOutput) {
-  TempFolder folder;
-  const Bytes original = randomBytes(16 * 1024, 12);
-  const auto rom = folder.write("rom.nes", original);
-  for (const int flags : {O_WRONLY | O_APPEND, O_WRONLY}) {
-    const auto result =
-        runProgram(VELLMARK_CLI, {"patch", rom, "1", "2", "3", "4", "5", "6", "-o", "-"},
-                   [&] { return onto(rom, flags, STDOUT_FILENO); });
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "vellmark-cli: the patch would go into the ROM itself\n");
-    EXPECT_EQ(readAll(rom), original);
   }
 }
 

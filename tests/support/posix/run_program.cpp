@@ -1,5 +1,6 @@
 #include "tests/support/run_program.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,5 +42,16 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
   ::waitpid(pid, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentsOf(out), contentsOf(err)};
 }
+
+ProgramResult runProgramWritingInto(const std::string& program,
+                                    const std::vector<std::string>& arguments,
+                                    const std::string& path, bool append) {
+  return runProgram(program, arguments, [&] {
+    const int file = ::open(path.c_str(), append ? O_WRONLY | O_APPEND : O_WRONLY);
+    return file >= 0 && ::dup2(file, STDOUT_FILENO) == STDOUT_FILENO;
+  });
+}
+
+std::string_view textLineEnd() { return "\n"; }
 
 }  // namespace testing_support

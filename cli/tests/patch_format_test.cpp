@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <sstream>
 
+#include "cli/tests/cli_program.h"
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
-#include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
+using cli_program::cli;
 using testing_support::applyBps;
 using testing_support::Bytes;
 using testing_support::kTableOffsetE;
@@ -20,10 +21,6 @@ using testing_support::kTableOffsetU;
 using testing_support::randomBytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
-
-testing_support::ProgramResult cli(const std::vector<std::string>& arguments) {
-  return testing_support::runProgram(VELLMARK_CLI, arguments);
-}
 
 const std::vector<std::string> kTimes{"60", "0", "255", "95", "100", "5"};
 
@@ -115,7 +112,7 @@ TEST(PatchFormat, TheNameOrFormatChooses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output.at(1) + (c.output.size() > 2 ? " " + c.output.at(2) : ""));
-    const auto made = cli(patchArguments(rom, "U", kTimes, c.output));
+    const auto made = cli(patchArguments(rom, "U", kTimes, c.output), cli_program::Output::bytes);
     ASSERT_EQ(made.status, 0) << made.err;
     const Bytes patch =
         c.file ? readAll(folder.file(c.file)) : Bytes(made.out.begin(), made.out.end());
