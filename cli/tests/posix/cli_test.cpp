@@ -1,5 +1,6 @@
 // vellmark-cli run as a program in what only a POSIX system gives it: devices, FIFOs, links,
-// limits, closed descriptors, terminals, other users, and errors injected with strace.
+// limits, closed descriptors, terminals, other users, names no Windows file can have, and errors
+// injected with strace.
 
 #include <fcntl.h>
 #include <sys/resource.h>
