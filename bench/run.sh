@@ -12,4 +12,5 @@ fi
 unset QT_QPA_PLATFORM
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
+echo "Qt $(qtpaths6 --qt-version 2>/dev/null || echo "of unknown version")"
 "$build/bench/qt/first_paint" "$@" "$build/bench/qt/baseline_window" "$build/app/vellmark"

@@ -25,5 +25,6 @@ for name in baseline:bench/win32/baseline_win32.exe vellmark:app/Vellmark.exe; d
   chmod +x "$work/${name%%:*}"
 done
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
+/usr/lib/wine/wine64 --version
 echo "Vellmark.exe: $(stat -c %s "$windows/app/Vellmark.exe") bytes"
 "$linux/bench/qt/first_paint" "$@" "$work/baseline" "$work/vellmark"

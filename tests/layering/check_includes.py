@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Checks what each room of the source tree includes.
+"""Checks what each layer and folder of the source tree includes.
 
-    check_includes.py SOURCE_DIR
+    check_includes.py SOURCE_DIR --systems NAME... --window-backends NAME...
 
-Only a backend's folder (platform/os/<system>/, platform/window/<backend>/) includes system or
-toolkit headers; the rest include the standard library and the rooms below them:
-core sees only the standard library, rom/ sees core and the byte file, edit/ sees only core.
-Tests and the benchmark are free to reach into whatever they test.
+The backend names come from the build (cmake/backends.cmake): each names a folder,
+platform/os/<system>/ or platform/window/<backend>/, and only those folders include system or
+toolkit headers. The rest include the standard library and the layers below them: core sees
+only the standard library, rom/ sees core and the byte file, edit/ sees only core. Tests and
+the benchmark are free to reach into whatever they test. C++ and Objective-C++ (.mm) files are
+read, and #import counts as #include.
 """
+import argparse
 import pathlib
 import re
 import sys
@@ -21,48 +24,67 @@ set span sstream stack stdexcept streambuf string string_view system_error threa
 type_traits typeinfo unordered_map unordered_set utility variant vector
 """.split())
 
-BACKEND = re.compile(r"^platform/(os/(posix|win32)|window/(qt|win32))/")
+SOURCE_SUFFIXES = (".h", ".cpp", ".mm")
 CORE = re.compile(r"^platform/core/[^/]+$")
 OS = re.compile(r"^platform/os/[^/]+$")
 WINDOW = re.compile(r"^platform/window/[^/]+$")
-
-# Room: the project headers it may include, as patterns on their paths.
-ALLOWED = [
-    (CORE, [CORE]),
-    (OS, [CORE, OS]),
-    (WINDOW, [CORE, OS, WINDOW]),
-    (re.compile(r"^platform/os/(posix|win32)/"), [CORE, OS, None]),  # None: its own folder
-    (re.compile(r"^platform/window/(qt|win32)/"), [CORE, OS, WINDOW, None,
-                                                    re.compile(r"^platform/os/win32/wide_text\.h$")]),
-    (re.compile(r"^rom/"), [CORE, re.compile(r"^platform/os/(byte_file|file_backend)\.h$"),
-                            re.compile(r"^rom/")]),
-    (re.compile(r"^edit/"), [CORE, re.compile(r"^edit/")]),
-    (re.compile(r"^cli/"), [CORE, OS, re.compile(r"^rom/"), re.compile(r"^cli/")]),
-    (re.compile(r"^app/"), [CORE, OS, WINDOW, re.compile(r"^(rom|edit|app)/"),
-                            re.compile(r"^app/vellmark_icon\.xpm$")]),
-]
 FREE = re.compile(r"(^|/)tests?/|^bench/")
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+INCLUDE = re.compile(r'^\s*#\s*(?:include|import)\s*([<"])([^>"]+)[>"]')
+OWN_FOLDER = None  # in a list of allowed headers: those of the including file's own folder
 
 
-def rules_for(path):
-    for room, allowed in ALLOWED:
-        if room.search(path):
-            return allowed
-    return None
+def one_of(names):
+    return "(" + "|".join(re.escape(name) for name in names) + ")"
 
 
-def check(root):
-    faults = []
+class Layers:
+    """Which project headers each folder may include, for the given backend names."""
+
+    def __init__(self, systems, window_backends):
+        self.systems = list(systems)
+        self.window_backends = list(window_backends)
+        os_backend = re.compile(rf"^platform/os/{one_of(systems)}/")
+        window_backend = re.compile(rf"^platform/window/{one_of(window_backends)}/")
+        self.backend = re.compile(f"{os_backend.pattern}|{window_backend.pattern}")
+        self.allowed = [
+            (CORE, [CORE]),
+            (OS, [CORE, OS]),
+            (WINDOW, [CORE, OS, WINDOW]),
+            (os_backend, [CORE, OS, OWN_FOLDER]),
+            (window_backend, [CORE, OS, WINDOW, OWN_FOLDER,
+                              re.compile(r"^platform/os/win32/wide_text\.h$")]),
+            (re.compile(r"^rom/"), [CORE, re.compile(r"^platform/os/(byte_file|file_backend)\.h$"),
+                                    re.compile(r"^rom/")]),
+            (re.compile(r"^edit/"), [CORE, re.compile(r"^edit/")]),
+            (re.compile(r"^cli/"), [CORE, OS, re.compile(r"^rom/"), re.compile(r"^cli/")]),
+            (re.compile(r"^app/"), [CORE, OS, WINDOW, re.compile(r"^(rom|edit|app)/"),
+                                    re.compile(r"^app/vellmark_icon\.xpm$")]),
+        ]
+
+    def rules_for(self, path):
+        for folder, allowed in self.allowed:
+            if folder.search(path):
+                return allowed
+        return None
+
+    def missing_folders(self, root):
+        named = [f"platform/os/{name}" for name in self.systems]
+        named += [f"platform/window/{name}" for name in self.window_backends]
+        return [f"{folder}/: a backend the build names, with no folder"
+                for folder in named if not (root / folder).is_dir()]
+
+
+def check(root, layers):
+    faults = layers.missing_folders(root)
     for file in sorted(root.rglob("*")):
-        if file.suffix not in (".h", ".cpp") or not file.is_file():
+        if file.suffix not in SOURCE_SUFFIXES or not file.is_file():
             continue
         path = file.relative_to(root).as_posix()
         if path.startswith("build") or FREE.search(path):
             continue
-        allowed = rules_for(path)
+        allowed = layers.rules_for(path)
         if allowed is None:
-            faults.append(f"{path}: in no room")
+            faults.append(f"{path}: in no layer, and not in a backend folder the build names")
             continue
         own_folder = path.rsplit("/", 1)[0] + "/"
         for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
@@ -72,19 +94,23 @@ def check(root):
             kind, header = match.groups()
             where = f"{path}:{number}: {kind}{header}"
             if kind == "<":
-                if header not in STANDARD and not BACKEND.search(path):
+                if header not in STANDARD and not layers.backend.search(path):
                     faults.append(f"{where}: a system or toolkit header outside a backend")
                 continue
-            ok = any(header.startswith(own_folder) if rule is None else rule.search(header)
+            ok = any(header.startswith(own_folder) if rule is OWN_FOLDER else rule.search(header)
                      for rule in allowed)
             if not ok:
-                faults.append(f"{where}: not a header this room may see")
+                faults.append(f"{where}: not a header this folder may see")
     return faults
 
 
 def main():
-    root = pathlib.Path(sys.argv[1])
-    faults = check(root)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("root", type=pathlib.Path)
+    parser.add_argument("--systems", nargs="+", required=True)
+    parser.add_argument("--window-backends", nargs="+", required=True)
+    arguments = parser.parse_args()
+    faults = check(arguments.root, Layers(arguments.systems, arguments.window_backends))
     for fault in faults:
         print(fault)
     print(f"includes: {len(faults)} faults")

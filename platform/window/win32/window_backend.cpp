@@ -1,5 +1,13 @@
 // The window layer over user32, gdi32 and comdlg32: each call creates or drives one real
 // Windows control, or runs one of the system's own dialogs.
+//
+// Implements every call of platform/window/window_backend.h but two, left empty:
+//   setApplicationIcon  the window class takes its icon from the program's icon resource, the
+//                       same picture;
+//   setDesktopEntry     there is no launcher entry: the taskbar ties the window to its
+//                       executable.
+// The screen readers' side of the accessible calls is accessible_names.cpp (MSAA); the driver's
+// half (test_driver_backend.h) is test_driver.cpp.
 
 #include <windows.h>
 // After windows.h, which they need.
