@@ -3,7 +3,7 @@
 #   install-deps.sh [test] [bench] [screenshot]   (building and running need none of them)
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev qt6-wayland librsvg2-bin
+packages=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev nettle-dev qt6-wayland librsvg2-bin
           fonts-dejavu-core fonts-liberation2)
 for group in "$@"; do
   case "$group" in
