@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/core/crc32.h"
+#include "platform/os/crc32.h"
 #include "platform/os/digest.h"
 #include "rom/time_table.h"
 

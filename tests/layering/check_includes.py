@@ -5,7 +5,8 @@
 
 Only a backend's folder (platform/os/<system>/, platform/window/<backend>/) includes system or
 toolkit headers; the rest include the standard library and the rooms below them:
-core sees only the standard library, rom/ sees core and the byte file, edit/ sees only core.
+core sees only the standard library, rom/ sees core, the byte file and CRC-32, edit/ sees only
+core. The file layer's CRC-32 is zlib's, the one library it includes outside its backends.
 Tests and the benchmark are free to reach into whatever they test.
 """
 import pathlib
@@ -21,6 +22,9 @@ set span sstream stack stdexcept streambuf string string_view system_error threa
 type_traits typeinfo unordered_map unordered_set utility variant vector
 """.split())
 
+# Headers of a library, by the file that may include them.
+LIBRARIES = {"platform/os/crc32.cpp": {"zlib.h"}}
+
 BACKEND = re.compile(r"^platform/(os/(posix|win32)|window/(qt|win32))/")
 CORE = re.compile(r"^platform/core/[^/]+$")
 OS = re.compile(r"^platform/os/[^/]+$")
@@ -34,7 +38,7 @@ ALLOWED = [
     (re.compile(r"^platform/os/(posix|win32)/"), [CORE, OS, None]),  # None: its own folder
     (re.compile(r"^platform/window/(qt|win32)/"), [CORE, OS, WINDOW, None,
                                                     re.compile(r"^platform/os/win32/wide_text\.h$")]),
-    (re.compile(r"^rom/"), [CORE, re.compile(r"^platform/os/(byte_file|file_backend)\.h$"),
+    (re.compile(r"^rom/"), [CORE, re.compile(r"^platform/os/(byte_file|file_backend|crc32)\.h$"),
                             re.compile(r"^rom/")]),
     (re.compile(r"^edit/"), [CORE, re.compile(r"^edit/")]),
     (re.compile(r"^cli/"), [CORE, OS, re.compile(r"^rom/"), re.compile(r"^cli/")]),
@@ -72,7 +76,8 @@ def check(root):
             kind, header = match.groups()
             where = f"{path}:{number}: {kind}{header}"
             if kind == "<":
-                if header not in STANDARD and not BACKEND.search(path):
+                if (header not in STANDARD and not BACKEND.search(path) and
+                        header not in LIBRARIES.get(path, ())):
                     faults.append(f"{where}: a system or toolkit header outside a backend")
                 continue
             ok = any(header.startswith(own_folder) if rule is None else rule.search(header)

@@ -8,7 +8,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "platform/core/crc32.h"
+#include "platform/os/crc32.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 
