@@ -86,12 +86,6 @@ struct CommandHelp {
 
 // Each line fits in 80 columns.
 const CommandHelp kCommands[] = {
-    {Action::Info, "info ROM [--region U|E]",
-     "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header\n"
-     "with junk in bytes 7 to 15, or none); the mapper and the program and character\n"
-     "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, of the ROM\n"
-     "without it; the release, for a known clean dump; and the six times.",
-     "  --region U|E         the table to show: the known dump's, else U\n"},
     {Action::Show, "show ROM [--region U|E] [--values]",
      "Shows the six level times of the ROM's table.",
      "  --region U|E         the release the ROM holds: U (the default) or E\n"
@@ -102,8 +96,8 @@ const CommandHelp kCommands[] = {
      "  --region U|E         the release the ROM holds: U (the default) or E\n"
      "  --any-file           write into any file, lengthening a short one\n"},
     {Action::Patch,
-     "patch ROM [--region U|E] [--any-file] T1 T2 T3 T4 T5 T6 [-o PATCH]\n"
-     "                          [--format ips|bps] [--force]",
+     "patch ROM [--region U|E] [--any-file] T1 T2 T3 T4 T5 T6\n"
+     "                          [-o PATCH] [--format ips|bps] [--force]",
      "Writes the change as a patch and leaves the ROM untouched: BPS for a name\n"
      "ending in .bps, IPS otherwise; without -o, NAME.bps beside the ROM NAME.nes.\n"
      "A BPS patch names the whole file, header included, so it refuses a copy with\n"
@@ -113,6 +107,12 @@ const CommandHelp kCommands[] = {
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
      "  --format ips|bps     the patch's format, whatever its name\n"
      "  --force              replace the patch file if it exists\n"},
+    {Action::Info, "info ROM [--region U|E]",
+     "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header\n"
+     "with junk in bytes 7 to 15, or none); the mapper and the program and character\n"
+     "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, of the ROM\n"
+     "without it; the release, for a known clean dump; and the six times.",
+     "  --region U|E         the table to show: the known dump's, else U\n"},
 };
 
 const CommandHelp* helpOf(Action action) {

@@ -15,6 +15,7 @@
 #include "cli/tests/folder_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/oracles.h"
+#include "tests/support/rom_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/time_table.h"
@@ -24,6 +25,7 @@ namespace {
 using testing_support::Bytes;
 using testing_support::randomBytes;
 using testing_support::readAll;
+using testing_support::romOfLayout;
 using testing_support::runProgram;
 using testing_support::TempFolder;
 using testing_support::withTable;
@@ -73,7 +75,7 @@ TEST(Cli, SetThenShowRoundTripsAtBothOffsets) {
   TempFolder folder;
   for (const auto& [region, offset] : {std::pair{"U", kU}, std::pair{"E", kE}}) {
     SCOPED_TRACE(region);
-    const Bytes original = randomBytes(16 * 1024, 21);
+    const Bytes original = romOfLayout(21);
     const auto rom = folder.write("rom.nes", original);
     const auto set = cli({"set", rom, "--region", region, "60", "0", "255", "95", "7", "100"});
     EXPECT_EQ(set.status, 0) << set.err;
@@ -88,7 +90,7 @@ TEST(Cli, SetThenShowRoundTripsAtBothOffsets) {
 
 TEST(Cli, RegionDefaultsToU) {
   TempFolder folder;
-  const Bytes original = withTable(Bytes(16 * 1024), kU, {1, 2, 3, 4, 5, 6});
+  const Bytes original = withTable(romOfLayout(), kU, {1, 2, 3, 4, 5, 6});
   const auto rom = folder.write("rom.nes", original);
   EXPECT_EQ(cli({"show", rom}).out,
             "Level 1: 1\nLevel 2: 2\nLevel 3: 3\nLevel 4: 4\nLevel 5: 5\nLevel 6: 6\n");
@@ -99,7 +101,8 @@ TEST(Cli, RegionDefaultsToU) {
 TEST(Cli, SetOnAShortFileLengthensItAsSaveRomDoes) {
   TempFolder folder;
   const auto rom = folder.write("empty.nes", {});
-  ASSERT_EQ(cli({"set", rom, "--region", "E", "1", "2", "3", "4", "5", "6"}).status, 0);
+  ASSERT_EQ(cli({"set", rom, "--any-file", "--region", "E", "1", "2", "3", "4", "5", "6"}).status,
+            0);
   const Bytes saved = readAll(rom);
   ASSERT_EQ(saved.size(), 8999u);
   EXPECT_EQ(Bytes(saved.end() - 6, saved.end()), (Bytes{1, 2, 3, 4, 5, 6}));
@@ -119,7 +122,7 @@ TEST(Cli, PatchTurnsTheCurrentTableIntoTheGivenOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.region);
-    const Bytes original = withTable(randomBytes(16 * 1024, 5), c.offset, {60, 60, 60, 60, 60, 60});
+    const Bytes original = withTable(romOfLayout(5), c.offset, {60, 60, 60, 60, 60, 60});
     const auto rom = folder.write("rom.nes", original);
     const auto patchFile = folder.file(std::string("edit-") + c.region + ".ips");
     const auto result = cli(
@@ -132,7 +135,7 @@ TEST(Cli, PatchTurnsTheCurrentTableIntoTheGivenOne) {
 
 TEST(Cli, PatchOfAnUnchangedTableHasNoRecordsAndRefusesToOverwrite) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", withTable(Bytes(16 * 1024), kU, {1, 2, 3, 4, 5, 6}));
+  const auto rom = folder.write("rom.nes", withTable(romOfLayout(), kU, {1, 2, 3, 4, 5, 6}));
   const auto patchFile = folder.file("same.ips");
   ASSERT_EQ(cli({"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile}).status, 0);
   EXPECT_EQ(readAll(patchFile), (Bytes{'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
@@ -176,7 +179,9 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"set", missing, "1", "2", "3", "4", "-5", "6"}, "'-5'"},
       {{"set", rom, "1", "2", "3", "4", "5", "x6"}, "'x6'"},
       {{"set", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile}, "'-o'"},
-      {{"patch", rom, "1", "2", "3", "4", "5", "6"}, "-o PATCH.ips"},
+      {{"show", rom, "--any-file"}, "'--any-file'"},
+      {{"info", rom, "1"}, "info takes only the ROM file"},
+      {{"info", rom, "--values"}, "'--values'"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o"}, "-o needs a value"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "--outputXYZ", patchFile}, "'--outputXYZ'"},
       {{"show", rom, "--regionE"}, "'--regionE'"},
@@ -228,6 +233,12 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
   const auto shortRom = folder.write("short.nes", Bytes(9025, 1));
   const auto patchFile = folder.file("out.ips");
   const auto noFolder = folder.file("no/rom.nes");
+  // show reads any file, and says first what it is not.
+  const auto notOfLayout = [](const std::string& rom, int size) {
+    return rom + ": not a Marble Madness ROM (no iNES header, and " + std::to_string(size) +
+           " bytes, not 131072); the times shown are the bytes where the game keeps them\n" +
+           "vellmark-cli: ";
+  };
   const struct {
     std::vector<std::string> arguments;
     std::string err;
@@ -236,15 +247,19 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
       {{"show", missing}, missing + ": File not found."},
       {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
       {{"show", shortRom},
-       shortRom + ": Read beyond end of file.",
+       notOfLayout(shortRom, 9025) + shortRom + ": Read beyond end of file.",
        "Level 1: 1\nLevel 2: 1\nLevel 3: 1\n"},
-      {{"show", shortRom, "--values"}, shortRom + ": Read beyond end of file.", "1 1 1\n"},
+      {{"show", shortRom, "--values"},
+       notOfLayout(shortRom, 9025) + shortRom + ": Read beyond end of file.",
+       "1 1 1\n"},
       {{"show", folder.write("tiny.nes", Bytes(10, 1))},
-       folder.file("tiny.nes") + ": Read beyond end of file."},
+       notOfLayout(folder.file("tiny.nes"), 10) + folder.file("tiny.nes") +
+           ": Read beyond end of file."},
       {{"set", "/dev/full", "1", "2", "3", "4", "5", "6"}, "/dev/full: Disk full."},
       {{"patch", missing, "1", "2", "3", "4", "5", "6", "-o", patchFile},
        missing + ": File not found."},
-      {{"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", folder.file("no/out.ips")},
+      {{"patch", shortRom, "--any-file", "1", "2", "3", "4", "5", "6", "-o",
+        folder.file("no/out.ips")},
        folder.file("no/out.ips") + ": Invalid filename."},
   };
   for (const auto& c : cases) {
@@ -321,7 +336,7 @@ TEST(Cli, HelpAndVersion) {
 
 TEST(Cli, OptionsTakeEachOfTheirForms) {
   TempFolder folder;
-  const Bytes original = withTable(randomBytes(16 * 1024, 7), kU, {1, 2, 3, 4, 5, 6});
+  const Bytes original = withTable(romOfLayout(7), kU, {1, 2, 3, 4, 5, 6});
   const auto dashed = folder.write("-rom.nes", original);  // a name that looks like an option
   const Bytes patch{'P', 'A', 'T', 'C', 'H', 0x00, 0x23, 0x3E, 0x00, 0x01, 9, 'E', 'O', 'F'};
   const struct {
@@ -352,8 +367,8 @@ TEST(Cli, OptionsTakeEachOfTheirForms) {
 TEST(Cli, ShowValuesPrintsWhatSetTakes) {
   TempFolder folder;
   const auto from =
-      folder.write("from.nes", withTable(randomBytes(16 * 1024, 2), kE, {60, 55, 70, 80, 90, 255}));
-  const Bytes other = randomBytes(16 * 1024, 4);
+      folder.write("from.nes", withTable(romOfLayout(2), kE, {60, 55, 70, 80, 90, 255}));
+  const Bytes other = romOfLayout(4);
   const auto to = folder.write("to.nes", other);
   const auto shown = cli({"show", "--values", from, "--region", "E"});
   ASSERT_EQ(shown.status, 0) << shown.err;
@@ -367,7 +382,7 @@ TEST(Cli, ShowValuesPrintsWhatSetTakes) {
 
 TEST(Cli, ShowReportsAnOutputThatCannotBeWritten) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024));
+  const auto rom = folder.write("rom.nes", romOfLayout());
   const auto full = fullDevice(folder);
   for (const char* option : {"--values", "--region=U"}) {
     SCOPED_TRACE(option);
@@ -381,7 +396,7 @@ TEST(Cli, ShowReportsAnOutputThatCannotBeWritten) {
 TEST(Cli, ShowAndPatchOnlyReadTheRom) {
   TempFolder folder;
   std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-  const Bytes original = withTable(randomBytes(16 * 1024, 6), kU, {1, 2, 3, 4, 5, 6});
+  const Bytes original = withTable(romOfLayout(6), kU, {1, 2, 3, 4, 5, 6});
   const auto rom = folder.write("readonly.nes", original);
   std::filesystem::permissions(rom, std::filesystem::perms::owner_read |
                                         std::filesystem::perms::group_read |
@@ -414,9 +429,11 @@ TEST(Cli, PatchGivesTheFileThatSetGives) {
     const Bytes original = randomBytes(size, 9);
     const auto rom = folder.write("rom.nes", original);
     const auto patchFile = folder.file("edit.ips");
-    ASSERT_EQ(cli({"patch", rom, "10", "20", "30", "40", "50", "60", "-o", patchFile}).status, 0);
+    ASSERT_EQ(cli({"patch", rom, "--any-file", "10", "20", "30", "40", "50", "60", "-o", patchFile})
+                  .status,
+              0);
     EXPECT_EQ(readAll(rom), original);
-    const auto set = cli({"set", rom, "10", "20", "30", "40", "50", "60"});
+    const auto set = cli({"set", rom, "--any-file", "10", "20", "30", "40", "50", "60"});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(applyIps(original, readAll(patchFile)), readAll(rom));
   }
@@ -424,8 +441,7 @@ TEST(Cli, PatchGivesTheFileThatSetGives) {
 
 TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
   TempFolder folder;
-  const auto rom =
-      folder.write("rom.nes", withTable(randomBytes(16 * 1024, 1), kU, {1, 2, 3, 4, 5, 6}));
+  const auto rom = folder.write("rom.nes", withTable(romOfLayout(1), kU, {1, 2, 3, 4, 5, 6}));
   const auto old = folder.write("old.ips", {'o', 'l', 'd'});
   const std::vector<std::string> patchTo{"patch", rom, "9", "9",       "9",
                                          "9",     "9", "9", "--force", "-o"};
@@ -473,7 +489,7 @@ TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
 // a name for standard output is standard output.
 TEST(Cli, PatchWritesThroughLinksAndNeverReplacesThem) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 2));
+  const auto rom = folder.write("rom.nes", romOfLayout(2));
   const auto patches = folder.file("patches");
   std::filesystem::create_directory(patches);
   const auto old = folder.write("patches/old.ips", {'o', 'l', 'd'});
@@ -518,7 +534,7 @@ TEST(Cli, PatchWritesThroughLinksAndNeverReplacesThem) {
 // Any name the system takes for the patch works, however close to the longest path.
 TEST(Cli, PatchTakesThePathsTheSystemTakes) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 3));
+  const auto rom = folder.write("rom.nes", romOfLayout(3));
   // A short name in a folder as deep as a path allows: a temporary name beside it by its full
   // path would be longer than any path.
   const std::string name = "p.ips";
@@ -538,7 +554,7 @@ TEST(Cli, PatchTakesThePathsTheSystemTakes) {
 
 TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 1));
+  const auto rom = folder.write("rom.nes", romOfLayout(1));
   const auto fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const auto device = fullDevice(folder);
@@ -562,8 +578,7 @@ TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
 
 TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
   TempFolder folder;
-  const auto rom =
-      folder.write("rom.nes", withTable(randomBytes(16 * 1024, 1), kE, {1, 2, 3, 4, 5, 6}));
+  const auto rom = folder.write("rom.nes", withTable(romOfLayout(1), kE, {1, 2, 3, 4, 5, 6}));
   const std::vector<std::string> arguments{"patch", rom, "--region", "E", "1",  "2",
                                            "3",     "4", "5",        "7", "-o", "-"};
   const auto piped = cli(arguments);
@@ -584,8 +599,9 @@ TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
 TEST(Cli, WritesPastTheFileSizeLimitFailWithAMessage) {
   TempFolder folder;
   const auto rom = folder.write("empty.nes", {});
-  const auto result = runProgram(VELLMARK_CLI, {"set", rom, "1", "2", "3", "4", "5", "6"},
-                                 [] { return lowerFileSizeLimit(kU + 2); });
+  const auto result =
+      runProgram(VELLMARK_CLI, {"set", rom, "--any-file", "1", "2", "3", "4", "5", "6"},
+                 [] { return lowerFileSizeLimit(kU + 2); });
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "vellmark-cli: " + rom + ": I/O error 27.\n");
   const Bytes written = readAll(rom);
@@ -597,7 +613,7 @@ TEST(Cli, WritesPastTheFileSizeLimitFailWithAMessage) {
 // the program prints there, or be read as its input.
 TEST(Cli, NoRomEverLandsOnAClosedStandardDescriptor) {
   TempFolder folder;
-  const Bytes original = withTable(randomBytes(16 * 1024, 3), kU, {1, 2, 3, 4, 5, 6});
+  const Bytes original = withTable(romOfLayout(3), kU, {1, 2, 3, 4, 5, 6});
   const auto rom = folder.write("rom.nes", original);
   const auto fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -675,7 +691,7 @@ TEST(Cli, APatchIsNeverWrittenIntoTheRomThroughStandardOutput) {
 // without --force.
 TEST(Cli, PatchNeverReplacesWithoutRenameNoReplace) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 4));
+  const auto rom = folder.write("rom.nes", romOfLayout(4));
   const auto patchFile = folder.file("new.ips");
   const auto run = [&] {
     return runProgram(STRACE,
@@ -698,7 +714,7 @@ TEST(Cli, PatchNeverReplacesWithoutRenameNoReplace) {
 // not put in place: the old patch stays, and no hidden file is left.
 TEST(Cli, APatchTheDiskCouldNotKeepIsNotPutInPlace) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 4));
+  const auto rom = folder.write("rom.nes", romOfLayout(4));
   const auto patchFile = folder.write("old.ips", {'o', 'l', 'd'});
   const auto result =
       runProgram(STRACE,
@@ -737,7 +753,7 @@ TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.injection);
     TempFolder folder;
-    const Bytes original = randomBytes(16 * 1024, 5);
+    const Bytes original = romOfLayout(5);
     const auto rom = folder.write("rom.nes", original);
     std::vector<std::string> arguments{
         "-qq",        "-o",      "/dev/null", "-P", rom, "-e", std::string("inject=") + c.injection,
