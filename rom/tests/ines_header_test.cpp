@@ -25,6 +25,8 @@ Bytes changed(Bytes bytes, std::size_t at, std::uint8_t value) {
 TEST(INesHeader, IsReadAsEmulatorsReadIt) {
   const std::array<std::uint8_t, 9> diskDude{'D', 'i', 's', 'k', 'D', 'u', 'd', 'e', '!'};
   const std::array<std::uint8_t, 9> junkAtTheEnd{0, 0, 0, 0, 0, 'j', 'u', 'n', 'k'};
+  // Byte 7 of version 1 (archaic): bytes 12 to 15 may well be zero.
+  const std::array<std::uint8_t, 9> archaic{0x44};
   // NES 2.0: byte 7 marks it, byte 8 holds the mapper's bits 8 to 11, byte 9 the sizes' high bits.
   const std::array<std::uint8_t, 9> nes2{0x08, 0x01, 0, 0, 0, 0, 0, 0, 0};
   const std::array<std::uint8_t, 9> nes2Exponent{0x08, 0, 0x0F, 0, 0, 0, 0, 0, 0};
@@ -41,6 +43,8 @@ TEST(INesHeader, IsReadAsEmulatorsReadIt) {
       {"a mapper above 15", withRoom(inesHeader(0x47, 2, 1)), HeaderKind::INes, 0x47, 32768, 8192},
       // Byte 7's high nibble is junk too: "D" would make mapper 7 into 71.
       {"DiskDude!", withRoom(inesHeader(7, 8, 0, diskDude)), HeaderKind::OldINes, 7, 131072, 0},
+      {"an archaic byte 7", withRoom(inesHeader(7, 8, 0, archaic)), HeaderKind::OldINes, 7, 131072,
+       0},
       {"junk in bytes 12 to 15 only",
        withRoom(changed(inesHeader(4, 16, 16, junkAtTheEnd), 7, 0x40)), HeaderKind::OldINes, 4,
        262144, 131072},

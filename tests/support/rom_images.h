@@ -3,12 +3,13 @@
 // ROM files made by the tests: iNES headers of any cartridge, and program ROMs of random bytes
 // whose CRC-32 is forced to a chosen value, such as a clean dump's.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 
-#include "platform/os/crc32.h"
+#include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,7 +25,8 @@ inline Bytes inesHeader(int mapper = 7, int programBanks = 8, int characterBanks
                static_cast<std::uint8_t>(programBanks),
                static_cast<std::uint8_t>(characterBanks),
                static_cast<std::uint8_t>((mapper & 0x0F) << 4)};
-  header.insert(header.end(), tail.begin(), tail.end());
+  header.resize(16);
+  std::copy(tail.begin(), tail.end(), header.begin() + 7);
   header[7] |= static_cast<std::uint8_t>(mapper & 0xF0);
   return header;
 }
@@ -35,15 +37,17 @@ inline Bytes joined(Bytes first, const Bytes& second) {
 }
 
 // The bytes with their last four chosen so that the CRC-32 of them all is `wanted`. The CRC of
-// the last four bytes is affine in their 32 bits: the bits are solved for over GF(2).
+// the last four bytes is affine in their 32 bits: the bits are solved for over GF(2). The CRC is
+// the tests' own, so that a fixture never takes the program's word for its value.
 inline Bytes withCrc32(Bytes bytes, std::uint32_t wanted) {
+  const std::uint32_t before = bitwiseCrc32(bytes.data(), bytes.size() - 4);
   const auto crcWithTail = [&](std::uint32_t tail) {
-    for (int i = 0; i < 4; ++i)
-      bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(tail >> 8 * i);
-    return platform::crc32(bytes);
+    std::uint8_t* last = bytes.data() + bytes.size() - 4;
+    for (int i = 0; i < 4; ++i) last[i] = static_cast<std::uint8_t>(tail >> 8 * i);
+    return bitwiseCrc32(last, 4, before);
   };
   const std::uint32_t base = crcWithTail(0);
-  // basis[bit]: a combination of tail bits (mask) whose effect on the CRC has `bit` as its top.
+  // effect[bit]: what a combination of tail bits (mask[bit]) does to the CRC, `bit` its top bit.
   std::array<std::uint32_t, 32> effect{}, mask{};
   for (int i = 0; i < 32; ++i) {
     std::uint32_t e = crcWithTail(1u << i) ^ base, m = 1u << i;
