@@ -3,6 +3,7 @@
 #include "cli/quoting.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -113,11 +114,8 @@ std::string timesText(const CommandLineTable& table, int levels, bool valuesOnly
 
 int show(const Request& request, std::ostream& err) {
   const auto identity = identify(request.romFile);
-  if (identity) {
-    // Said before the times, so that it is read as being about them.
-    if (const std::string note = layoutNote(*identity); !note.empty())
-      err << "vellmark-cli: " << shownName(request.romFile) << ": " << note << '\n';
-  }
+  if (const std::string note = identity ? layoutNote(*identity) : ""; !note.empty())
+    err << "vellmark-cli: " << shownName(request.romFile) << ": " << note << '\n';
   rom::RomFileVariables rom;
   CommandLineTable table(request.region, tableOffset(request, identity));
   try {
