@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "cli/quoting.h"
+#include "platform/os/file_name.h"
 #include "rom/region.h"
 
 namespace cli {
 namespace {
 
 std::optional<Action> actionNamed(const std::string& word) {
+  if (word == "info") return Action::Info;
   if (word == "show") return Action::Show;
   if (word == "set") return Action::Set;
   if (word == "patch") return Action::Patch;
@@ -88,19 +90,29 @@ const CommandHelp kCommands[] = {
      "Shows the six level times of the ROM's table.",
      "  --region U|E         the release the ROM holds: U (the default) or E\n"
      "  --values             the six times on one line, as set takes them\n"},
-    {Action::Set, "set ROM [--region U|E] T1 T2 T3 T4 T5 T6",
-     "Writes the six times, 0 to 255 seconds, into the ROM's table in place.",
-     "  --region U|E         the release the ROM holds: U (the default) or E\n"},
-    {Action::Patch,
-     "patch ROM [--region U|E] T1 T2 T3 T4 T5 T6 -o PATCH\n"
-     "                          [--format ips|bps] [--force]",
-     "Writes the change as a patch and leaves the ROM untouched: BPS for a name\n"
-     "ending in .bps (a BPS patch checks that it is applied to this very ROM), IPS\n"
-     "otherwise.",
+    {Action::Set, "set ROM [--region U|E] [--any-file] T1 T2 T3 T4 T5 T6",
+     "Writes the six times, 0 to 255 seconds, into the ROM's table in place. A file\n"
+     "that is not of the game's layout (mapper 7, 128 KiB of program ROM) is refused.",
      "  --region U|E         the release the ROM holds: U (the default) or E\n"
+     "  --any-file           write into any file, lengthening a short one\n"},
+    {Action::Patch,
+     "patch ROM [--region U|E] [--any-file] T1 T2 T3 T4 T5 T6\n"
+     "                          [-o PATCH] [--format ips|bps] [--force]",
+     "Writes the change as a patch and leaves the ROM untouched: BPS for a name\n"
+     "ending in .bps, IPS otherwise; without -o, NAME.bps beside the ROM NAME.nes.\n"
+     "A BPS patch names the whole file, header included, so it refuses a copy with\n"
+     "another header; an IPS patch of the six bytes applies whatever the header.",
+     "  --region U|E         the release the ROM holds: U (the default) or E\n"
+     "  --any-file           patch any file, as set --any-file writes it\n"
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
      "  --format ips|bps     the patch's format, whatever its name\n"
      "  --force              replace the patch file if it exists\n"},
+    {Action::Info, "info ROM [--region U|E]",
+     "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header\n"
+     "with junk in bytes 7 to 15, or none); the mapper and the program and character\n"
+     "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, of the ROM\n"
+     "without it; the release, for a known clean dump; and the six times.",
+     "  --region U|E         the table to show: the known dump's, else U\n"},
 };
 
 const CommandHelp* helpOf(Action action) {
@@ -110,6 +122,13 @@ const CommandHelp* helpOf(Action action) {
 }
 
 }  // namespace
+
+std::string patchBesideRom(const std::string& romFile, PatchFormat format) {
+  std::string name = platform::fileNameOf(romFile);
+  // A name that only starts with a dot has no extension.
+  if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  return platform::folderOf(romFile) + name + (format == PatchFormat::Bps ? ".bps" : ".ips");
+}
 
 std::string usage(std::optional<Action> command) {
   const CommandHelp* one = command ? helpOf(*command) : nullptr;
@@ -128,11 +147,18 @@ std::string usage(std::optional<Action> command) {
          "\n"
          "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
          "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
-         "untouched. Times are seconds, 0 to 255.\n"
+         "untouched. Times are seconds, 0 to 255. info tells what the ROM is.\n"
+         "\n"
+         "set and patch refuse a file that is not of the game's layout: one without an\n"
+         "iNES header that is not 131072 bytes, or a header of another mapper or other\n"
+         "ROM sizes. A headerless ROM (131072 bytes, no header) has its table 16 bytes\n"
+         "earlier.\n"
          "\n"
          "  --region U|E         the release the ROM holds: U (the default) or E\n"
+         "  --any-file           (set, patch) write into a file not of the layout\n"
          "  --values             (show) the six times on one line, as set takes them\n"
-         "  -o, --output PATCH   (patch) the patch file to write; - for standard output\n"
+         "  -o, --output PATCH   (patch) the patch file to write; - for standard output;\n"
+         "                       NAME.bps beside the ROM by default\n"
          "  --format ips|bps     (patch) the patch's format; by default BPS for a name\n"
          "                       ending in .bps, IPS otherwise\n"
          "  --force              (patch) replace the patch file if it exists\n"
@@ -141,7 +167,7 @@ std::string usage(std::optional<Action> command) {
          "  -V, --version        show the version\n"
          "\n"
          "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad\n"
-         "usage.\n"
+         "usage or a file refused.\n"
          "\n"
          "Home page: <" VELLMARK_HOME_PAGE ">\n";
 }
@@ -160,14 +186,17 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     if (arguments.size() == 2) {
       request.helpOn = actionNamed(arguments[1]);
       if (!request.helpOn)
-        throw UsageError(quotedWord(arguments[1]) + " is not a command: use show, set or patch");
+        throw UsageError(quotedWord(arguments[1]) +
+                         " is not a command: use info, show, set or patch");
     }
     return request;
   }
   const auto action = actionNamed(first);
-  if (!action) throw UsageError(quotedWord(first) + " is not a command: use show, set or patch");
+  if (!action)
+    throw UsageError(quotedWord(first) + " is not a command: use info, show, set or patch");
   request.action = *action;
   request.region = std::string(rom::kRegionU);
+  const bool writes = request.action == Action::Set || request.action == Action::Patch;
 
   std::vector<std::string> positional;
   std::optional<PatchFormat> format;
@@ -187,6 +216,9 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     if (isOption(word, "--region")) {
       once(regionGiven, "--region");
       request.region = regionNamed(optionValue(arguments, i, "--region"));
+      request.regionGiven = true;
+    } else if (writes && word == "--any-file") {
+      request.anyFile = true;
     } else if (request.action == Action::Show && word == "--values") {
       request.valuesOnly = true;
     } else if (request.action == Action::Patch && (word == "-o" || isOption(word, "--output"))) {
@@ -207,16 +239,16 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     }
   }
 
-  const std::size_t timeCount = request.action == Action::Show ? 0 : rom::kLevelCount;
+  const std::size_t timeCount = writes ? rom::kLevelCount : 0;
   if (positional.empty()) throw UsageError("no ROM file given");
   if (positional.size() != 1 + timeCount)
-    throw UsageError(timeCount == 0 ? "show takes only the ROM file"
+    throw UsageError(timeCount == 0 ? first + " takes only the ROM file"
                                     : "give the ROM file and exactly six times");
   request.romFile = positional[0];
   for (std::size_t level = 0; level < timeCount; ++level)
     request.times[level] = timeFrom(positional[1 + level]);
   if (request.action == Action::Patch && request.patchFile.empty())
-    throw UsageError("patch needs -o PATCH.ips or -o PATCH.bps");
+    request.patchFile = patchBesideRom(request.romFile, format.value_or(PatchFormat::Bps));
   request.format = format.value_or(formatForName(request.patchFile));
   return request;
 }

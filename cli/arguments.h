@@ -10,18 +10,20 @@
 
 namespace cli {
 
-enum class Action { Show, Set, Patch, Help, Version };
+enum class Action { Info, Show, Set, Patch, Help, Version };
 enum class PatchFormat { Ips, Bps };
 
 struct Request {
   Action action = Action::Help;
   std::string romFile;
   std::string region;  // the region label's name of the release
+  bool regionGiven = false;
   rom::TimeTable times{};
   std::string patchFile;  // "-" for standard output
   PatchFormat format = PatchFormat::Ips;
   bool force = false;
   bool valuesOnly = false;       // show the six times on one line
+  bool anyFile = false;          // write into a file that is not of the game's layout
   std::optional<Action> helpOn;  // help on one command, or on them all
 };
 
@@ -33,6 +35,9 @@ class UsageError : public std::runtime_error {
 
 // Reads the command line (without the program's name); raises UsageError.
 Request parseArguments(const std::vector<std::string>& arguments);
+
+// The patch written without -o: beside the ROM, named as the ROM without its extension.
+std::string patchBesideRom(const std::string& romFile, PatchFormat format);
 
 // What --help prints: the usage of one command, or of them all.
 std::string usage(std::optional<Action> command = std::nullopt);

@@ -3,16 +3,19 @@
 #include "cli/quoting.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 
+#include "cli/rom_report.h"
 #include "platform/core/exceptions.h"
 #include "platform/os/new_file.h"
 #include "platform/os/whole_file.h"
 #include "rom/bps_patch.h"
 #include "rom/ips_patch.h"
 #include "rom/region.h"
+#include "rom/rom_identity.h"
 #include "rom/time_table.h"
 
 namespace cli {
@@ -23,10 +26,12 @@ const std::string kStandardOutput = "standard output";
 // The six times as the command line holds them, in the window's place.
 class CommandLineTable : public rom::TimeTableView {
  public:
-  explicit CommandLineTable(std::string region, const rom::TimeTable& times = {})
-      : region_(std::move(region)), times_(times) {}
+  explicit CommandLineTable(std::string region, std::int64_t offset,
+                            const rom::TimeTable& times = {})
+      : region_(std::move(region)), offset_(offset), times_(times) {}
 
   std::string regionName() const override { return region_; }
+  std::optional<std::int64_t> tableOffset() const override { return offset_; }
   void clearTimes() override { times_.fill(0); }
   void enableSave() override {}
   void showTime(int level, std::uint8_t seconds) override {
@@ -41,6 +46,7 @@ class CommandLineTable : public rom::TimeTableView {
 
  private:
   std::string region_;
+  std::int64_t offset_;
   rom::TimeTable times_;
   int shown_ = 0;
 };
@@ -69,6 +75,28 @@ void print(const std::string& text) {
   onFile(kStandardOutput, [&] { platform::writeStandardOutputText(text); });
 }
 
+// What the ROM is, read whole before its table is touched; nothing for a name that is not a
+// regular file (a FIFO, a device), which is left to the file layer to report as it reads.
+std::optional<rom::RomIdentity> identify(const std::string& romFile) {
+  if (platform::outputKind(romFile) == platform::OutputKind::NotAFile) return std::nullopt;
+  const auto bytes = onFile(romFile, [&] { return platform::readWholeFile(romFile); });
+  return rom::identifyRom(bytes);
+}
+
+// Where the request's release keeps its table in this ROM.
+std::int64_t tableOffset(const Request& request, const std::optional<rom::RomIdentity>& identity) {
+  // The arguments give only the releases' labels.
+  const rom::Release& release = *rom::releaseLabelled(request.region);
+  return identity ? rom::tableOffsetIn(*identity, release) : release.tableOffset;
+}
+
+// Refuses to write into what is plainly not a ROM of the game's layout, unless asked to.
+void refuseUnlessOfLayout(const Request& request, const std::optional<rom::RomIdentity>& identity) {
+  if (request.anyFile || !identity || identity->notOfLayout.empty()) return;
+  throw UsageRefusal{shownName(request.romFile) + ": " + notOfLayoutText(*identity) +
+                     "; give --any-file to write anyway"};
+}
+
 // The first `levels` times, a line each, or on one line.
 std::string timesText(const CommandLineTable& table, int levels, bool valuesOnly) {
   std::string text;
@@ -84,9 +112,12 @@ std::string timesText(const CommandLineTable& table, int levels, bool valuesOnly
   return valuesOnly && levels > 0 ? text + '\n' : text;
 }
 
-int show(const Request& request) {
+int show(const Request& request, std::ostream& err) {
+  const auto identity = identify(request.romFile);
+  if (const std::string note = identity ? layoutNote(*identity) : ""; !note.empty())
+    err << "vellmark-cli: " << shownName(request.romFile) << ": " << note << '\n';
   rom::RomFileVariables rom;
-  CommandLineTable table(request.region);
+  CommandLineTable table(request.region, tableOffset(request, identity));
   try {
     onFile(request.romFile,
            [&] { rom::openRom(rom, request.romFile, table, rom::Access::ReadOnly); });
@@ -100,8 +131,10 @@ int show(const Request& request) {
 }
 
 int set(const Request& request) {
+  const auto identity = identify(request.romFile);
+  refuseUnlessOfLayout(request, identity);
   rom::RomFileVariables rom;
-  const CommandLineTable table(request.region, request.times);
+  const CommandLineTable table(request.region, tableOffset(request, identity), request.times);
   onFile(request.romFile, [&] {
     rom::bindRom(rom, request.romFile);
     rom::saveRom(rom, table);
@@ -134,12 +167,13 @@ bool checkPatchTarget(const Request& request) {
 
 int patch(const Request& request, std::ostream& err) {
   const bool toStandardOutput = checkPatchTarget(request);
+  const auto identity = identify(request.romFile);
+  refuseUnlessOfLayout(request, identity);
+  const auto offset = static_cast<std::uint32_t>(tableOffset(request, identity));
   rom::RomFileVariables rom;
   const auto current = onFile(request.romFile, [&] {
-    return rom::readTimeTable(rom, request.romFile, request.region, rom::Access::ReadOnly);
+    return rom::readTimeTableAt(rom, request.romFile, offset, rom::Access::ReadOnly);
   });
-  // The arguments give only the two regions' names.
-  const auto offset = static_cast<std::uint32_t>(rom::timeTableOffset(request.region).value());
   // A BPS patch carries the whole ROM's size and CRC-32, so it reads all of it.
   const auto bytes =
       request.format == PatchFormat::Bps
@@ -164,6 +198,20 @@ int patch(const Request& request, std::ostream& err) {
   return kSuccess;
 }
 
+// Every fact info gives, a "label: value" line each.
+int info(const Request& request) {
+  if (platform::outputKind(request.romFile) == platform::OutputKind::NotAFile)
+    throw UsageRefusal{shownName(request.romFile) + " is not a file; give a ROM file"};
+  const auto bytes =
+      onFile(request.romFile, [&] { return platform::readWholeFile(request.romFile); });
+  const rom::RomIdentity identity = rom::identifyRom(bytes);
+  const rom::Release& release = request.regionGiven || !identity.release
+                                    ? *rom::releaseLabelled(request.region)
+                                    : *identity.release;
+  print(romReport(bytes, identity, release));
+  return kSuccess;
+}
+
 }  // namespace
 
 int run(const Request& request, std::ostream& err) {
@@ -178,8 +226,10 @@ int run(const Request& request, std::ostream& err) {
               "Copyright (C) 2026 The Vellmark developers\n"
               "License MIT: <https://opensource.org/licenses/MIT>\n");
         return kSuccess;
+      case Action::Info:
+        return info(request);
       case Action::Show:
-        return show(request);
+        return show(request, err);
       case Action::Set:
         return set(request);
       case Action::Patch:

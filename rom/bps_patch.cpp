@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/crc32.h"
+#include "platform/os/crc32.h"
 
 namespace rom {
 namespace {

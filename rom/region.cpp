@@ -12,7 +12,11 @@ std::optional<std::int64_t> timeTableOffset(std::string_view regionName) {
 }
 
 void seekTimeTable(platform::ByteFile& file, std::string_view regionName) {
-  if (const auto offset = timeTableOffset(regionName)) {
+  seekTimeTableAt(file, timeTableOffset(regionName));
+}
+
+void seekTimeTableAt(platform::ByteFile& file, std::optional<std::int64_t> offset) {
+  if (offset) {
     file.seek(*offset);
     file.check();
   }

@@ -5,30 +5,10 @@
 #include "rom/region.h"
 
 namespace rom {
+namespace {
 
-void bindRom(RomFileVariables& rom, const std::string& fileName, Access access) {
-  rom.file.assign(fileName);
-  rom.file.reset(access);
-  rom.file.check();
-}
-
-void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view,
-             Access access) {
-  bindRom(rom, fileName, access);
-  seekTimeTable(rom.file, view.regionName());
-  view.clearTimes();
-  view.enableSave();
-  for (int level = 0; level < kLevelCount; ++level) {
-    rom.file.read(rom.readBuffer);
-    rom.file.check();
-    view.showTime(level, rom.readBuffer);
-  }
-}
-
-std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string& fileName,
-                                        std::string_view regionName, Access access) {
-  bindRom(rom, fileName, access);
-  seekTimeTable(rom.file, regionName);
+// The six bytes from where the file stands, or those before its end.
+std::vector<std::uint8_t> readTable(RomFileVariables& rom) {
   std::vector<std::uint8_t> table;
   for (int level = 0; level < kLevelCount; ++level) {
     rom.file.read(rom.readBuffer);
@@ -43,8 +23,43 @@ std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string
   return table;
 }
 
+}  // namespace
+
+void bindRom(RomFileVariables& rom, const std::string& fileName, Access access) {
+  rom.file.assign(fileName);
+  rom.file.reset(access);
+  rom.file.check();
+}
+
+void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view,
+             Access access) {
+  bindRom(rom, fileName, access);
+  seekTimeTableAt(rom.file, view.tableOffset());
+  view.clearTimes();
+  view.enableSave();
+  for (int level = 0; level < kLevelCount; ++level) {
+    rom.file.read(rom.readBuffer);
+    rom.file.check();
+    view.showTime(level, rom.readBuffer);
+  }
+}
+
+std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string& fileName,
+                                        std::string_view regionName, Access access) {
+  bindRom(rom, fileName, access);
+  seekTimeTable(rom.file, regionName);
+  return readTable(rom);
+}
+
+std::vector<std::uint8_t> readTimeTableAt(RomFileVariables& rom, const std::string& fileName,
+                                          std::int64_t offset, Access access) {
+  bindRom(rom, fileName, access);
+  seekTimeTableAt(rom.file, offset);
+  return readTable(rom);
+}
+
 void saveRom(RomFileVariables& rom, const TimeTableView& view) {
-  seekTimeTable(rom.file, view.regionName());
+  seekTimeTableAt(rom.file, view.tableOffset());
   // Every time is taken before the first byte is written.
   rom.writeBuffers = view.timesToSave();
   // Bytes written into a file deleted or replaced since it was opened would be lost unseen.

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/os/byte_file.h"
+#include "rom/region.h"
 
 namespace rom {
 
@@ -21,6 +23,8 @@ class TimeTableView {
  public:
   virtual ~TimeTableView() = default;
   virtual std::string regionName() const = 0;
+  // Where the table lies: the region's offset, or nothing for a name of neither region.
+  virtual std::optional<std::int64_t> tableOffset() const { return timeTableOffset(regionName()); }
   // Every level shows 0.
   virtual void clearTimes() = 0;
   virtual void enableSave() = 0;
@@ -52,6 +56,9 @@ void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& 
 // its end when it ends inside or before the table. Any other failure raises.
 std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string& fileName,
                                         std::string_view regionName, Access access);
+// The same, at a table's offset.
+std::vector<std::uint8_t> readTimeTableAt(RomFileVariables& rom, const std::string& fileName,
+                                          std::int64_t offset, Access access);
 
 // Writes the six times the view gives at the table of the region shown now; the view is asked
 // for them only once the file is positioned.

@@ -3,8 +3,8 @@
 #   install-deps.sh [test] [bench] [screenshot]   (building and running need none of them)
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev qt6-wayland librsvg2-bin
-          fonts-dejavu-core fonts-liberation2)
+packages=(cmake g++ make pkg-config zlib1g-dev nettle-dev qt6-base-dev libxcb1-dev qt6-wayland
+          librsvg2-bin fonts-dejavu-core fonts-liberation2)
 for group in "$@"; do
   case "$group" in
     test)
@@ -12,7 +12,7 @@ for group in "$@"; do
                  python3 xvfb x11-xserver-utils openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
                  lintian devscripts clang-format
-                 googletest g++-mingw-w64-x86-64 wine64 icoutils netpbm wixl msitools) ;;
+                 googletest g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 icoutils netpbm wixl msitools) ;;
     bench)
       packages+=(xvfb x11-xserver-utils libxcb1-dev libxcb-damage0-dev) ;;
     screenshot)

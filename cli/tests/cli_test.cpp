@@ -10,6 +10,7 @@
 
 #include "cli/tests/cli_program.h"
 #include "tests/support/oracles.h"
+#include "tests/support/rom_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/time_table.h"
@@ -20,6 +21,7 @@ using cli_program::cli;
 using testing_support::Bytes;
 using testing_support::randomBytes;
 using testing_support::readAll;
+using testing_support::romOfLayout;
 using testing_support::TempFolder;
 using testing_support::withTable;
 
@@ -45,7 +47,7 @@ TEST(Cli, SetThenShowRoundTripsAtBothOffsets) {
   TempFolder folder;
   for (const auto& [region, offset] : {std::pair{"U", kU}, std::pair{"E", kE}}) {
     SCOPED_TRACE(region);
-    const Bytes original = randomBytes(16 * 1024, 21);
+    const Bytes original = romOfLayout(21);
     const auto rom = folder.write("rom.nes", original);
     const auto set = cli({"set", rom, "--region", region, "60", "0", "255", "95", "7", "100"});
     EXPECT_EQ(set.status, 0) << set.err;
@@ -60,7 +62,7 @@ TEST(Cli, SetThenShowRoundTripsAtBothOffsets) {
 
 TEST(Cli, RegionDefaultsToU) {
   TempFolder folder;
-  const Bytes original = withTable(Bytes(16 * 1024), kU, {1, 2, 3, 4, 5, 6});
+  const Bytes original = withTable(romOfLayout(), kU, {1, 2, 3, 4, 5, 6});
   const auto rom = folder.write("rom.nes", original);
   EXPECT_EQ(cli({"show", rom}).out,
             "Level 1: 1\nLevel 2: 2\nLevel 3: 3\nLevel 4: 4\nLevel 5: 5\nLevel 6: 6\n");
@@ -71,7 +73,8 @@ TEST(Cli, RegionDefaultsToU) {
 TEST(Cli, SetOnAShortFileLengthensItAsSaveRomDoes) {
   TempFolder folder;
   const auto rom = folder.write("empty.nes", {});
-  ASSERT_EQ(cli({"set", rom, "--region", "E", "1", "2", "3", "4", "5", "6"}).status, 0);
+  ASSERT_EQ(cli({"set", rom, "--any-file", "--region", "E", "1", "2", "3", "4", "5", "6"}).status,
+            0);
   const Bytes saved = readAll(rom);
   ASSERT_EQ(saved.size(), 8999u);
   EXPECT_EQ(Bytes(saved.end() - 6, saved.end()), (Bytes{1, 2, 3, 4, 5, 6}));
@@ -91,7 +94,7 @@ TEST(Cli, PatchTurnsTheCurrentTableIntoTheGivenOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.region);
-    const Bytes original = withTable(randomBytes(16 * 1024, 5), c.offset, {60, 60, 60, 60, 60, 60});
+    const Bytes original = withTable(romOfLayout(5), c.offset, {60, 60, 60, 60, 60, 60});
     const auto rom = folder.write("rom.nes", original);
     const auto patchFile = folder.file(std::string("edit-") + c.region + ".ips");
     const auto result = cli(
@@ -104,7 +107,7 @@ TEST(Cli, PatchTurnsTheCurrentTableIntoTheGivenOne) {
 
 TEST(Cli, PatchOfAnUnchangedTableHasNoRecordsAndRefusesToOverwrite) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", withTable(Bytes(16 * 1024), kU, {1, 2, 3, 4, 5, 6}));
+  const auto rom = folder.write("rom.nes", withTable(romOfLayout(), kU, {1, 2, 3, 4, 5, 6}));
   const auto patchFile = folder.file("same.ips");
   ASSERT_EQ(cli({"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile}).status, 0);
   EXPECT_EQ(readAll(patchFile), (Bytes{'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
@@ -121,7 +124,7 @@ TEST(Cli, PatchOfAnUnchangedTableHasNoRecordsAndRefusesToOverwrite) {
 
 TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
   TempFolder folder;
-  const Bytes original = randomBytes(16 * 1024, 8);
+  const Bytes original = romOfLayout(8);
   const auto rom = folder.write("rom.nes", original);
   const auto missing = folder.file("missing.nes");
   const auto patchFile = folder.file("out.ips");
@@ -149,7 +152,9 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"set", missing, "1", "2", "3", "4", "-5", "6"}, "'-5'"},
       {{"set", rom, "1", "2", "3", "4", "5", "x6"}, "'x6'"},
       {{"set", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile}, "'-o'"},
-      {{"patch", rom, "1", "2", "3", "4", "5", "6"}, "-o PATCH.ips"},
+      {{"show", rom, "--any-file"}, "'--any-file'"},
+      {{"info", rom, "1"}, "info takes only the ROM file"},
+      {{"info", rom, "--values"}, "'--values'"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o"}, "-o needs a value"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "--outputXYZ", patchFile}, "'--outputXYZ'"},
       {{"show", rom, "--regionE"}, "'--regionE'"},
@@ -187,6 +192,12 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
   const auto shortRom = folder.write("short.nes", Bytes(9025, 1));
   const auto patchFile = folder.file("out.ips");
   const auto noFolder = folder.file("no/rom.nes");
+  // show reads any file, and says first what it is not.
+  const auto notOfLayout = [](const std::string& rom, int size) {
+    return rom + ": not a Marble Madness ROM (no iNES header, and " + std::to_string(size) +
+           " bytes, not 131072); the times shown are the bytes where the game keeps them\n" +
+           "vellmark-cli: ";
+  };
   const struct {
     std::vector<std::string> arguments;
     std::string err;
@@ -195,14 +206,18 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
       {{"show", missing}, missing + ": File not found."},
       {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
       {{"show", shortRom},
-       shortRom + ": Read beyond end of file.",
+       notOfLayout(shortRom, 9025) + shortRom + ": Read beyond end of file.",
        "Level 1: 1\nLevel 2: 1\nLevel 3: 1\n"},
-      {{"show", shortRom, "--values"}, shortRom + ": Read beyond end of file.", "1 1 1\n"},
+      {{"show", shortRom, "--values"},
+       notOfLayout(shortRom, 9025) + shortRom + ": Read beyond end of file.",
+       "1 1 1\n"},
       {{"show", folder.write("tiny.nes", Bytes(10, 1))},
-       folder.file("tiny.nes") + ": Read beyond end of file."},
+       notOfLayout(folder.file("tiny.nes"), 10) + folder.file("tiny.nes") +
+           ": Read beyond end of file."},
       {{"patch", missing, "1", "2", "3", "4", "5", "6", "-o", patchFile},
        missing + ": File not found."},
-      {{"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", folder.file("no/out.ips")},
+      {{"patch", shortRom, "--any-file", "1", "2", "3", "4", "5", "6", "-o",
+        folder.file("no/out.ips")},
        folder.file("no/out.ips") + ": Invalid filename."},
   };
   for (const auto& c : cases) {
@@ -219,7 +234,7 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
 
 TEST(Cli, PatchNeverReplacesTheRomItself) {
   TempFolder folder;
-  const Bytes original = randomBytes(16 * 1024, 3);
+  const Bytes original = romOfLayout(3);
   const auto rom = folder.write("rom.nes", original);
   const auto result = cli({"patch", rom, "1", "2", "3", "4", "5", "6", "-o", rom, "--force"});
   EXPECT_EQ(result.status, 2);
@@ -274,7 +289,7 @@ TEST(Cli, HelpAndVersion) {
 
 TEST(Cli, OptionsTakeEachOfTheirForms) {
   TempFolder folder;
-  const Bytes original = withTable(randomBytes(16 * 1024, 7), kU, {1, 2, 3, 4, 5, 6});
+  const Bytes original = withTable(romOfLayout(7), kU, {1, 2, 3, 4, 5, 6});
   const auto dashed = folder.write("-rom.nes", original);  // a name that looks like an option
   const Bytes patch{'P', 'A', 'T', 'C', 'H', 0x00, 0x23, 0x3E, 0x00, 0x01, 9, 'E', 'O', 'F'};
   const struct {
@@ -305,8 +320,8 @@ TEST(Cli, OptionsTakeEachOfTheirForms) {
 TEST(Cli, ShowValuesPrintsWhatSetTakes) {
   TempFolder folder;
   const auto from =
-      folder.write("from.nes", withTable(randomBytes(16 * 1024, 2), kE, {60, 55, 70, 80, 90, 255}));
-  const Bytes other = randomBytes(16 * 1024, 4);
+      folder.write("from.nes", withTable(romOfLayout(2), kE, {60, 55, 70, 80, 90, 255}));
+  const Bytes other = romOfLayout(4);
   const auto to = folder.write("to.nes", other);
   const auto shown = cli({"show", "--values", from, "--region", "E"});
   ASSERT_EQ(shown.status, 0) << shown.err;
@@ -326,9 +341,11 @@ TEST(Cli, PatchGivesTheFileThatSetGives) {
     const Bytes original = randomBytes(size, 9);
     const auto rom = folder.write("rom.nes", original);
     const auto patchFile = folder.file("edit.ips");
-    ASSERT_EQ(cli({"patch", rom, "10", "20", "30", "40", "50", "60", "-o", patchFile}).status, 0);
+    ASSERT_EQ(cli({"patch", rom, "--any-file", "10", "20", "30", "40", "50", "60", "-o", patchFile})
+                  .status,
+              0);
     EXPECT_EQ(readAll(rom), original);
-    const auto set = cli({"set", rom, "10", "20", "30", "40", "50", "60"});
+    const auto set = cli({"set", rom, "--any-file", "10", "20", "30", "40", "50", "60"});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(applyIps(original, readAll(patchFile)), readAll(rom));
   }
@@ -337,7 +354,7 @@ TEST(Cli, PatchGivesTheFileThatSetGives) {
 // Standard output may be the ROM itself, by the shell's redirection: the patch must not go in.
 TEST(Cli, APatchIsNeverWrittenIntoTheRomThroughStandardOutput) {
   TempFolder folder;
-  const Bytes original = randomBytes(16 * 1024, 12);
+  const Bytes original = romOfLayout(12);
   const auto rom = folder.write("rom.nes", original);
   for (const bool append : {true, false}) {
     SCOPED_TRACE(append ? "appended" : "from its start");
@@ -353,7 +370,7 @@ TEST(Cli, APatchIsNeverWrittenIntoTheRomThroughStandardOutput) {
 // A folder is no file to put a patch in, with or without --force, and nothing goes into it.
 TEST(Cli, PatchRefusesAFolderAsItsOutput) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 1));
+  const auto rom = folder.write("rom.nes", romOfLayout(1));
   const auto subfolder = folder.file("sub");
   std::filesystem::create_directory(subfolder);
   for (const bool force : {false, true}) {

@@ -9,6 +9,7 @@
 #include "cli/tests/cli_program.h"
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
+#include "tests/support/rom_images.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -63,11 +64,12 @@ TEST(PatchFormat, ABpsPatchGivesWhatSetGives) {
       for (auto& time : times) values >> time;
     }
     const auto patchFile = folder.file("edit.bps");
-    const auto made = cli(patchArguments(rom, c.region, times, {"-o", patchFile, "--force"}));
+    const auto made =
+        cli(patchArguments(rom, c.region, times, {"-o", patchFile, "--force", "--any-file"}));
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(readAll(rom), original);  // only read
     const auto copy = folder.write("copy.nes", original);
-    std::vector<std::string> set{"set", copy, "--region", c.region};
+    std::vector<std::string> set{"set", copy, "--any-file", "--region", c.region};
     set.insert(set.end(), times.begin(), times.end());
     ASSERT_EQ(cli(set).status, 0);
     const auto applied = applyBps(original, readAll(patchFile));
@@ -94,7 +96,7 @@ TEST(PatchFormat, ABpsPatchIsRefusedOnAnotherRom) {
 // The name chooses unless --format does; standard output needs --format for BPS.
 TEST(PatchFormat, TheNameOrFormatChooses) {
   TempFolder folder;
-  const Bytes original = randomBytes(16 * 1024, 3);
+  const Bytes original = testing_support::romOfLayout(3);
   const auto rom = folder.write("rom.nes", original);
   const struct {
     std::vector<std::string> output;

@@ -6,6 +6,8 @@ set(VELLMARK_MAN_PAGES OFF)
 set(VELLMARK_SHELL_COMPLETION OFF)
 set(VELLMARK_CHANGELOG OFF)
 set(VELLMARK_PACKAGE_GENERATOR ZIP)
+# zlib linked into each program, as the rest of the run-time is: no zlib1.dll beside them.
+set(ZLIB_USE_STATIC_LIBS ON)
 set(VELLMARK_LICENSE_DESTINATION .)
 set(VELLMARK_LICENSE_NAME LICENSE.txt)
 # The text files with Windows' line endings, for Notepad and the like.

@@ -8,7 +8,8 @@ platform/os/<system>/ or platform/window/<backend>/, and only those folders incl
 toolkit headers. The rest include the standard library and the layers below them: core sees
 only the standard library, rom/ sees core and the byte file, edit/ sees only core. Tests and
 the benchmark are free to reach into whatever they test. C++ and Objective-C++ (.mm) files are
-read, and #import counts as #include.
+read, and #import counts as #include. The file layer's CRC-32 is zlib's, the one library it
+includes outside its backends.
 """
 import argparse
 import pathlib
@@ -23,6 +24,9 @@ iterator limits list map memory mutex new numeric optional ostream queue random 
 set span sstream stack stdexcept streambuf string string_view system_error thread tuple
 type_traits typeinfo unordered_map unordered_set utility variant vector
 """.split())
+
+# Headers of a library, by the file that may include them.
+LIBRARIES = {"platform/os/crc32.cpp": {"zlib.h"}}
 
 SOURCE_SUFFIXES = (".h", ".cpp", ".mm")
 CORE = re.compile(r"^platform/core/[^/]+$")
@@ -53,7 +57,7 @@ class Layers:
             (os_backend, [CORE, OS, OWN_FOLDER]),
             (window_backend, [CORE, OS, WINDOW, OWN_FOLDER,
                               re.compile(r"^platform/os/win32/wide_text\.h$")]),
-            (re.compile(r"^rom/"), [CORE, re.compile(r"^platform/os/(byte_file|file_backend)\.h$"),
+            (re.compile(r"^rom/"), [CORE, re.compile(r"^platform/os/(byte_file|file_backend|crc32)\.h$"),
                                     re.compile(r"^rom/")]),
             (re.compile(r"^edit/"), [CORE, re.compile(r"^edit/")]),
             (re.compile(r"^cli/"), [CORE, OS, re.compile(r"^rom/"), re.compile(r"^cli/")]),
@@ -94,7 +98,8 @@ def check(root, layers):
             kind, header = match.groups()
             where = f"{path}:{number}: {kind}{header}"
             if kind == "<":
-                if header not in STANDARD and not layers.backend.search(path):
+                if (header not in STANDARD and not layers.backend.search(path) and
+                        header not in LIBRARIES.get(path, ())):
                     faults.append(f"{where}: a system or toolkit header outside a backend")
                 continue
             ok = any(header.startswith(own_folder) if rule is OWN_FOLDER else rule.search(header)

@@ -12,9 +12,11 @@
 
 namespace testing_support {
 
-// CRC-32 bit by bit, the slow way, so as not to share the program's table.
-inline std::uint32_t bitwiseCrc32(const std::uint8_t* bytes, std::size_t size) {
-  std::uint32_t crc = 0xFFFFFFFF;
+// CRC-32 bit by bit, the slow way, so as not to share the program's table; `previous`
+// continues a CRC over more bytes.
+inline std::uint32_t bitwiseCrc32(const std::uint8_t* bytes, std::size_t size,
+                                  std::uint32_t previous = 0) {
+  std::uint32_t crc = ~previous;
   for (std::size_t i = 0; i < size; ++i) {
     crc ^= bytes[i];
     for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;

@@ -73,28 +73,34 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
   const auto sixReads = repeated("read(FD, DATA, 1) = 1", 6);
   const auto sixWrites = repeated("write(FD, DATA, 1) = 1", 6);
   const auto close = std::vector<std::string>{"close(FD) = 0"};
+  // vellmark-cli reads the whole ROM once, to know what it is, before it touches its table.
+  const std::string openToKnow = "openat(AT_FDCWD, ROM, O_RDONLY|O_CLOEXEC) = FD";
+  const auto readWhole =
+      std::vector<std::string>{"read(FD, DATA..., 65536) = 16384", "read(FD, DATA, 65536) = 0"} +
+      close;
   // Save ROM makes sure the file still has a name before it writes.
   const auto stillNamed = std::vector<std::string>{
       "newfstatat(FD, DATA, {st_mode=S_IFREG|0644, st_size=16384, ...}, AT_EMPTY_PATH) = 0"};
   const struct {
     const char* what;
     std::vector<std::string> command;  // ROM stands for the file's path
-    std::string open;
+    std::vector<std::string> opens;
     std::vector<std::string> calls;
   } cases[] = {
       // The window never closes the ROM file; the system releases it when the program ends.
       {"Open ROM then Save ROM in the window",
        {ROM_SESSION, "ROM"},
-       openForWriting,
+       {openForWriting},
        seekU + sixReads + seekU + stillNamed + sixWrites},
       {"vellmark-cli show",
        {VELLMARK_CLI, "show", "ROM", "--region", "E"},
-       openForReading,
-       seekE + sixReads + close},
+       {openToKnow, openForReading},
+       readWhole + seekE + sixReads + close},
+      // The ROM here is not of the game's layout, which set refuses without --any-file.
       {"vellmark-cli set",
-       {VELLMARK_CLI, "set", "ROM", "1", "2", "3", "4", "5", "6"},
-       openForWriting,
-       seekU + stillNamed + sixWrites + close},
+       {VELLMARK_CLI, "set", "ROM", "--any-file", "1", "2", "3", "4", "5", "6"},
+       {openToKnow, openForWriting},
+       readWhole + seekU + stillNamed + sixWrites + close},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,7 +113,7 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
     const auto result = testing_support::runProgram(STRACE, arguments);
     ASSERT_EQ(result.status, 0) << result.err;
     const Trace trace = traceOf(log, rom);
-    EXPECT_EQ(trace.opens, std::vector<std::string>{c.open});
+    EXPECT_EQ(trace.opens, c.opens);
     EXPECT_EQ(trace.onDescriptor, c.calls);
   }
 }

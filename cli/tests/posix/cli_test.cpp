@@ -18,6 +18,7 @@
 #include "cli/tests/folder_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/oracles.h"
+#include "tests/support/rom_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/time_table.h"
@@ -27,6 +28,7 @@ namespace {
 using testing_support::Bytes;
 using testing_support::randomBytes;
 using testing_support::readAll;
+using testing_support::romOfLayout;
 using testing_support::runProgram;
 using testing_support::TempFolder;
 using testing_support::withTable;
@@ -71,7 +73,7 @@ TEST(Cli, MessagesSendTheTerminalOnlyText) {
 
 TEST(Cli, ShowReportsAnOutputThatCannotBeWritten) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024));
+  const auto rom = folder.write("rom.nes", romOfLayout());
   const auto full = fullDevice(folder);
   for (const char* option : {"--values", "--region=U"}) {
     SCOPED_TRACE(option);
@@ -100,7 +102,7 @@ TEST(Cli, SetOnAFullDiskSaysDiskFull) {
 TEST(Cli, ShowAndPatchOnlyReadTheRom) {
   TempFolder folder;
   std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-  const Bytes original = withTable(randomBytes(16 * 1024, 6), kU, {1, 2, 3, 4, 5, 6});
+  const Bytes original = withTable(romOfLayout(6), kU, {1, 2, 3, 4, 5, 6});
   const auto rom = folder.write("readonly.nes", original);
   std::filesystem::permissions(rom, std::filesystem::perms::owner_read |
                                         std::filesystem::perms::group_read |
@@ -128,7 +130,7 @@ TEST(Cli, ShowAndPatchOnlyReadTheRom) {
 TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
   TempFolder folder;
   const auto rom =
-      folder.write("rom.nes", withTable(randomBytes(16 * 1024, 1), kU, {1, 2, 3, 4, 5, 6}));
+      folder.write("rom.nes", withTable(romOfLayout(1), kU, {1, 2, 3, 4, 5, 6}));
   const auto old = folder.write("old.ips", {'o', 'l', 'd'});
   const std::vector<std::string> patchTo{"patch", rom, "9", "9",       "9",
                                          "9",     "9", "9", "--force", "-o"};
@@ -176,7 +178,7 @@ TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
 // a name for standard output is standard output.
 TEST(Cli, PatchWritesThroughLinksAndNeverReplacesThem) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 2));
+  const auto rom = folder.write("rom.nes", romOfLayout(2));
   const auto patches = folder.file("patches");
   std::filesystem::create_directory(patches);
   const auto old = folder.write("patches/old.ips", {'o', 'l', 'd'});
@@ -221,7 +223,7 @@ TEST(Cli, PatchWritesThroughLinksAndNeverReplacesThem) {
 // Any name the system takes for the patch works, however close to the longest path.
 TEST(Cli, PatchTakesThePathsTheSystemTakes) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 3));
+  const auto rom = folder.write("rom.nes", romOfLayout(3));
   // A short name in a folder as deep as a path allows: a temporary name beside it by its full
   // path would be longer than any path.
   const std::string name = "p.ips";
@@ -241,7 +243,7 @@ TEST(Cli, PatchTakesThePathsTheSystemTakes) {
 
 TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 1));
+  const auto rom = folder.write("rom.nes", romOfLayout(1));
   const auto fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const auto device = fullDevice(folder);
@@ -263,7 +265,7 @@ TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
 TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
   TempFolder folder;
   const auto rom =
-      folder.write("rom.nes", withTable(randomBytes(16 * 1024, 1), kE, {1, 2, 3, 4, 5, 6}));
+      folder.write("rom.nes", withTable(romOfLayout(1), kE, {1, 2, 3, 4, 5, 6}));
   const std::vector<std::string> arguments{"patch", rom, "--region", "E", "1",  "2",
                                            "3",     "4", "5",        "7", "-o", "-"};
   const auto piped = cli(arguments);
@@ -284,8 +286,9 @@ TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
 TEST(Cli, WritesPastTheFileSizeLimitFailWithAMessage) {
   TempFolder folder;
   const auto rom = folder.write("empty.nes", {});
-  const auto result = runProgram(VELLMARK_CLI, {"set", rom, "1", "2", "3", "4", "5", "6"},
-                                 [] { return lowerFileSizeLimit(kU + 2); });
+  const auto result =
+      runProgram(VELLMARK_CLI, {"set", rom, "--any-file", "1", "2", "3", "4", "5", "6"},
+                 [] { return lowerFileSizeLimit(kU + 2); });
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "vellmark-cli: " + rom + ": I/O error 27.\n");
   const Bytes written = readAll(rom);
@@ -297,7 +300,7 @@ TEST(Cli, WritesPastTheFileSizeLimitFailWithAMessage) {
 // the program prints there, or be read as its input.
 TEST(Cli, NoRomEverLandsOnAClosedStandardDescriptor) {
   TempFolder folder;
-  const Bytes original = withTable(randomBytes(16 * 1024, 3), kU, {1, 2, 3, 4, 5, 6});
+  const Bytes original = withTable(romOfLayout(3), kU, {1, 2, 3, 4, 5, 6});
   const auto rom = folder.write("rom.nes", original);
   const auto fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -360,7 +363,7 @@ TEST(Cli, AFifoAsTheRomIsRefusedAtOnce) {
 // without --force.
 TEST(Cli, PatchNeverReplacesWithoutRenameNoReplace) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 4));
+  const auto rom = folder.write("rom.nes", romOfLayout(4));
   const auto patchFile = folder.file("new.ips");
   const auto run = [&] {
     return runProgram(STRACE,
@@ -383,7 +386,7 @@ TEST(Cli, PatchNeverReplacesWithoutRenameNoReplace) {
 // not put in place: the old patch stays, and no hidden file is left.
 TEST(Cli, APatchTheDiskCouldNotKeepIsNotPutInPlace) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", randomBytes(16 * 1024, 4));
+  const auto rom = folder.write("rom.nes", romOfLayout(4));
   const auto patchFile = folder.write("old.ips", {'o', 'l', 'd'});
   const auto result =
       runProgram(STRACE,
@@ -422,7 +425,7 @@ TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.injection);
     TempFolder folder;
-    const Bytes original = randomBytes(16 * 1024, 5);
+    const Bytes original = romOfLayout(5);
     const auto rom = folder.write("rom.nes", original);
     std::vector<std::string> arguments{
         "-qq",        "-o",      "/dev/null", "-P", rom, "-e", std::string("inject=") + c.injection,

@@ -17,6 +17,7 @@
 
 #include "cli/tests/folder_names.h"
 #include "tests/support/oracles.h"
+#include "tests/support/rom_images.h"
 #include "tests/support/temp_folder.h"
 
 #ifdef STRACE
@@ -81,7 +82,7 @@ TEST(CliSignals, AnEndingSignalLeavesTheOldPatchAndNoTemporaryFile) {
   std::vector<Run> runs(std::size(cases));
   for (std::size_t i = 0; i < runs.size(); ++i) {
     auto& run = runs[i];
-    const auto rom = run.folder.write("rom.nes", testing_support::randomBytes(16 * 1024, 4));
+    const auto rom = run.folder.write("rom.nes", testing_support::romOfLayout(4));
     std::vector<std::string> arguments{"patch", rom, "9", "9",  "9",
                                        "9",     "9", "9", "-o", run.folder.file("out.ips")};
     if (cases[i].existing) {

@@ -13,6 +13,7 @@
 #include "platform/os/win32/wide_text.h"
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
+#include "tests/support/rom_images.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/time_table.h"
 
@@ -25,14 +26,15 @@ using testing_support::TempFolder;
 
 constexpr std::size_t kU = testing_support::kTableOffsetU;
 
-Bytes withTable(std::size_t size, const Bytes& table) {
-  return testing_support::withTable(Bytes(size, 0xAA), kU, table);
+// A headered ROM of the game's layout, with the table given.
+Bytes withTable(const Bytes& table) {
+  return testing_support::withTable(
+      testing_support::joined(testing_support::inesHeader(), Bytes(128 * 1024, 0xAA)), kU, table);
 }
 
 TEST(CliOnWindows, ShowSetAndPatchWithAUnicodeName) {
   TempFolder folder;
-  const auto rom =
-      folder.write("caf\xC3\xA9 \xE2\x98\x85.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6}));
+  const auto rom = folder.write("caf\xC3\xA9 \xE2\x98\x85.nes", withTable({1, 2, 3, 4, 5, 6}));
   const auto shown = cli({"show", rom, "--values"});
   EXPECT_EQ(shown.status, 0u) << shown.err;
   EXPECT_EQ(shown.out, "1 2 3 4 5 6\r\n");
@@ -56,7 +58,7 @@ TEST(CliOnWindows, ShowSetAndPatchWithAUnicodeName) {
   EXPECT_EQ(cli({"show", rom}).out,
             "Level 1: 60\r\nLevel 2: 0\r\nLevel 3: 255\r\nLevel 4: 95\r\nLevel 5: 7\r\nLevel 6: "
             "100\r\n");
-  EXPECT_EQ(readAll(rom), withTable(16 * 1024, {60, 0, 255, 95, 7, 100}));
+  EXPECT_EQ(readAll(rom), withTable({60, 0, 255, 95, 7, 100}));
 }
 
 // The whole ROM read through its UTF-16 name: the patch applies to it and to no other ROM.
@@ -84,7 +86,7 @@ TEST(CliOnWindows, FailuresNameTheFile) {
   const auto missing = folder.file("missing.nes");
   const auto noFolder = folder.file("none\\rom.nes");
   const auto unicode = folder.file("caf\xC3\xA9 \xE2\x98\x85.nes");
-  const auto readOnly = folder.write("readonly.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6}));
+  const auto readOnly = folder.write("readonly.nes", withTable({1, 2, 3, 4, 5, 6}));
   SetFileAttributesW(platform::win32::wide(readOnly).value().c_str(), FILE_ATTRIBUTE_READONLY);
   const struct {
     std::vector<std::string> arguments;
@@ -123,12 +125,12 @@ TEST(CliOnWindows, TextLinesEndInCrLfAndAPatchStaysBinary) {
   const auto usage = cli({"frobnicate"});
   EXPECT_EQ(usage.status, 2u);
   EXPECT_EQ(usage.err,
-            "vellmark-cli: 'frobnicate' is not a command: use show, set or patch\r\n"
+            "vellmark-cli: 'frobnicate' is not a command: use info, show, set or patch\r\n"
             "Try 'vellmark-cli --help' for more information.\r\n");
 
   TempFolder folder;
   // A time of 10 puts an LF byte into the patch.
-  const auto rom = folder.write("rom.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6}));
+  const auto rom = folder.write("rom.nes", withTable({1, 2, 3, 4, 5, 6}));
   const auto patch =
       cli({"patch", rom, "10", "2", "3", "4", "5", "6", "-o", "-", "--format", "ips"});
   EXPECT_EQ(patch.status, 0u) << patch.err;
@@ -141,7 +143,7 @@ TEST(CliOnWindows, TextLinesEndInCrLfAndAPatchStaysBinary) {
 // refuses a device, with and without --force, and nothing is made for them.
 TEST(CliOnWindows, PatchRefusesADeviceAsNotAFile) {
   TempFolder folder;
-  const auto rom = folder.write("rom.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6}));
+  const auto rom = folder.write("rom.nes", withTable({1, 2, 3, 4, 5, 6}));
   // nul.txt is NUL to Wine and to Windows 10.
   for (const std::string& device : std::vector<std::string>{
            "NUL", "nul", "CON", "COM1", "AUX", "nul.txt", "c:\\dir\\con", "NUL  ", "nul.", "Con . ",
@@ -175,14 +177,14 @@ TEST(CliOnWindows, NamesLongerThan260Characters) {
   std::filesystem::create_directories(deep);
   const std::string rom = testing_support::toUtf8(deep / "rom.nes");
   ASSERT_GT(rom.size(), 260u);
-  std::filesystem::copy_file(folder.write("short.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6})),
+  std::filesystem::copy_file(folder.write("short.nes", withTable({1, 2, 3, 4, 5, 6})),
                              deep / "rom.nes");
   const auto shown = cli({"show", rom, "--values"});
   EXPECT_EQ(shown.status, 0u) << shown.err;
   EXPECT_EQ(shown.out, "1 2 3 4 5 6\r\n");
   const auto set = cli({"set", rom, "60", "55", "70", "80", "90", "95"});
   EXPECT_EQ(set.status, 0u) << set.err;
-  EXPECT_EQ(readAll(rom), withTable(16 * 1024, {60, 55, 70, 80, 90, 95}));
+  EXPECT_EQ(readAll(rom), withTable({60, 55, 70, 80, 90, 95}));
   const std::string patchFile = testing_support::toUtf8(deep / "edit.ips");
   const auto patched = cli({"patch", rom, "9", "55", "70", "80", "90", "95", "-o", patchFile});
   EXPECT_EQ(patched.status, 0u) << patched.err;

@@ -14,6 +14,7 @@
 #include "cli/tests/win32/cli_process.h"
 #include "platform/os/win32/wide_text.h"
 #include "tests/support/oracles.h"
+#include "tests/support/rom_images.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(OnAConsole, AConsoleEventLeavesTheOldPatchAndNoTemporaryFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    const auto rom = folder.write("rom.nes", testing_support::randomBytes(16 * 1024, 4));
+    const auto rom = folder.write("rom.nes", testing_support::romOfLayout(4));
     const auto patchFile = folder.write("out.ips", old);
     bool generated = false;
     std::vector<std::string> whenHeld;

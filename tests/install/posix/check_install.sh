@@ -69,4 +69,6 @@ complete_line() {
   fail "completion of region values"
 complete_line vellmark-cli patch game.nes --f | grep -qx -- --force || fail "completion of --force"
 complete_line vellmark-cli show game.nes --v | grep -qx -- --values || fail "completion of --values"
+complete_line vellmark-cli set game.nes --a | grep -qx -- --any-file || fail "completion of --any-file"
+complete_line vellmark-cli i | grep -qx info || fail "completion of info"
 echo "install: every file in place and valid"

@@ -1,4 +1,4 @@
-#include "platform/core/crc32.h"
+#include "platform/os/crc32.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,17 @@ TEST(Crc32, GivesTheKnownCheckValues) {
   EXPECT_EQ(platform::crc32(std::vector<std::uint8_t>(32, 0)), 0x190A55ADu);
 }
 
-TEST(Crc32, ContinuesOverMoreBytes) {
+TEST(Crc32, GivesTheSameValueOverAnySplitOfTheBytes) {
   const auto whole = bytesOf("123456789");
   const std::span<const std::uint8_t> all(whole);
-  EXPECT_EQ(platform::crc32(all.subspan(4), platform::crc32(all.first(4))), 0xCBF43926u);
+  for (std::size_t split = 0; split <= all.size(); ++split) {
+    platform::Crc32 crc;
+    crc.update(all.first(split));
+    crc.update(all.subspan(split));
+    EXPECT_EQ(crc.value(), 0xCBF43926u) << "split at " << split;
+  }
+  platform::Crc32 untouched;
+  EXPECT_EQ(untouched.value(), 0u);
 }
 
 }  // namespace

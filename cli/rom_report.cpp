@@ -1,0 +1,102 @@
+#include "cli/rom_report.h"
+
+#include <cstdio>
+
+#include "platform/os/crc32.h"
+#include "platform/os/digest.h"
+#include "rom/time_table.h"
+
+namespace cli {
+namespace {
+
+const std::string kHeaderlessTable = "its table lies 16 bytes earlier";
+
+std::string hexText(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  for (const std::uint8_t byte : bytes) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02X", byte);
+    text += pair;
+  }
+  return text;
+}
+
+std::string line(const std::string& label, const std::string& value) {
+  return label + ": " + value + '\n';
+}
+
+std::string sizeText(std::int64_t bytes) { return std::to_string(bytes) + " bytes"; }
+
+std::string hashLines(std::span<const std::uint8_t> bytes, const std::string& which) {
+  const std::uint32_t crc = platform::crc32(bytes);
+  const std::uint8_t crcBytes[] = {
+      static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
+      static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
+  return line("CRC-32" + which, hexText(crcBytes)) +
+         line("MD5" + which, hexText(platform::md5(bytes))) +
+         line("SHA-1" + which, hexText(platform::sha1(bytes)));
+}
+
+std::string cartridgeLines(const rom::RomIdentity& identity, std::size_t fileSize) {
+  const auto& header = identity.header;
+  if (!header) {
+    const std::string unknown = "unknown (no header)";
+    return line("header", identity.headerless ? "none (a headerless ROM: " + kHeaderlessTable + ")"
+                                              : "none") +
+           line("mapper", unknown) +
+           line("program ROM", identity.headerless ? sizeText(static_cast<std::int64_t>(fileSize)) +
+                                                         " (the whole file)"
+                                                   : unknown) +
+           line("character ROM", unknown);
+  }
+  return line("header", std::string(rom::headerKindName(header->kind))) +
+         line("mapper", std::to_string(header->mapper)) +
+         line("program ROM", sizeText(header->programRomSize)) +
+         line("character ROM",
+              header->characterRomSize == 0 ? "none" : sizeText(header->characterRomSize)) +
+         (header->trainer ? line("trainer", "512 bytes") : "");
+}
+
+std::string releaseText(const rom::RomIdentity& identity) {
+  if (identity.release) return std::string(identity.release->dumpName);
+  if (identity.notOfLayout.empty())
+    return "the game's layout, not a known dump (edited, or another mapper-7 game)";
+  return "not a Marble Madness ROM: " + identity.notOfLayout;
+}
+
+std::string timeLines(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
+                      const rom::Release& release) {
+  const std::int64_t offset = rom::tableOffsetIn(identity, release);
+  std::string text =
+      line("time table", std::string(release.label) + ", bytes " + std::to_string(offset) + " to " +
+                             std::to_string(offset + rom::kLevelCount - 1));
+  for (int level = 0; level < rom::kLevelCount; ++level) {
+    const auto at = static_cast<std::size_t>(offset + level);
+    text += line("Level " + std::to_string(level + 1),
+                 at < file.size() ? std::to_string(file[at]) : "past the end of the file");
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string notOfLayoutText(const rom::RomIdentity& identity) {
+  return "not a Marble Madness ROM (" + identity.notOfLayout + ")";
+}
+
+std::string layoutNote(const rom::RomIdentity& identity) {
+  if (!identity.notOfLayout.empty())
+    return notOfLayoutText(identity) + "; the times shown are the bytes where the game keeps them";
+  if (identity.headerless) return "a headerless ROM: " + kHeaderlessTable;
+  return {};
+}
+
+std::string romReport(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
+                      const rom::Release& release) {
+  std::string text = line("size", sizeText(static_cast<std::int64_t>(file.size()))) +
+                     cartridgeLines(identity, file.size()) + hashLines(file, "");
+  if (identity.header) text += hashLines(file.subspan(rom::kINesHeaderSize), " without header");
+  return text + line("release", releaseText(identity)) + timeLines(file, identity, release);
+}
+
+}  // namespace cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "rom/releases.h"
+#include "rom/rom_identity.h"
+
+namespace cli {
+
+// "not a Marble Madness ROM (why)", for a file not of the game's layout.
+std::string notOfLayoutText(const rom::RomIdentity& identity);
+
+// The line show adds about the ROM: that it is not of the layout, or headerless; else nothing.
+std::string layoutNote(const rom::RomIdentity& identity);
+
+// What info prints of a ROM: its size, header, mapper and ROM sizes, hashes, release and the
+// times at the release's table, a "label: value" line each.
+std::string romReport(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
+                      const rom::Release& release);
+
+}  // namespace cli

@@ -1,0 +1,404 @@
+// What vellmark-cli knows of a ROM before it writes: info's report, the refusal of files that
+// are not of the game's layout, headerless ROMs, and the patch beside its ROM. The same cases on
+// every system.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "cli/tests/cli_program.h"
+#include "tests/support/bps_reader.h"
+#include "tests/support/oracles.h"
+#include "tests/support/rom_images.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/time_table.h"
+
+namespace {
+
+using cli_program::cli;
+using testing_support::Bytes;
+using testing_support::inesHeader;
+using testing_support::joined;
+using testing_support::kCleanCrc32E;
+using testing_support::kCleanCrc32U;
+using testing_support::kTableOffsetE;
+using testing_support::kTableOffsetU;
+using testing_support::programWithCrc32;
+using testing_support::randomBytes;
+using testing_support::readAll;
+using testing_support::TempFolder;
+using testing_support::withTable;
+
+const std::array<std::uint8_t, 9> kDiskDude{'D', 'i', 's', 'k', 'D', 'u', 'd', 'e', '!'};
+// NES 2.0's mark in byte 7; nothing in bytes 8 to 15.
+const std::array<std::uint8_t, 9> kNes2{0x08};
+
+// info's lines as label and value.
+std::map<std::string, std::string> fields(const std::string& report) {
+  std::map<std::string, std::string> values;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    const auto colon = line.find(": ");
+    values[line.substr(0, colon)] = colon == std::string::npos ? "" : line.substr(colon + 2);
+  }
+  return values;
+}
+
+// A zip archive holding one file, stored: local header, data, central directory, end record.
+Bytes storedZip(const std::string& name, const Bytes& data) {
+  const auto little = [](Bytes& to, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) to.push_back(static_cast<std::uint8_t>(value >> 8 * i));
+  };
+  const std::uint32_t crc = testing_support::bitwiseCrc32(data.data(), data.size());
+  const auto size = static_cast<std::uint32_t>(data.size());
+  const auto nameSize = static_cast<std::uint32_t>(name.size());
+  Bytes zip;
+  little(zip, 0x04034B50, 4);
+  for (const auto& [value, width] : {std::pair{20u, 2},
+                                     {0u, 2},
+                                     {0u, 2},
+                                     {0u, 4},
+                                     {crc, 4},
+                                     {size, 4},
+                                     {size, 4},
+                                     {nameSize, 2},
+                                     {0u, 2}})
+    little(zip, value, width);
+  zip.insert(zip.end(), name.begin(), name.end());
+  zip.insert(zip.end(), data.begin(), data.end());
+  const auto directory = static_cast<std::uint32_t>(zip.size());
+  little(zip, 0x02014B50, 4);
+  for (const auto& [value, width] : {std::pair{20u, 2},
+                                     {20u, 2},
+                                     {0u, 2},
+                                     {0u, 2},
+                                     {0u, 4},
+                                     {crc, 4},
+                                     {size, 4},
+                                     {size, 4},
+                                     {nameSize, 2},
+                                     {0u, 2},
+                                     {0u, 2},
+                                     {0u, 2},
+                                     {0u, 2},
+                                     {0u, 4},
+                                     {0u, 4}})
+    little(zip, value, width);
+  zip.insert(zip.end(), name.begin(), name.end());
+  const auto directorySize = static_cast<std::uint32_t>(zip.size()) - directory;
+  little(zip, 0x06054B50, 4);
+  for (const auto& [value, width] :
+       {std::pair{0u, 2}, {0u, 2}, {1u, 2}, {1u, 2}, {directorySize, 4}, {directory, 4}, {0u, 2}})
+    little(zip, value, width);
+  return zip;
+}
+
+std::vector<std::string> withTimes(std::vector<std::string> arguments) {
+  arguments.insert(arguments.end(), {"60", "55", "70", "80", "90", "95"});
+  return arguments;
+}
+
+TEST(RomInfo, ReportsACleanDumpHeaderedAndHeaderless) {
+  TempFolder folder;
+  const Bytes program = programWithCrc32(kCleanCrc32U, 11);
+  const auto headered = folder.write("headered.nes", joined(inesHeader(), program));
+  const auto headerless = folder.write("headerless.nes", program);
+  const auto withHeader = cli({"info", headered});
+  const auto without = cli({"info", headerless});
+  ASSERT_EQ(withHeader.status, 0) << withHeader.err;
+  ASSERT_EQ(without.status, 0) << without.err;
+  EXPECT_EQ(withHeader.err + without.err, "");
+  const auto times = [&](std::size_t offset) {
+    std::string lines;
+    for (int level = 0; level < 6; ++level)
+      lines += "Level " + std::to_string(level + 1) + ": " +
+               std::to_string(program[offset + level]) + "\n";
+    return lines;
+  };
+  const auto one = fields(withHeader.out), other = fields(without.out);
+  EXPECT_EQ(withHeader.out,
+            "size: 131088 bytes\n"
+            "header: iNES\n"
+            "mapper: 7\n"
+            "program ROM: 131072 bytes\n"
+            "character ROM: none\n"
+            "CRC-32: " +
+                one.at("CRC-32") +
+                "\n"
+                "MD5: " +
+                one.at("MD5") +
+                "\n"
+                "SHA-1: " +
+                one.at("SHA-1") +
+                "\n"
+                "CRC-32 without header: 09874777\n"
+                "MD5 without header: " +
+                other.at("MD5") +
+                "\n"
+                "SHA-1 without header: " +
+                other.at("SHA-1") +
+                "\n"
+                "release: Marble Madness (USA)\n"
+                "time table: Marble Madness (U), bytes 9022 to 9027\n" +
+                times(kTableOffsetU - 16));
+  EXPECT_EQ(without.out,
+            "size: 131072 bytes\n"
+            "header: none (a headerless ROM: its table lies 16 bytes earlier)\n"
+            "mapper: unknown (no header)\n"
+            "program ROM: 131072 bytes (the whole file)\n"
+            "character ROM: unknown (no header)\n"
+            "CRC-32: 09874777\n"
+            "MD5: " +
+                other.at("MD5") +
+                "\n"
+                "SHA-1: " +
+                other.at("SHA-1") +
+                "\n"
+                "release: Marble Madness (USA)\n"
+                "time table: Marble Madness (U), bytes 9006 to 9011\n" +
+                times(kTableOffsetU - 16));
+  // The whole file's hashes are not the program ROM's.
+  EXPECT_NE(one.at("SHA-1"), other.at("SHA-1"));
+  EXPECT_NE(one.at("CRC-32"), "09874777");
+}
+
+// The published values of "abc", through the whole program.
+TEST(RomInfo, HashesAreTheLibrariesPublishedValues) {
+  TempFolder folder;
+  const auto report = cli({"info", folder.write("abc.txt", {'a', 'b', 'c'})});
+  ASSERT_EQ(report.status, 0) << report.err;
+  const auto values = fields(report.out);
+  EXPECT_EQ(values.at("CRC-32"), "352441C2");
+  EXPECT_EQ(values.at("MD5"), "900150983CD24FB0D6963F7D28E17F72");
+  EXPECT_EQ(values.at("SHA-1"), "A9993E364706816ABA3E25717850C26C9CD0D89D");
+  EXPECT_EQ(values.count("SHA-1 without header"), 0u);
+  // Three bytes hold no table: what is missing is said, not made up.
+  EXPECT_EQ(values.at("Level 1"), "past the end of the file");
+}
+
+TEST(RomInfo, TellsTheHeaderAndTheRelease) {
+  const Bytes cleanU = programWithCrc32(kCleanCrc32U, 12);
+  const Bytes cleanE = programWithCrc32(kCleanCrc32E, 13);
+  const Bytes edited = withTable(cleanU, kTableOffsetU - 16, {1, 2, 3, 4, 5, 6});
+  const std::string notKnown =
+      "the game's layout, not a known dump (edited, or another mapper-7 game)";
+  const struct {
+    const char* name;
+    Bytes file;
+    std::vector<std::string> options;
+    std::map<std::string, std::string> expected;
+  } cases[] = {
+      {"old.nes",
+       joined(inesHeader(7, 8, 0, kDiskDude), cleanU),
+       {},
+       {{"header", "iNES, old (bytes 7 to 15 ignored)"},
+        {"mapper", "7"},
+        {"release", "Marble Madness (USA)"}}},
+      {"nes2.nes",
+       joined(inesHeader(7, 8, 0, kNes2), cleanE),
+       {},
+       {{"header", "NES 2.0"},
+        {"release", "Marble Madness (Europe)"},
+        {"time table", "Marble Madness (E), bytes 8993 to 8998"},
+        {"Level 1", std::to_string(cleanE[kTableOffsetE - 16])}}},
+      {"headerless-e.nes",
+       cleanE,
+       {},
+       {{"time table", "Marble Madness (E), bytes 8977 to 8982"},
+        {"Level 6", std::to_string(cleanE[kTableOffsetE - 16 + 5])}}},
+      // Asked for, the other release's table.
+      {"asked.nes",
+       joined(inesHeader(), cleanE),
+       {"--region", "U"},
+       {{"release", "Marble Madness (Europe)"},
+        {"time table", "Marble Madness (U), bytes 9022 to 9027"}}},
+      {"edited.nes",
+       joined(inesHeader(), edited),
+       {},
+       {{"release", notKnown}, {"Level 1", "1"}, {"Level 6", "6"}}},
+      {"edited-headerless.nes", edited, {"--region=U"}, {{"release", notKnown}, {"Level 3", "3"}}},
+      {"mmc3.nes",
+       joined(inesHeader(4, 8, 16), randomBytes(256 * 1024, 14)),
+       {},
+       {{"mapper", "4"},
+        {"program ROM", "131072 bytes"},
+        {"character ROM", "131072 bytes"},
+        {"release", "not a Marble Madness ROM: mapper 4, not 7"}}},
+      {"notes.txt",
+       {'h', 'e', 'l', 'l', 'o', '\n'},
+       {},
+       {{"header", "none"},
+        {"size", "6 bytes"},
+        {"release", "not a Marble Madness ROM: no iNES header, and 6 bytes, not 131072"}}},
+      {"game.zip",
+       storedZip("game.nes", joined(inesHeader(), cleanU)),
+       {},
+       {{"header", "none"},
+        {"release", "not a Marble Madness ROM: a zip archive: unpack the ROM from it first"}}},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments{"info", folder.write(c.name, c.file)};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const auto report = cli(arguments);
+    ASSERT_EQ(report.status, 0) << report.err;
+    const auto values = fields(report.out);
+    for (const auto& [label, value] : c.expected) EXPECT_EQ(values.at(label), value) << label;
+  }
+}
+
+// set and patch refuse, with one line and exit 2, what is plainly not a ROM of the game's
+// layout, and touch nothing; --any-file writes as the window does; show still shows.
+TEST(RomLayout, SetAndPatchRefuseWhatIsNotOfTheLayout) {
+  const Bytes program = randomBytes(128 * 1024, 14);
+  const Bytes rom = joined(inesHeader(), program);
+  const struct {
+    const char* name;
+    Bytes file;
+    std::string why;
+  } cases[] = {
+      {"random.nes", randomBytes(16 * 1024, 15), "no iNES header, and 16384 bytes, not 131072"},
+      {"notes.txt", {'h', 'e', 'l', 'l', 'o', '\n'}, "no iNES header, and 6 bytes, not 131072"},
+      {"game.zip", storedZip("game.nes", rom), "a zip archive: unpack the ROM from it first"},
+      {"mmc1.nes", joined(inesHeader(1), program), "mapper 1, not 7"},
+      {"large.nes", joined(inesHeader(7, 16), joined(program, program)),
+       "262144 bytes of program ROM, not 131072"},
+      {"cut.nes", Bytes(rom.begin(), rom.begin() + 9028),
+       "the file ends inside its program ROM (9028 bytes, not 131088)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const auto file = folder.write(c.name, c.file);
+    const std::string refusal = "vellmark-cli: " + file + ": not a Marble Madness ROM (" + c.why +
+                                "); give --any-file to write anyway\n";
+    const auto set = cli(withTimes({"set", file}));
+    EXPECT_EQ(set.status, 2);
+    EXPECT_EQ(set.err, refusal);
+    const auto patch = cli(withTimes({"patch", file, "-o", folder.file("edit.ips")}));
+    EXPECT_EQ(patch.status, 2);
+    EXPECT_EQ(patch.err, refusal);
+    EXPECT_EQ(readAll(file), c.file);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("edit.ips")));
+
+    const auto shown = cli({"show", file, "--values"});
+    EXPECT_EQ(shown.err.rfind("vellmark-cli: " + file + ": not a Marble Madness ROM (" + c.why +
+                                  "); the times shown are the bytes where the game keeps them\n",
+                              0),
+              0u)
+        << shown.err;
+
+    // Anyway: the six bytes at the table, the file lengthened where it is short.
+    const auto forced = cli(withTimes({"set", file, "--any-file"}));
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    Bytes expected = c.file;
+    if (expected.size() < kTableOffsetU + 6) expected.resize(kTableOffsetU + 6);
+    EXPECT_EQ(readAll(file), withTable(expected, kTableOffsetU, {60, 55, 70, 80, 90, 95}));
+  }
+}
+
+// A headerless ROM keeps each table 16 bytes earlier: show, set and patch find it there, for
+// both releases, and say so; the same ROM with its header has the table where the window reads.
+TEST(RomLayout, AHeaderlessRomHasItsTableSixteenBytesEarlier) {
+  for (const auto& [region, offset] : {std::pair{"U", kTableOffsetU}, {"E", kTableOffsetE}}) {
+    SCOPED_TRACE(region);
+    TempFolder folder;
+    const Bytes program = withTable(randomBytes(128 * 1024, 16), offset - 16, {1, 2, 3, 4, 5, 6});
+    const auto headerless = folder.write("headerless.nes", program);
+    const auto headered = folder.write("headered.nes", joined(inesHeader(), program));
+    for (const auto& rom : {headerless, headered}) {
+      SCOPED_TRACE(rom);
+      const auto shown = cli({"show", rom, "--region", region, "--values"});
+      EXPECT_EQ(shown.status, 0) << shown.err;
+      EXPECT_EQ(shown.out, "1 2 3 4 5 6\n");
+      EXPECT_EQ(shown.err, rom == headerless ? "vellmark-cli: " + rom +
+                                                   ": a headerless ROM: its table lies 16 bytes "
+                                                   "earlier\n"
+                                             : "");
+    }
+    const auto patch =
+        cli(withTimes({"patch", headerless, "--region", region, "-o", folder.file("edit.ips")}));
+    EXPECT_EQ(patch.status, 0) << patch.err;
+    const auto at = offset - 16;
+    const Bytes ips{'P',
+                    'A',
+                    'T',
+                    'C',
+                    'H',
+                    0,
+                    static_cast<std::uint8_t>(at >> 8),
+                    static_cast<std::uint8_t>(at),
+                    0,
+                    6,
+                    60,
+                    55,
+                    70,
+                    80,
+                    90,
+                    95,
+                    'E',
+                    'O',
+                    'F'};
+    EXPECT_EQ(readAll(folder.file("edit.ips")), ips);
+    const auto set = cli(withTimes({"set", headerless, "--region", region}));
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(readAll(headerless), withTable(program, at, {60, 55, 70, 80, 90, 95}));
+  }
+}
+
+// A BPS patch names the whole file, header included; an IPS patch only the six bytes.
+TEST(RomLayout, ABpsPatchRefusesACopyWithAnotherHeader) {
+  TempFolder folder;
+  const Bytes program = randomBytes(128 * 1024, 17);
+  const Bytes rom = joined(inesHeader(), program);
+  const Bytes otherHeader = joined(inesHeader(7, 8, 0, kDiskDude), program);
+  const auto file = folder.write("rom.nes", rom);
+  ASSERT_EQ(cli(withTimes({"patch", file, "-o", folder.file("edit.bps")})).status, 0);
+  ASSERT_EQ(cli(withTimes({"patch", file, "-o", folder.file("edit.ips")})).status, 0);
+  const Bytes bps = readAll(folder.file("edit.bps"));
+  ASSERT_TRUE(testing_support::applyBps(rom, bps).target);
+  EXPECT_EQ(testing_support::applyBps(otherHeader, bps).refusal, "the source has another CRC-32");
+  const Bytes ips = readAll(folder.file("edit.ips"));
+  EXPECT_EQ(ips.size(), 5u + 5u + 6u + 3u);  // one record of the six bytes, wherever the header
+}
+
+// Without -o the patch is NAME.bps beside the ROM, the name emulators look for; an existing one
+// needs --force.
+TEST(RomLayout, APatchWithoutAnOutputGoesBesideTheRom) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "v1.2");
+  const Bytes rom = testing_support::romOfLayout(18);
+  const struct {
+    const char* rom;
+    std::vector<std::string> options;
+    const char* patch;
+    const char* marker;
+  } cases[] = {
+      {"Marble Madness (USA).nes", {}, "Marble Madness (USA).bps", "BPS1"},
+      {"v1.2/game", {}, "v1.2/game.bps", "BPS1"},
+      {"two.dots.nes", {}, "two.dots.bps", "BPS1"},
+      {"ips.nes", {"--format", "ips"}, "ips.ips", "PATCH"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rom);
+    const auto file = folder.write(c.rom, rom);
+    auto arguments = withTimes({"patch", file});
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const auto made = cli(arguments);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const Bytes patch = readAll(folder.file(c.patch));
+    const std::string marker(c.marker);
+    EXPECT_EQ(std::string(patch.begin(), patch.begin() + static_cast<long>(marker.size())), marker);
+    const auto again = cli(arguments);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err,
+              "vellmark-cli: " + folder.file(c.patch) + " exists; give --force to replace it\n");
+    arguments.push_back("--force");
+    EXPECT_EQ(cli(arguments).status, 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "rom/ines_header.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace rom {
+namespace {
+
+constexpr std::int64_t kProgramBank = 16 * 1024, kCharacterBank = 8 * 1024;
+
+// NES 2.0 sizes: a 12-bit count of banks, or, when the high nibble is 0xF, 2^E × (2M + 1) bytes.
+std::int64_t nes2Size(std::uint8_t low, std::uint8_t highNibble, std::int64_t bank) {
+  if (highNibble != 0xF) return (std::int64_t{highNibble} << 8 | low) * bank;
+  const int exponent = low >> 2;
+  const std::int64_t multiplier = (low & 3) * 2 + 1;
+  return exponent > 40 ? std::numeric_limits<std::int64_t>::max()
+                       : (std::int64_t{1} << exponent) * multiplier;
+}
+
+}  // namespace
+
+std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file) {
+  if (file.size() < kINesHeaderSize || !std::equal(file.begin(), file.begin() + 4, "NES\x1A"))
+    return std::nullopt;
+  const auto byte = [&](std::size_t at) { return file[at]; };
+  INesHeader header{HeaderKind::OldINes, byte(6) >> 4, byte(4) * kProgramBank,
+                    byte(5) * kCharacterBank, (byte(6) & 0x04) != 0};
+  const int version = byte(7) & 0x0C;
+  if (version == 0x08) {
+    const std::int64_t program = nes2Size(byte(4), byte(9) & 0x0F, kProgramBank);
+    const std::int64_t character = nes2Size(byte(5), byte(9) >> 4, kCharacterBank);
+    const std::int64_t room =
+        static_cast<std::int64_t>(file.size() - kINesHeaderSize) - (header.trainer ? 512 : 0);
+    if (program <= room && character <= room - program) {
+      header.kind = HeaderKind::Nes2;
+      header.mapper |= (byte(7) & 0xF0) | (byte(8) & 0x0F) << 8;
+      header.programRomSize = program;
+      header.characterRomSize = character;
+      return header;
+    }
+  }
+  // Bytes 12 to 15 are zero in a true iNES header; anything else there, or another version in
+  // byte 7, is the mark of an old tool's junk, and emulators then ignore byte 7 too.
+  if (version == 0x00 &&
+      std::all_of(file.begin() + 12, file.begin() + 16, [](std::uint8_t b) { return b == 0; })) {
+    header.kind = HeaderKind::INes;
+    header.mapper |= byte(7) & 0xF0;
+  }
+  return header;
+}
+
+std::string_view headerKindName(HeaderKind kind) {
+  switch (kind) {
+    case HeaderKind::INes:
+      return "iNES";
+    case HeaderKind::Nes2:
+      return "NES 2.0";
+    case HeaderKind::OldINes:
+      break;
+  }
+  return "iNES, old (bytes 7 to 15 ignored)";
+}
+
+}  // namespace rom

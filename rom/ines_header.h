@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace rom {
+
+inline constexpr std::size_t kINesHeaderSize = 16;
+
+enum class HeaderKind {
+  INes,
+  Nes2,
+  // An iNES header whose bytes 7 to 15 hold junk ("DiskDude!" and the like): emulators read
+  // only bytes 4 to 6 of it.
+  OldINes,
+};
+
+// What an iNES or NES 2.0 header says of the cartridge, read as emulators read it.
+struct INesHeader {
+  HeaderKind kind;
+  int mapper;
+  std::int64_t programRomSize;    // bytes
+  std::int64_t characterRomSize;  // bytes; none for a board with character RAM
+  bool trainer;                   // 512 bytes between the header and the program ROM
+};
+
+// The header a file starts with; nothing when it does not start with "NES" and 0x1A. The whole
+// file is given: a NES 2.0 mark is believed only when the sizes it gives fit in the file.
+std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file);
+
+// "iNES", "NES 2.0" or "iNES, old (bytes 7 to 15 ignored)".
+std::string_view headerKindName(HeaderKind kind);
+
+}  // namespace rom

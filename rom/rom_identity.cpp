@@ -1,0 +1,67 @@
+#include "rom/rom_identity.h"
+
+#include <algorithm>
+
+#include "platform/os/crc32.h"
+
+namespace rom {
+namespace {
+
+constexpr std::int64_t kTrainerSize = 512;
+
+std::string bytesText(std::int64_t count) { return std::to_string(count) + " bytes"; }
+
+bool isZipArchive(std::span<const std::uint8_t> file) {
+  return file.size() >= 4 && std::equal(file.begin(), file.begin() + 4, "PK\x03\x04");
+}
+
+// Why a header does not describe the game's cartridge, or nothing when it does.
+std::string headerMismatch(const INesHeader& header, std::size_t fileSize) {
+  if (header.mapper != kGameMapper)
+    return "mapper " + std::to_string(header.mapper) + ", not " + std::to_string(kGameMapper);
+  if (header.programRomSize != kGameProgramRomSize)
+    return bytesText(header.programRomSize) + " of program ROM, not " +
+           std::to_string(kGameProgramRomSize);
+  if (header.characterRomSize != 0)
+    return bytesText(header.characterRomSize) + " of character ROM, not none";
+  if (header.trainer) return "a trainer before its program ROM";
+  if (fileSize < kINesHeaderSize + kGameProgramRomSize)
+    return "the file ends inside its program ROM (" +
+           bytesText(static_cast<std::int64_t>(fileSize)) + ", not " +
+           std::to_string(kINesHeaderSize + kGameProgramRomSize) + ")";
+  return {};
+}
+
+}  // namespace
+
+RomIdentity identifyRom(std::span<const std::uint8_t> file) {
+  RomIdentity identity;
+  identity.header = readINesHeader(file);
+  identity.programOffset = identity.header ? kINesHeaderSize : 0;
+  identity.headerless =
+      !identity.header && file.size() == static_cast<std::size_t>(kGameProgramRomSize);
+  // A clean dump's program ROM is the game's, whatever a header says of it.
+  if (file.size() >= identity.programOffset + kGameProgramRomSize) {
+    const std::uint32_t crc =
+        platform::crc32(file.subspan(identity.programOffset, kGameProgramRomSize));
+    for (const Release& release : kReleases)
+      if (release.programCrc32 == crc) identity.release = &release;
+  }
+  if (identity.release || identity.headerless) return identity;
+  if (identity.header)
+    identity.notOfLayout = headerMismatch(*identity.header, file.size());
+  else if (isZipArchive(file))
+    identity.notOfLayout = "a zip archive: unpack the ROM from it first";
+  else
+    identity.notOfLayout = "no iNES header, and " +
+                           bytesText(static_cast<std::int64_t>(file.size())) + ", not " +
+                           std::to_string(kGameProgramRomSize);
+  return identity;
+}
+
+std::int64_t tableOffsetIn(const RomIdentity& identity, const Release& release) {
+  return identity.headerless ? release.tableOffset - static_cast<std::int64_t>(kINesHeaderSize)
+                             : release.tableOffset;
+}
+
+}  // namespace rom

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "rom/ines_header.h"
+#include "rom/releases.h"
+
+namespace rom {
+
+// The game's cartridge: mapper 7 (AxROM), 128 KiB of program ROM, character RAM only.
+inline constexpr int kGameMapper = 7;
+inline constexpr std::int64_t kGameProgramRomSize = 128 * 1024;
+
+// What a file is, as far as the time tables care.
+struct RomIdentity {
+  std::optional<INesHeader> header;
+  // No header and exactly the program ROM's size: every table lies a header's size earlier.
+  bool headerless = false;
+  // Empty when the file is of the game's layout; otherwise why it is not.
+  std::string notOfLayout;
+  // Where the program ROM lies in the file: after the header, if there is one.
+  std::size_t programOffset = 0;
+  // The clean dump whose program ROM this file holds, whatever its header's bytes.
+  const Release* release = nullptr;
+};
+
+RomIdentity identifyRom(std::span<const std::uint8_t> file);
+
+// Where the release's time table lies in this file: where the release's table says for a headered
+// file (or any file not of the layout), a header's size earlier in a headerless one.
+std::int64_t tableOffsetIn(const RomIdentity& identity, const Release& release);
+
+}  // namespace rom
