@@ -1,7 +1,6 @@
 #include "cli/arguments.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -33,18 +32,23 @@ std::uint8_t timeFrom(const std::string& text) {
   return static_cast<std::uint8_t>(value);
 }
 
-PatchFormat formatNamed(const std::string& name) {
-  if (name == "ips") return PatchFormat::Ips;
-  if (name == "bps") return PatchFormat::Bps;
-  throw UsageError(quotedWord(name) + " is not a patch format: use ips or bps");
+const rom::PatchFormat* formatNamed(const std::string& name) {
+  if (const rom::PatchFormat* format = rom::patchFormatNamed(name)) return format;
+  throw UsageError(quotedWord(name) + " is not a patch format: use " +
+                   rom::patchFormatNames(" or "));
 }
 
-// A name ending in ".bps", in any case, asks for BPS; any other stays IPS.
-PatchFormat formatForName(const std::string& fileName) {
-  std::string end = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : "";
-  std::transform(end.begin(), end.end(), end.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return end == ".bps" ? PatchFormat::Bps : PatchFormat::Ips;
+// The help's texts with the patch formats of the table in their places.
+std::string withFormats(std::string text) {
+  const std::pair<std::string, std::string> places[] = {
+      {"{formats}", rom::patchFormatNames("|")},
+      {"{extensions}", rom::patchFormatExtensions(" or ")},
+      {"{first}", std::string(rom::patchFormats().front().name)},
+  };
+  for (const auto& [place, value] : places)
+    for (auto at = text.find(place); at != std::string::npos; at = text.find(place, at))
+      text.replace(at, place.size(), value);
+  return text;
 }
 
 // An option that takes a value is given once: a second would silently win.
@@ -93,13 +97,14 @@ const CommandHelp kCommands[] = {
      "  --region U|E         the release the ROM holds: U (the default) or E\n"},
     {Action::Patch,
      "patch ROM [--region U|E] T1 T2 T3 T4 T5 T6 -o PATCH\n"
-     "                          [--format ips|bps] [--force]",
-     "Writes the change as a patch and leaves the ROM untouched: BPS for a name\n"
-     "ending in .bps (a BPS patch checks that it is applied to this very ROM), IPS\n"
-     "otherwise.",
+     "                          [--format {formats}] [--force]",
+     "Writes the change as a patch and leaves the ROM untouched, in the format its\n"
+     "name ends in ({extensions}) or --format names; on standard output {first}\n"
+     "unless --format names another. A BPS patch checks that it is applied to this\n"
+     "very ROM, which must be a file.",
      "  --region U|E         the release the ROM holds: U (the default) or E\n"
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
-     "  --format ips|bps     the patch's format, whatever its name\n"
+     "  --format {formats}     the patch's format, whatever its name\n"
      "  --force              replace the patch file if it exists\n"},
 };
 
@@ -120,30 +125,31 @@ std::string usage(std::optional<Action> command) {
         std::string(text.empty() ? "Usage: " : "       ") + "vellmark-cli " + each.synopsis + "\n";
   }
   if (one)
-    return text + "\n" + one->description + "\n\n" + one->options +
-           "  -h, --help           show this help\n";
-  return text +
-         "       vellmark-cli help [COMMAND]\n"
-         "       vellmark-cli -h|--help | -V|--version\n"
-         "\n"
-         "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
-         "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
-         "untouched. Times are seconds, 0 to 255.\n"
-         "\n"
-         "  --region U|E         the release the ROM holds: U (the default) or E\n"
-         "  --values             (show) the six times on one line, as set takes them\n"
-         "  -o, --output PATCH   (patch) the patch file to write; - for standard output\n"
-         "  --format ips|bps     (patch) the patch's format; by default BPS for a name\n"
-         "                       ending in .bps, IPS otherwise\n"
-         "  --force              (patch) replace the patch file if it exists\n"
-         "  --                   end of options: every later word is a name or a time\n"
-         "  -h, --help           show this help; COMMAND --help shows that command's\n"
-         "  -V, --version        show the version\n"
-         "\n"
-         "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad\n"
-         "usage.\n"
-         "\n"
-         "Home page: <" VELLMARK_HOME_PAGE ">\n";
+    return withFormats(text + "\n" + one->description + "\n\n" + one->options +
+                       "  -h, --help           show this help\n");
+  return withFormats(
+      text +
+      "       vellmark-cli help [COMMAND]\n"
+      "       vellmark-cli -h|--help | -V|--version\n"
+      "\n"
+      "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
+      "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
+      "untouched. Times are seconds, 0 to 255.\n"
+      "\n"
+      "  --region U|E         the release the ROM holds: U (the default) or E\n"
+      "  --values             (show) the six times on one line, as set takes them\n"
+      "  -o, --output PATCH   (patch) the patch file to write; - for standard output\n"
+      "  --format {formats}     (patch) the patch's format; by default the one its\n"
+      "                       name ends in ({extensions}), {first} on standard output\n"
+      "  --force              (patch) replace the patch file if it exists\n"
+      "  --                   end of options: every later word is a name or a time\n"
+      "  -h, --help           show this help; COMMAND --help shows that command's\n"
+      "  -V, --version        show the version\n"
+      "\n"
+      "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad\n"
+      "usage.\n"
+      "\n"
+      "Home page: <" VELLMARK_HOME_PAGE ">\n");
 }
 
 Request parseArguments(const std::vector<std::string>& arguments) {
@@ -170,7 +176,6 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   request.region = std::string(rom::kRegionU);
 
   std::vector<std::string> positional;
-  std::optional<PatchFormat> format;
   bool regionGiven = false, patchGiven = false, formatGiven = false;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -195,7 +200,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
       if (request.patchFile.empty()) throw UsageError("the patch file's name is empty");
     } else if (request.action == Action::Patch && isOption(word, "--format")) {
       once(formatGiven, "--format");
-      format = formatNamed(optionValue(arguments, i, "--format"));
+      request.format = formatNamed(optionValue(arguments, i, "--format"));
     } else if (request.action == Action::Patch && word == "--force") {
       request.force = true;
     } else if (isNegativeNumber(word)) {
@@ -216,8 +221,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   for (std::size_t level = 0; level < timeCount; ++level)
     request.times[level] = timeFrom(positional[1 + level]);
   if (request.action == Action::Patch && request.patchFile.empty())
-    throw UsageError("patch needs -o PATCH.ips or -o PATCH.bps");
-  request.format = format.value_or(formatForName(request.patchFile));
+    throw UsageError("patch needs -o PATCH" + rom::patchFormatExtensions(" or -o PATCH"));
   return request;
 }
 

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "rom/patch_formats.h"
 #include "rom/time_table.h"
 
 namespace cli {
 
 enum class Action { Show, Set, Patch, Help, Version };
-enum class PatchFormat { Ips, Bps };
 
 struct Request {
   Action action = Action::Help;
   std::string romFile;
   std::string region;  // the region label's name of the release
   rom::TimeTable times{};
-  std::string patchFile;  // "-" for standard output
-  PatchFormat format = PatchFormat::Ips;
+  std::string patchFile;                     // "-" for standard output
+  const rom::PatchFormat* format = nullptr;  // --format's; none: the patch file's name tells
   bool force = false;
   bool valuesOnly = false;       // show the six times on one line
   std::optional<Action> helpOn;  // help on one command, or on them all

@@ -9,9 +9,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/os/new_file.h"
-#include "platform/os/whole_file.h"
-#include "rom/bps_patch.h"
-#include "rom/ips_patch.h"
+#include "rom/patch_formats.h"
 #include "rom/region.h"
 #include "rom/time_table.h"
 
@@ -132,21 +130,49 @@ bool checkPatchTarget(const Request& request) {
   return false;
 }
 
+// The format --format names, or the one the patch file's name ends in; standard output takes
+// the first unless --format names another.
+const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOutput) {
+  if (request.format) return *request.format;
+  if (toStandardOutput) return rom::patchFormats().front();
+  if (const rom::PatchFormat* format = rom::patchFormatOfFile(request.patchFile)) return *format;
+  throw UsageRefusal{"cannot tell the patch format from " + shownName(request.patchFile) +
+                     ": end it in " + rom::patchFormatExtensions(" or ") + ", or give --format " +
+                     rom::patchFormatNames("|")};
+}
+
+// A format that reads the whole ROM must know where it ends: a device or a pipe never tells.
+void refuseRomThatIsNotAFile(const std::string& romFile,
+                             const platform::file_backend::FileState& opened) {
+  if (!opened.regular)
+    throw UsageRefusal{shownName(romFile) +
+                       " is not a file; this patch format reads the whole ROM"};
+}
+
 int patch(const Request& request, std::ostream& err) {
   const bool toStandardOutput = checkPatchTarget(request);
+  const rom::PatchFormat& format = patchFormatOf(request, toStandardOutput);
   rom::RomFileVariables rom;
-  const auto current = onFile(request.romFile, [&] {
-    return rom::readTimeTable(rom, request.romFile, request.region, rom::Access::ReadOnly);
+  // One open of the ROM for all that is read of it: its table, and the whole ROM where the format
+  // needs it, so that both are of the same file.
+  const auto opened = onFile(request.romFile, [&] {
+    rom::bindRom(rom, request.romFile, rom::Access::ReadOnly);
+    const auto state = rom.file.state();
+    rom.file.check();
+    return state;
   });
+  if (format.needsWholeRom) refuseRomThatIsNotAFile(request.romFile, opened);
+  const auto current =
+      onFile(request.romFile, [&] { return rom::readTimeTable(rom, request.region); });
   // The arguments give only the two regions' names.
   const auto offset = static_cast<std::uint32_t>(rom::timeTableOffset(request.region).value());
-  // A BPS patch carries the whole ROM's size and CRC-32, so it reads all of it.
-  const auto bytes =
-      request.format == PatchFormat::Bps
-          ? rom::bpsPatch(
-                onFile(request.romFile, [&] { return platform::readWholeFile(request.romFile); }),
-                request.times, offset)
-          : rom::ipsPatch(current, request.times, offset);
+  const auto bytes = onFile(request.romFile, [&] {
+    try {
+      return format.write({rom.file, opened, current, request.times, offset});
+    } catch (const rom::RomChanged& changed) {
+      throw FileFailure{request.romFile, changed.what()};
+    }
+  });
   if (toStandardOutput) {
     // A patch is bytes: no line end in it is a line end.
     onFile(kStandardOutput,

@@ -94,7 +94,8 @@ TEST(PatchFormat, ABpsPatchIsRefusedOnAnotherRom) {
   EXPECT_EQ(applyBps(other, readAll(patchFile)).refusal, "the source has another CRC-32");
 }
 
-// The name chooses unless --format does; standard output needs --format for BPS.
+// The name's extension chooses unless --format does; a name with neither is refused, since
+// the patch would be of a format its name does not say; standard output takes IPS unless told.
 TEST(PatchFormat, TheNameOrFormatChooses) {
   TempFolder folder;
   const Bytes original = randomBytes(16 * 1024, 3);
@@ -107,9 +108,10 @@ TEST(PatchFormat, TheNameOrFormatChooses) {
       {{"-o", folder.file("a.bps")}, "a.bps", "BPS1"},
       {{"-o", folder.file("b.BPS")}, "b.BPS", "BPS1"},
       {{"-o", folder.file("c.ips")}, "c.ips", "PATCH"},
-      {{"-o", folder.file("d.patch")}, "d.patch", "PATCH"},
+      {{"-o", folder.file("d.Ips")}, "d.Ips", "PATCH"},
       {{"-o", folder.file("e.bps"), "--format", "ips"}, "e.bps", "PATCH"},
       {{"-o", folder.file("f.ips"), "--format=bps"}, "f.ips", "BPS1"},
+      {{"-o", folder.file("g.patch"), "--format", "bps"}, "g.patch", "BPS1"},
       {{"-o", "-", "--format", "bps"}, nullptr, "BPS1"},
       {{"-o", "-"}, nullptr, "PATCH"},
   };
@@ -127,10 +129,19 @@ TEST(PatchFormat, TheNameOrFormatChooses) {
     }
   }
   const auto bad =
-      cli(patchArguments(rom, "U", kTimes, {"-o", folder.file("g.bps"), "--format", "ups"}));
+      cli(patchArguments(rom, "U", kTimes, {"-o", folder.file("h.bps"), "--format", "ups"}));
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.err.rfind("vellmark-cli: 'ups' is not a patch format", 0), 0u) << bad.err;
-  EXPECT_FALSE(std::filesystem::exists(folder.file("g.bps")));
+  EXPECT_EQ(bad.err.rfind("vellmark-cli: 'ups' is not a patch format: use ips or bps\n", 0), 0u)
+      << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.file("h.bps")));
+  for (const std::string name : {"x.ups", "x.patch", "x", "x.bps.bak"}) {
+    SCOPED_TRACE(name);
+    const auto unknown = cli(patchArguments(rom, "U", kTimes, {"-o", folder.file(name)}));
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "vellmark-cli: cannot tell the patch format from " + folder.file(name) +
+                               ": end it in .ips or .bps, or give --format ips|bps\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file(name)));
+  }
 }
 
 }  // namespace
