@@ -1,7 +1,6 @@
 #include "cli/arguments.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -35,18 +34,23 @@ std::uint8_t timeFrom(const std::string& text) {
   return static_cast<std::uint8_t>(value);
 }
 
-PatchFormat formatNamed(const std::string& name) {
-  if (name == "ips") return PatchFormat::Ips;
-  if (name == "bps") return PatchFormat::Bps;
-  throw UsageError(quotedWord(name) + " is not a patch format: use ips or bps");
+const rom::PatchFormat* formatNamed(const std::string& name) {
+  if (const rom::PatchFormat* format = rom::patchFormatNamed(name)) return format;
+  throw UsageError(quotedWord(name) + " is not a patch format: use " +
+                   rom::patchFormatNames(" or "));
 }
 
-// A name ending in ".bps", in any case, asks for BPS; any other stays IPS.
-PatchFormat formatForName(const std::string& fileName) {
-  std::string end = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : "";
-  std::transform(end.begin(), end.end(), end.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return end == ".bps" ? PatchFormat::Bps : PatchFormat::Ips;
+// The help's texts with the patch formats of the table in their places.
+std::string withFormats(std::string text) {
+  const std::pair<std::string, std::string> places[] = {
+      {"{formats}", rom::patchFormatNames("|")},
+      {"{extensions}", rom::patchFormatExtensions(" or ")},
+      {"{first}", std::string(rom::patchFormats().front().name)},
+  };
+  for (const auto& [place, value] : places)
+    for (auto at = text.find(place); at != std::string::npos; at = text.find(place, at))
+      text.replace(at, place.size(), value);
+  return text;
 }
 
 // An option that takes a value is given once: a second would silently win.
@@ -97,6 +101,19 @@ const CommandHelp kCommands[] = {
      "  --any-file           write into any file, lengthening a short one\n"},
     {Action::Patch,
      "patch ROM [--region U|E] [--any-file] T1 T2 T3 T4 T5 T6\n"
+     "                          [-o PATCH] [--format {formats}] [--force]",
+     "Writes the change as a patch and leaves the ROM untouched, in the format its\n"
+     "name ends in ({extensions}) or --format names; on standard output {first}\n"
+     "unless --format names another; without -o, NAME.bps beside the ROM NAME.nes.\n"
+     "A BPS patch names the whole file, header included, so it refuses a copy with\n"
+     "another header; it reads the whole ROM, which must be a file. An IPS patch of\n"
+     "the six bytes applies whatever the header.",
+     "  --region U|E         the release the ROM holds: U (the default) or E\n"
+     "  --any-file           patch any file, as set --any-file writes it\n"
+     "  --region U|E         the release the ROM holds: U (the default) or E\n"
+     "  --any-file           write into any file, lengthening a short one\n"},
+    {Action::Patch,
+     "patch ROM [--region U|E] [--any-file] T1 T2 T3 T4 T5 T6\n"
      "                          [-o PATCH] [--format ips|bps] [--force]",
      "Writes the change as a patch and leaves the ROM untouched: BPS for a name\n"
      "ending in .bps, IPS otherwise; without -o, NAME.bps beside the ROM NAME.nes.\n"
@@ -105,7 +122,7 @@ const CommandHelp kCommands[] = {
      "  --region U|E         the release the ROM holds: U (the default) or E\n"
      "  --any-file           patch any file, as set --any-file writes it\n"
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
-     "  --format ips|bps     the patch's format, whatever its name\n"
+     "  --format {formats}     the patch's format, whatever its name\n"
      "  --force              replace the patch file if it exists\n"},
     {Action::Info, "info ROM [--region U|E]",
      "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header\n"
@@ -123,11 +140,11 @@ const CommandHelp* helpOf(Action action) {
 
 }  // namespace
 
-std::string patchBesideRom(const std::string& romFile, PatchFormat format) {
+std::string patchBesideRom(const std::string& romFile, const rom::PatchFormat& format) {
   std::string name = platform::fileNameOf(romFile);
   // A name that only starts with a dot has no extension.
   if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-  return platform::folderOf(romFile) + name + (format == PatchFormat::Bps ? ".bps" : ".ips");
+  return platform::folderOf(romFile) + name + std::string(format.extension);
 }
 
 std::string usage(std::optional<Action> command) {
@@ -139,37 +156,38 @@ std::string usage(std::optional<Action> command) {
         std::string(text.empty() ? "Usage: " : "       ") + "vellmark-cli " + each.synopsis + "\n";
   }
   if (one)
-    return text + "\n" + one->description + "\n\n" + one->options +
-           "  -h, --help           show this help\n";
-  return text +
-         "       vellmark-cli help [COMMAND]\n"
-         "       vellmark-cli -h|--help | -V|--version\n"
-         "\n"
-         "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
-         "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
-         "untouched. Times are seconds, 0 to 255. info tells what the ROM is.\n"
-         "\n"
-         "set and patch refuse a file that is not of the game's layout: one without an\n"
-         "iNES header that is not 131072 bytes, or a header of another mapper or other\n"
-         "ROM sizes. A headerless ROM (131072 bytes, no header) has its table 16 bytes\n"
-         "earlier.\n"
-         "\n"
-         "  --region U|E         the release the ROM holds: U (the default) or E\n"
-         "  --any-file           (set, patch) write into a file not of the layout\n"
-         "  --values             (show) the six times on one line, as set takes them\n"
-         "  -o, --output PATCH   (patch) the patch file to write; - for standard output;\n"
-         "                       NAME.bps beside the ROM by default\n"
-         "  --format ips|bps     (patch) the patch's format; by default BPS for a name\n"
-         "                       ending in .bps, IPS otherwise\n"
-         "  --force              (patch) replace the patch file if it exists\n"
-         "  --                   end of options: every later word is a name or a time\n"
-         "  -h, --help           show this help; COMMAND --help shows that command's\n"
-         "  -V, --version        show the version\n"
-         "\n"
-         "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad\n"
-         "usage or a file refused.\n"
-         "\n"
-         "Home page: <" VELLMARK_HOME_PAGE ">\n";
+    return withFormats(text + "\n" + one->description + "\n\n" + one->options +
+                       "  -h, --help           show this help\n");
+  return withFormats(
+      text +
+      "       vellmark-cli help [COMMAND]\n"
+      "       vellmark-cli -h|--help | -V|--version\n"
+      "\n"
+      "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
+      "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
+      "untouched. Times are seconds, 0 to 255. info tells what the ROM is.\n"
+      "\n"
+      "set and patch refuse a file that is not of the game's layout: one without an\n"
+      "iNES header that is not 131072 bytes, or a header of another mapper or other\n"
+      "ROM sizes. A headerless ROM (131072 bytes, no header) has its table 16 bytes\n"
+      "earlier.\n"
+      "\n"
+      "  --region U|E         the release the ROM holds: U (the default) or E\n"
+      "  --any-file           (set, patch) write into a file not of the layout\n"
+      "  --values             (show) the six times on one line, as set takes them\n"
+      "  -o, --output PATCH   (patch) the patch file to write; - for standard output;\n"
+      "                       NAME.bps beside the ROM by default\n"
+      "  --format {formats}     (patch) the patch's format; by default the one its\n"
+      "                       name ends in ({extensions}), {first} on standard output\n"
+      "  --force              (patch) replace the patch file if it exists\n"
+      "  --                   end of options: every later word is a name or a time\n"
+      "  -h, --help           show this help; COMMAND --help shows that command's\n"
+      "  -V, --version        show the version\n"
+      "\n"
+      "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad\n"
+      "usage or a file refused.\n"
+      "\n"
+      "Home page: <" VELLMARK_HOME_PAGE ">\n");
 }
 
 Request parseArguments(const std::vector<std::string>& arguments) {
@@ -199,7 +217,6 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   const bool writes = request.action == Action::Set || request.action == Action::Patch;
 
   std::vector<std::string> positional;
-  std::optional<PatchFormat> format;
   bool regionGiven = false, patchGiven = false, formatGiven = false;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -227,7 +244,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
       if (request.patchFile.empty()) throw UsageError("the patch file's name is empty");
     } else if (request.action == Action::Patch && isOption(word, "--format")) {
       once(formatGiven, "--format");
-      format = formatNamed(optionValue(arguments, i, "--format"));
+      request.format = formatNamed(optionValue(arguments, i, "--format"));
     } else if (request.action == Action::Patch && word == "--force") {
       request.force = true;
     } else if (isNegativeNumber(word)) {
@@ -248,8 +265,8 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   for (std::size_t level = 0; level < timeCount; ++level)
     request.times[level] = timeFrom(positional[1 + level]);
   if (request.action == Action::Patch && request.patchFile.empty())
-    request.patchFile = patchBesideRom(request.romFile, format.value_or(PatchFormat::Bps));
-  request.format = format.value_or(formatForName(request.patchFile));
+    request.patchFile = patchBesideRom(
+        request.romFile, request.format ? *request.format : *rom::patchFormatNamed("bps"));
   return request;
 }
 

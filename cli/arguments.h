@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "rom/patch_formats.h"
 #include "rom/time_table.h"
 
 namespace cli {
 
 enum class Action { Info, Show, Set, Patch, Help, Version };
-enum class PatchFormat { Ips, Bps };
 
 struct Request {
   Action action = Action::Help;
@@ -19,8 +19,8 @@ struct Request {
   std::string region;  // the region label's name of the release
   bool regionGiven = false;
   rom::TimeTable times{};
-  std::string patchFile;  // "-" for standard output
-  PatchFormat format = PatchFormat::Ips;
+  std::string patchFile;                     // "-" for standard output
+  const rom::PatchFormat* format = nullptr;  // --format's; none: the patch file's name tells
   bool force = false;
   bool valuesOnly = false;       // show the six times on one line
   bool anyFile = false;          // write into a file that is not of the game's layout
@@ -37,7 +37,7 @@ class UsageError : public std::runtime_error {
 Request parseArguments(const std::vector<std::string>& arguments);
 
 // The patch written without -o: beside the ROM, named as the ROM without its extension.
-std::string patchBesideRom(const std::string& romFile, PatchFormat format);
+std::string patchBesideRom(const std::string& romFile, const rom::PatchFormat& format);
 
 // What --help prints: the usage of one command, or of them all.
 std::string usage(std::optional<Action> command = std::nullopt);

@@ -11,9 +11,7 @@
 #include "cli/rom_report.h"
 #include "platform/core/exceptions.h"
 #include "platform/os/new_file.h"
-#include "platform/os/whole_file.h"
-#include "rom/bps_patch.h"
-#include "rom/ips_patch.h"
+#include "rom/patch_formats.h"
 #include "rom/region.h"
 #include "rom/rom_identity.h"
 #include "rom/time_table.h"
@@ -75,12 +73,22 @@ void print(const std::string& text) {
   onFile(kStandardOutput, [&] { platform::writeStandardOutputText(text); });
 }
 
-// What the ROM is, read whole before its table is touched; nothing for a name that is not a
-// regular file (a FIFO, a device), which is left to the file layer to report as it reads.
-std::optional<rom::RomIdentity> identify(const std::string& romFile) {
-  if (platform::outputKind(romFile) == platform::OutputKind::NotAFile) return std::nullopt;
-  const auto bytes = onFile(romFile, [&] { return platform::readWholeFile(romFile); });
-  return rom::identifyRom(bytes);
+// The ROM, opened once for all that is read of it and written, so that all of it is of one file:
+// its state when opened, and what it is, read from its first bytes. A ROM that is not a regular
+// file (a FIFO, a device) is not read for that, and is left to the file operations.
+struct OpenedRom {
+  platform::file_backend::FileState state;
+  std::optional<rom::RomIdentity> identity;
+};
+
+OpenedRom openRom(rom::RomFileVariables& rom, const std::string& romFile, rom::Access access) {
+  return onFile(romFile, [&] {
+    rom::bindRom(rom, romFile, access);
+    OpenedRom opened{rom.file.state(), std::nullopt};
+    rom.file.check();
+    if (opened.state.regular) opened.identity = rom::identifyOpenRom(rom.file, opened.state.size);
+    return opened;
+  });
 }
 
 // Where the request's release keeps its table in this ROM.
@@ -113,14 +121,13 @@ std::string timesText(const CommandLineTable& table, int levels, bool valuesOnly
 }
 
 int show(const Request& request, std::ostream& err) {
-  const auto identity = identify(request.romFile);
+  rom::RomFileVariables rom;
+  const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadOnly);
   if (const std::string note = identity ? layoutNote(*identity) : ""; !note.empty())
     err << "vellmark-cli: " << shownName(request.romFile) << ": " << note << '\n';
-  rom::RomFileVariables rom;
   CommandLineTable table(request.region, tableOffset(request, identity));
   try {
-    onFile(request.romFile,
-           [&] { rom::openRom(rom, request.romFile, table, rom::Access::ReadOnly); });
+    onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });
   } catch (const FileFailure&) {
     // A ROM that ends inside its table: the levels it holds, as the window shows them, first.
     if (table.shown() > 0) print(timesText(table, table.shown(), request.valuesOnly));
@@ -131,12 +138,11 @@ int show(const Request& request, std::ostream& err) {
 }
 
 int set(const Request& request) {
-  const auto identity = identify(request.romFile);
-  refuseUnlessOfLayout(request, identity);
   rom::RomFileVariables rom;
+  const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadWrite);
+  refuseUnlessOfLayout(request, identity);
   const CommandLineTable table(request.region, tableOffset(request, identity), request.times);
   onFile(request.romFile, [&] {
-    rom::bindRom(rom, request.romFile);
     rom::saveRom(rom, table);
     // A late write error (EIO, EDQUOT) may show only when the file is closed.
     rom.file.close();
@@ -165,22 +171,41 @@ bool checkPatchTarget(const Request& request) {
   return false;
 }
 
+// The format --format names, or the one the patch file's name ends in; standard output takes
+// the first unless --format names another.
+const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOutput) {
+  if (request.format) return *request.format;
+  if (toStandardOutput) return rom::patchFormats().front();
+  if (const rom::PatchFormat* format = rom::patchFormatOfFile(request.patchFile)) return *format;
+  throw UsageRefusal{"cannot tell the patch format from " + shownName(request.patchFile) +
+                     ": end it in " + rom::patchFormatExtensions(" or ") + ", or give --format " +
+                     rom::patchFormatNames("|")};
+}
+
+// A format that reads the whole ROM must know where it ends: a device or a pipe never tells.
+void refuseRomThatIsNotAFile(const std::string& romFile,
+                             const platform::file_backend::FileState& opened) {
+  if (!opened.regular)
+    throw UsageRefusal{shownName(romFile) +
+                       " is not a file; this patch format reads the whole ROM"};
+}
+
 int patch(const Request& request, std::ostream& err) {
   const bool toStandardOutput = checkPatchTarget(request);
-  const auto identity = identify(request.romFile);
-  refuseUnlessOfLayout(request, identity);
-  const auto offset = static_cast<std::uint32_t>(tableOffset(request, identity));
+  const rom::PatchFormat& format = patchFormatOf(request, toStandardOutput);
   rom::RomFileVariables rom;
-  const auto current = onFile(request.romFile, [&] {
-    return rom::readTimeTableAt(rom, request.romFile, offset, rom::Access::ReadOnly);
+  const auto opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
+  if (format.needsWholeRom) refuseRomThatIsNotAFile(request.romFile, opened.state);
+  refuseUnlessOfLayout(request, opened.identity);
+  const auto offset = static_cast<std::uint32_t>(tableOffset(request, opened.identity));
+  const auto current = onFile(request.romFile, [&] { return rom::readTimeTableAt(rom, offset); });
+  const auto bytes = onFile(request.romFile, [&] {
+    try {
+      return format.write({rom.file, opened.state, current, request.times, offset});
+    } catch (const rom::RomChanged& changed) {
+      throw FileFailure{request.romFile, changed.what()};
+    }
   });
-  // A BPS patch carries the whole ROM's size and CRC-32, so it reads all of it.
-  const auto bytes =
-      request.format == PatchFormat::Bps
-          ? rom::bpsPatch(
-                onFile(request.romFile, [&] { return platform::readWholeFile(request.romFile); }),
-                request.times, offset)
-          : rom::ipsPatch(current, request.times, offset);
   if (toStandardOutput) {
     // A patch is bytes: no line end in it is a line end.
     onFile(kStandardOutput,
@@ -200,10 +225,18 @@ int patch(const Request& request, std::ostream& err) {
 
 // Every fact info gives, a "label: value" line each.
 int info(const Request& request) {
-  if (platform::outputKind(request.romFile) == platform::OutputKind::NotAFile)
+  rom::RomFileVariables rom;
+  const auto state = onFile(request.romFile, [&] {
+    rom::bindRom(rom, request.romFile, rom::Access::ReadOnly);
+    const auto opened = rom.file.state();
+    rom.file.check();
+    return opened;
+  });
+  if (!state.regular)
     throw UsageRefusal{shownName(request.romFile) + " is not a file; give a ROM file"};
+  // Its hashes are of the whole file.
   const auto bytes =
-      onFile(request.romFile, [&] { return platform::readWholeFile(request.romFile); });
+      onFile(request.romFile, [&] { return rom::readRomStart(rom.file, state.size); });
   const rom::RomIdentity identity = rom::identifyRom(bytes);
   const rom::Release& release = request.regionGiven || !identity.release
                                     ? *rom::releaseLabelled(request.region)

@@ -1,3 +1,4 @@
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,8 +9,12 @@
 #include "platform/os/new_file.h"
 #include "platform/os/process_start.h"
 
-int main(int argc, char** argv) {
-  platform::startProcess();
+namespace {
+
+// Made before anything can run out of memory, so that saying so needs none.
+const std::string kOutOfMemory = "vellmark-cli: out of memory\n";
+
+int runCommandLine(int argc, char** argv) {
   const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
   cli::Request request;
   try {
@@ -23,4 +28,20 @@ int main(int argc, char** argv) {
   const int status = cli::run(request, err);
   platform::writeStandardErrorText(err.str());
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::startProcess();
+  try {
+    return runCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    try {
+      platform::writeStandardErrorText(kOutOfMemory);
+    } catch (...) {
+      // Nowhere left to say so.
+    }
+    return cli::kFileFailure;
+  }
 }

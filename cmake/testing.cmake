@@ -37,8 +37,8 @@ function(vellmark_find_test_tool variable program what)
 endfunction()
 
 # The properties a registration asks for, from the caller's parsed test_ variables: its label
-# (unit unless given), timeout and whether it runs alone in `properties`, its variables in
-# `environment`; under the emulator also the emulator's fixture and variables.
+# (unit unless given), timeout, the fixture it needs and whether it runs alone in `properties`,
+# its variables in `environment`; under the emulator also the emulator's fixture and variables.
 macro(vellmark_test_properties)
   if(NOT test_LABEL)
     set(test_LABEL unit)
@@ -46,8 +46,13 @@ macro(vellmark_test_properties)
   set(properties LABELS ${test_LABEL})
   set(environment ${test_ENVIRONMENT})
   if(CMAKE_CROSSCOMPILING)
+    if(test_FIXTURE)
+      message(FATAL_ERROR "a test under the emulator takes the emulator's fixture alone")
+    endif()
     list(APPEND properties FIXTURES_REQUIRED emulator)
     list(APPEND environment ${VELLMARK_EMULATOR_ENVIRONMENT})
+  elseif(test_FIXTURE)
+    list(APPEND properties FIXTURES_REQUIRED ${test_FIXTURE})
   endif()
   if(test_TIMEOUT)
     list(APPEND properties TIMEOUT ${test_TIMEOUT})
@@ -58,9 +63,10 @@ macro(vellmark_test_properties)
 endmacro()
 
 # Registers a test that is not a GoogleTest program.
-#   vellmark_add_test(NAME COMMAND... [LABEL label] [TIMEOUT s] [SERIAL] [ENVIRONMENT var=value...])
+#   vellmark_add_test(NAME COMMAND... [LABEL label] [TIMEOUT s] [FIXTURE name] [SERIAL]
+#                     [ENVIRONMENT var=value...])
 function(vellmark_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 test "SERIAL" "LABEL;TIMEOUT" "COMMAND;ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 test "SERIAL" "LABEL;TIMEOUT;FIXTURE" "COMMAND;ENVIRONMENT")
   vellmark_test_properties()
   add_test(NAME ${name} COMMAND ${test_COMMAND})
   set_tests_properties(${name} PROPERTIES ${properties} ENVIRONMENT "${environment}")
@@ -68,9 +74,10 @@ endfunction()
 
 # Registers every test of a GoogleTest program on its own: found by running the program
 # natively, read from its source when cross-built, so that both builds list the same names.
-#   vellmark_add_gtest(TARGET [LABEL label] [TIMEOUT s] [SERIAL] [ENVIRONMENT var=value...])
+#   vellmark_add_gtest(TARGET [LABEL label] [TIMEOUT s] [FIXTURE name] [SERIAL]
+#                      [ENVIRONMENT var=value...])
 function(vellmark_add_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 test "SERIAL" "LABEL;TIMEOUT" "ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 test "SERIAL" "LABEL;TIMEOUT;FIXTURE" "ENVIRONMENT")
   vellmark_test_properties()
   if(CMAKE_CROSSCOMPILING)
     gtest_add_tests(TARGET ${target} TEST_LIST tests)

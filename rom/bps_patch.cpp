@@ -1,6 +1,7 @@
 #include "rom/bps_patch.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/os/crc32.h"
 
@@ -9,58 +10,81 @@ namespace {
 
 enum Action : std::uint64_t { kSourceRead = 0, kTargetRead = 1 };
 
-// The format's variable-length number: seven bits a byte, the last one flagged, each further
-// byte counting from where the shorter forms end, so that every number has one encoding.
-void putNumber(std::vector<std::uint8_t>& out, std::uint64_t number) {
-  while (true) {
-    const auto low = static_cast<std::uint8_t>(number & 0x7F);
-    number >>= 7;
-    if (number == 0) {
-      out.push_back(0x80 | low);
-      return;
-    }
-    out.push_back(low);
-    --number;
-  }
-}
+// Large enough that reading costs little more than the system's copy; small beside the ROM.
+constexpr std::size_t kChunkSize = 1 << 20;
 
-void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8)
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
+// The actions, from what is known before the pass: a byte is read from the source where the
+// source has it unchanged at the same place, which is everywhere but at the table and past the
+// source's end.
+void putActions(std::vector<std::uint8_t>& patch, const PatchInput& input,
+                std::uint64_t sourceSize) {
+  const SavedRom saved(input.to, input.offset);
+  const std::uint64_t targetSize = saved.size(sourceSize);
+  const auto fromSource = [&](std::uint64_t at) {
+    if (at >= sourceSize) return false;
+    if (!saved.inTable(at)) return true;
+    return input.table[at - input.offset] == input.to[at - input.offset];
+  };
+  // Where a run may change: the ends of the source and of the table, and each byte of the table.
+  std::set<std::uint64_t> edges{0, sourceSize, targetSize};
+  for (std::uint64_t at = input.offset; at <= input.offset + input.to.size(); ++at)
+    edges.insert(at);
+  std::uint64_t start = 0;
+  for (auto edge = edges.upper_bound(0); edge != edges.end() && start < targetSize; ++edge) {
+    const bool reading = fromSource(start);
+    if (*edge < targetSize && fromSource(*edge) == reading) continue;
+    const std::uint64_t end = std::min(*edge, targetSize);
+    putVariableNumber(patch, ((end - start - 1) << 2) | (reading ? kSourceRead : kTargetRead));
+    if (!reading)
+      for (std::uint64_t at = start; at < end; ++at) patch.push_back(saved.byteAt(at));
+    start = end;
+  }
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> savedRom(std::span<const std::uint8_t> source, const TimeTable& to,
-                                   std::uint32_t offset) {
-  std::vector<std::uint8_t> target(source.begin(), source.end());
-  target.resize(std::max<std::size_t>(target.size(), offset + to.size()));
-  std::copy(to.begin(), to.end(), target.begin() + offset);
-  return target;
-}
-
-std::vector<std::uint8_t> bpsPatch(std::span<const std::uint8_t> source, const TimeTable& to,
-                                   std::uint32_t offset) {
-  const std::vector<std::uint8_t> target = savedRom(source, to, offset);
+std::vector<std::uint8_t> bpsPatch(const PatchInput& input) {
+  const auto sourceSize = static_cast<std::uint64_t>(input.opened.size);
+  const SavedRom saved(input.to, input.offset);
   std::vector<std::uint8_t> patch{'B', 'P', 'S', '1'};
-  putNumber(patch, source.size());
-  putNumber(patch, target.size());
-  putNumber(patch, 0);  // no metadata
-  // A byte is read from the source where the source has it unchanged at the same place.
-  const auto fromSource = [&](std::size_t at) {
-    return at < source.size() && source[at] == target[at];
-  };
-  for (std::size_t start = 0; start < target.size();) {
-    const bool reading = fromSource(start);
-    std::size_t end = start + 1;
-    while (end < target.size() && fromSource(end) == reading) ++end;
-    putNumber(patch, ((end - start - 1) << 2) | (reading ? kSourceRead : kTargetRead));
-    if (!reading) patch.insert(patch.end(), target.begin() + start, target.begin() + end);
-    start = end;
+  putVariableNumber(patch, sourceSize);
+  putVariableNumber(patch, saved.size(sourceSize));
+  putVariableNumber(patch, 0);  // no metadata
+  putActions(patch, input, sourceSize);
+
+  platform::ByteFile& file = input.file;
+  file.seek(0);
+  file.check();
+  std::vector<std::uint8_t> chunk(kChunkSize);
+  std::vector<std::uint8_t> tableStreamed;
+  platform::Crc32 source, target;
+  for (std::uint64_t at = 0; at < sourceSize;) {
+    const std::size_t count = file.readChunk(
+        std::span(chunk).first(std::min<std::uint64_t>(chunk.size(), sourceSize - at)));
+    file.check();
+    if (count == 0) throw RomChanged();  // shorter than it was
+    const auto bytes = std::span(chunk).first(count);
+    source.update(bytes);
+    const std::uint64_t tableEnd = input.offset + input.to.size();
+    for (std::uint64_t position = std::max<std::uint64_t>(at, input.offset);
+         position < std::min(at + count, tableEnd); ++position)
+      tableStreamed.push_back(bytes[position - at]);
+    saved.replaceTable(bytes, at);
+    target.update(bytes);
+    at += count;
   }
-  putLittleEndian(patch, platform::crc32(source));
-  putLittleEndian(patch, platform::crc32(target));
-  putLittleEndian(patch, platform::crc32(patch));
+  const auto after = file.state();
+  file.check();
+  if (after != input.opened || !std::equal(tableStreamed.begin(), tableStreamed.end(),
+                                           input.table.begin(), input.table.end()))
+    throw RomChanged();
+  std::vector<std::uint8_t> beyondSource;  // at most the table's offset and the table
+  for (std::uint64_t at = sourceSize; at < saved.size(sourceSize); ++at)
+    beyondSource.push_back(saved.byteAt(at));
+  target.update(beyondSource);
+  putLittleEndian32(patch, source.value());
+  putLittleEndian32(patch, target.value());
+  putLittleEndian32(patch, platform::crc32(patch));
   return patch;
 }
 

@@ -1,24 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
-#include "rom/time_table.h"
+#include "rom/patch_encoding.h"
 
 namespace rom {
 
-// The ROM that saving the table `to` at `offset` makes of `source`: the same bytes with the six
-// of the table replaced, lengthened with zero bytes where the source ends inside or before its
-// table.
-std::vector<std::uint8_t> savedRom(std::span<const std::uint8_t> source, const TimeTable& to,
-                                   std::uint32_t offset);
-
-// A BPS patch from the whole ROM `source` to savedRom(source, to, offset): "BPS1", the source
-// and target sizes and empty metadata; then the actions, unchanged runs read from the source and
-// every other byte given in the patch; then the CRC-32s of the source, the target and the patch.
-// A patcher applies it only to the ROM it was made from.
-std::vector<std::uint8_t> bpsPatch(std::span<const std::uint8_t> source, const TimeTable& to,
-                                   std::uint32_t offset);
+// A BPS patch from the ROM to what saving the table makes of it: "BPS1", the source and target
+// sizes and empty metadata; then the actions, unchanged runs read from the source and every
+// other byte given in the patch; then the CRC-32s of the source, the target and the patch. A
+// patcher applies it only to the ROM it was made from.
+//
+// The actions follow from the ROM's size and its table alone; the ROM is read once, a chunk at a
+// time, from its start, for the two CRC-32s. Raises RomChanged when its size or change time
+// differ from those it was opened with, or the table's bytes from those read first; EInOutError
+// when a read fails.
+std::vector<std::uint8_t> bpsPatch(const PatchInput& input);
 
 }  // namespace rom

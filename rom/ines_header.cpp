@@ -19,7 +19,8 @@ std::int64_t nes2Size(std::uint8_t low, std::uint8_t highNibble, std::int64_t ba
 
 }  // namespace
 
-std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file) {
+std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file,
+                                         std::int64_t fileSize) {
   if (file.size() < kINesHeaderSize || !std::equal(file.begin(), file.begin() + 4, "NES\x1A"))
     return std::nullopt;
   const auto byte = [&](std::size_t at) { return file[at]; };
@@ -30,7 +31,7 @@ std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file) {
     const std::int64_t program = nes2Size(byte(4), byte(9) & 0x0F, kProgramBank);
     const std::int64_t character = nes2Size(byte(5), byte(9) >> 4, kCharacterBank);
     const std::int64_t room =
-        static_cast<std::int64_t>(file.size() - kINesHeaderSize) - (header.trainer ? 512 : 0);
+        fileSize - static_cast<std::int64_t>(kINesHeaderSize) - (header.trainer ? 512 : 0);
     if (program <= room && character <= room - program) {
       header.kind = HeaderKind::Nes2;
       header.mapper |= (byte(7) & 0xF0) | (byte(8) & 0x0F) << 8;

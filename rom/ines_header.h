@@ -26,9 +26,15 @@ struct INesHeader {
   bool trainer;                   // 512 bytes between the header and the program ROM
 };
 
-// The header a file starts with; nothing when it does not start with "NES" and 0x1A. The whole
-// file is given: a NES 2.0 mark is believed only when the sizes it gives fit in the file.
-std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file);
+// The header a file starts with; nothing when it does not start with "NES" and 0x1A. The file's
+// first bytes and its whole size are given: a NES 2.0 mark is believed only when the sizes it
+// gives fit in the file.
+std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> start,
+                                         std::int64_t fileSize);
+// The same, of a file given whole.
+inline std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file) {
+  return readINesHeader(file, static_cast<std::int64_t>(file.size()));
+}
 
 // "iNES", "NES 2.0" or "iNES, old (bytes 7 to 15 ignored)".
 std::string_view headerKindName(HeaderKind kind);

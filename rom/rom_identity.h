@@ -4,6 +4,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "platform/os/byte_file.h"
 
 #include "rom/ines_header.h"
 #include "rom/releases.h"
@@ -27,7 +30,21 @@ struct RomIdentity {
   const Release* release = nullptr;
 };
 
-RomIdentity identifyRom(std::span<const std::uint8_t> file);
+// What a file is, from its first bytes (at least the header and the program ROM, where the file
+// holds them) and its whole size.
+RomIdentity identifyRom(std::span<const std::uint8_t> start, std::int64_t fileSize);
+// The same, of a file given whole.
+inline RomIdentity identifyRom(std::span<const std::uint8_t> file) {
+  return identifyRom(file, static_cast<std::int64_t>(file.size()));
+}
+
+// The first `count` bytes of the ROM open in `file`, or all it has when it is shorter; a failure
+// raises EInOutError. The file is left wherever the reading ends.
+std::vector<std::uint8_t> readRomStart(platform::ByteFile& file, std::int64_t count);
+
+// What the ROM open in `file`, of `fileSize` bytes, is: read from its first bytes only, so that
+// the memory it takes does not grow with the file.
+RomIdentity identifyOpenRom(platform::ByteFile& file, std::int64_t fileSize);
 
 // Where the release's time table lies in this file: where the release's table says for a headered
 // file (or any file not of the layout), a header's size earlier in a headerless one.

@@ -31,9 +31,7 @@ void bindRom(RomFileVariables& rom, const std::string& fileName, Access access) 
   rom.file.check();
 }
 
-void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view,
-             Access access) {
-  bindRom(rom, fileName, access);
+void showTimeTable(RomFileVariables& rom, TimeTableView& view) {
   seekTimeTableAt(rom.file, view.tableOffset());
   view.clearTimes();
   view.enableSave();
@@ -44,16 +42,13 @@ void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& 
   }
 }
 
-std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string& fileName,
-                                        std::string_view regionName, Access access) {
+void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view,
+             Access access) {
   bindRom(rom, fileName, access);
-  seekTimeTable(rom.file, regionName);
-  return readTable(rom);
+  showTimeTable(rom, view);
 }
 
-std::vector<std::uint8_t> readTimeTableAt(RomFileVariables& rom, const std::string& fileName,
-                                          std::int64_t offset, Access access) {
-  bindRom(rom, fileName, access);
+std::vector<std::uint8_t> readTimeTableAt(RomFileVariables& rom, std::int64_t offset) {
   seekTimeTableAt(rom.file, offset);
   return readTable(rom);
 }

@@ -47,18 +47,17 @@ using platform::file_backend::Access;
 // only reading is asked for.
 void bindRom(RomFileVariables& rom, const std::string& fileName, Access access = Access::ReadWrite);
 
+// Shows the time table of the ROM file, bound and open, each byte as soon as it is read.
+void showTimeTable(RomFileVariables& rom, TimeTableView& view);
+
 // Opens the named file and shows its time table, each byte as soon as it is read. A failure
 // raises and leaves done what was done.
 void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view,
              Access access = Access::ReadWrite);
 
-// The bytes of the region's time table that the named file holds: all six, or those before
-// its end when it ends inside or before the table. Any other failure raises.
-std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string& fileName,
-                                        std::string_view regionName, Access access);
-// The same, at a table's offset.
-std::vector<std::uint8_t> readTimeTableAt(RomFileVariables& rom, const std::string& fileName,
-                                          std::int64_t offset, Access access);
+// The bytes of the time table at `offset` that the ROM file, bound and open, holds: all six, or
+// those before its end when it ends inside or before the table. Any other failure raises.
+std::vector<std::uint8_t> readTimeTableAt(RomFileVariables& rom, std::int64_t offset);
 
 // Writes the six times the view gives at the table of the region shown now; the view is asked
 // for them only once the file is positioned.

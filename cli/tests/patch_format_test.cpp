@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "cli/tests/cli_program.h"
+#include "cli/tests/bps_cases.h"
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
 #include "tests/support/rom_images.h"
@@ -35,50 +34,21 @@ std::vector<std::string> patchArguments(const std::string& rom, const std::strin
 }
 
 TEST(PatchFormat, ABpsPatchGivesWhatSetGives) {
-  const struct {
-    const char* what;
-    std::size_t size;
-    const char* region;
-    bool sameValues;
-  } cases[] = {
-      {"empty", 0, "U", false},
-      {"empty, (E)", 0, "E", false},
-      {"ends inside the (U) table", kTableOffsetU + 2, "U", false},
-      {"ends inside the (E) table", kTableOffsetE + 4, "E", false},
-      {"ends at the (U) table's end", kTableOffsetU + 6, "U", false},
-      {"ends at the (E) table's end", kTableOffsetE + 6, "E", false},
-      {"128 KiB", 128 * 1024, "U", false},
-      {"128 KiB, (E)", 128 * 1024, "E", false},
-      {"128 KiB, the values it holds", 128 * 1024, "U", true},
-      {"1 MiB", 1024 * 1024, "E", false},
-  };
   TempFolder folder;
-  for (const auto& c : cases) {
+  for (const auto& c : bps_cases::kCases) {
     SCOPED_TRACE(c.what);
-    const Bytes original = randomBytes(c.size, static_cast<unsigned>(c.size) + 1);
-    const auto rom = folder.write("rom.nes", original);
-    std::vector<std::string> times = kTimes;
-    if (c.sameValues) {
-      const std::string shown = cli({"show", rom, "--values", "--region", c.region}).out;
-      std::istringstream values(shown);
-      for (auto& time : times) values >> time;
-    }
-    const auto patchFile = folder.file("edit.bps");
-    const auto made =
-        cli(patchArguments(rom, c.region, times, {"-o", patchFile, "--force", "--any-file"}));
-    ASSERT_EQ(made.status, 0) << made.err;
-    EXPECT_EQ(readAll(rom), original);  // only read
-    const auto copy = folder.write("copy.nes", original);
-    std::vector<std::string> set{"set", copy, "--any-file", "--region", c.region};
-    set.insert(set.end(), times.begin(), times.end());
-    ASSERT_EQ(cli(set).status, 0);
-    const auto applied = applyBps(original, readAll(patchFile));
+    const auto made = bps_cases::make(folder, c);
+    ASSERT_EQ(made.patching.status, 0) << made.patching.err;
+    EXPECT_EQ(readAll(made.romFile), made.rom);  // only read
+    ASSERT_FALSE(made.set.empty());
+    const Bytes patch = readAll(made.patchFile);
+    const auto applied = applyBps(made.rom, patch);
     ASSERT_TRUE(applied.target) << applied.refusal;
-    EXPECT_EQ(*applied.target, readAll(copy));
+    EXPECT_EQ(*applied.target, made.set);
     // A few tens of bytes besides what the ROM lacks.
     const std::size_t offset = c.region == std::string("U") ? kTableOffsetU : kTableOffsetE;
     const std::size_t lacking = offset + 6 > c.size ? offset + 6 - c.size : 0;
-    EXPECT_LE(readAll(patchFile).size(), 64 + lacking);
+    EXPECT_LE(patch.size(), 64 + lacking);
   }
 }
 
@@ -93,7 +63,8 @@ TEST(PatchFormat, ABpsPatchIsRefusedOnAnotherRom) {
   EXPECT_EQ(applyBps(other, readAll(patchFile)).refusal, "the source has another CRC-32");
 }
 
-// The name chooses unless --format does; standard output needs --format for BPS.
+// The name's extension chooses unless --format does; a name with neither is refused, since
+// the patch would be of a format its name does not say; standard output takes IPS unless told.
 TEST(PatchFormat, TheNameOrFormatChooses) {
   TempFolder folder;
   const Bytes original = testing_support::romOfLayout(3);
@@ -106,9 +77,10 @@ TEST(PatchFormat, TheNameOrFormatChooses) {
       {{"-o", folder.file("a.bps")}, "a.bps", "BPS1"},
       {{"-o", folder.file("b.BPS")}, "b.BPS", "BPS1"},
       {{"-o", folder.file("c.ips")}, "c.ips", "PATCH"},
-      {{"-o", folder.file("d.patch")}, "d.patch", "PATCH"},
+      {{"-o", folder.file("d.Ips")}, "d.Ips", "PATCH"},
       {{"-o", folder.file("e.bps"), "--format", "ips"}, "e.bps", "PATCH"},
       {{"-o", folder.file("f.ips"), "--format=bps"}, "f.ips", "BPS1"},
+      {{"-o", folder.file("g.patch"), "--format", "bps"}, "g.patch", "BPS1"},
       {{"-o", "-", "--format", "bps"}, nullptr, "BPS1"},
       {{"-o", "-"}, nullptr, "PATCH"},
   };
@@ -126,10 +98,19 @@ TEST(PatchFormat, TheNameOrFormatChooses) {
     }
   }
   const auto bad =
-      cli(patchArguments(rom, "U", kTimes, {"-o", folder.file("g.bps"), "--format", "ups"}));
+      cli(patchArguments(rom, "U", kTimes, {"-o", folder.file("h.bps"), "--format", "ups"}));
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.err.rfind("vellmark-cli: 'ups' is not a patch format", 0), 0u) << bad.err;
-  EXPECT_FALSE(std::filesystem::exists(folder.file("g.bps")));
+  EXPECT_EQ(bad.err.rfind("vellmark-cli: 'ups' is not a patch format: use ips or bps\n", 0), 0u)
+      << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.file("h.bps")));
+  for (const std::string name : {"x.ups", "x.patch", "x", "x.bps.bak"}) {
+    SCOPED_TRACE(name);
+    const auto unknown = cli(patchArguments(rom, "U", kTimes, {"-o", folder.file(name)}));
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "vellmark-cli: cannot tell the patch format from " + folder.file(name) +
+                               ": end it in .ips or .bps, or give --format ips|bps\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file(name)));
+  }
 }
 
 }  // namespace

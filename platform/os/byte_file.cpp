@@ -34,6 +34,18 @@ void ByteFile::write(const std::uint8_t& buffer) {
   fail(isOpen() ? file_backend::write(handle_, buffer) : kFileNotOpen);
 }
 
+std::size_t ByteFile::readChunk(std::span<std::uint8_t> buffer) {
+  std::size_t count = 0;
+  fail(isOpen() ? file_backend::readChunk(handle_, buffer, count) : kFileNotOpen);
+  return count;
+}
+
+file_backend::FileState ByteFile::state() {
+  file_backend::FileState state;
+  fail(isOpen() ? file_backend::state(handle_, state) : kFileNotOpen);
+  return state;
+}
+
 void ByteFile::checkNamed() { fail(isOpen() ? file_backend::checkNamed(handle_) : kFileNotOpen); }
 
 void ByteFile::check() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/os/file_backend.h"
@@ -25,6 +27,11 @@ class ByteFile {
   void seek(std::int64_t offset);
   void read(std::uint8_t& buffer);
   void write(const std::uint8_t& buffer);
+  // Reads on from the position as many bytes as the system gives at once, at most the buffer's
+  // size; returns how many, 0 at the end of the file or on a failure.
+  std::size_t readChunk(std::span<std::uint8_t> buffer);
+  // What the system says of the open file now; a default state on a failure.
+  file_backend::FileState state();
   // Fails with "File not found" when the open file has lost its name since it was opened.
   void checkNamed();
 

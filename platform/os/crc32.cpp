@@ -5,6 +5,8 @@
 namespace platform {
 
 void Crc32::update(std::span<const std::uint8_t> bytes) {
+  // zlib takes no bytes at a null address as a request for the initial value.
+  if (bytes.empty()) return;
   value_ = static_cast<std::uint32_t>(::crc32_z(value_, bytes.data(), bytes.size()));
 }
 

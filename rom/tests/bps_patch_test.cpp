@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
 
+#include "platform/core/exceptions.h"
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
@@ -15,6 +20,7 @@ using testing_support::Bytes;
 using testing_support::kTableOffsetE;
 using testing_support::kTableOffsetU;
 using testing_support::randomBytes;
+using testing_support::TempFolder;
 
 // What saving the table makes of a ROM, worked out here: lengthened with zeros to its table's
 // end where it is shorter, the six bytes replaced.
@@ -22,6 +28,30 @@ Bytes saved(Bytes rom, const rom::TimeTable& table, std::size_t offset) {
   if (rom.size() < offset + 6) rom.resize(offset + 6, 0);
   std::copy(table.begin(), table.end(), rom.begin() + static_cast<long>(offset));
   return rom;
+}
+
+// The bytes at the table that a ROM holds, as the table was read before the patch is made.
+Bytes tableIn(const Bytes& rom, std::size_t offset) {
+  const auto end = std::min(rom.size(), offset + 6);
+  return offset < end
+             ? Bytes(rom.begin() + static_cast<long>(offset), rom.begin() + static_cast<long>(end))
+             : Bytes{};
+}
+
+// The patch made from the ROM written as a file; `meanwhile` changes the file once it is open.
+Bytes bpsPatchOf(const Bytes& rom, const rom::TimeTable& table, std::size_t offset,
+                 const std::function<void(const std::string&)>& meanwhile = {},
+                 const Bytes* tableRead = nullptr) {
+  TempFolder folder;
+  const auto path = folder.write("rom.nes", rom);
+  platform::ByteFile file;
+  file.assign(path);
+  file.reset(platform::file_backend::Access::ReadOnly);
+  const auto opened = file.state();
+  file.check();
+  const Bytes read = tableRead ? *tableRead : tableIn(rom, offset);
+  if (meanwhile) meanwhile(path);
+  return rom::bpsPatch({file, opened, read, table, static_cast<std::uint32_t>(offset)});
 }
 
 struct Case {
@@ -59,8 +89,7 @@ TEST(BpsPatch, TurnsTheRomIntoWhatSavingMakesOfIt) {
     const Bytes rom = randomBytes(c.size, static_cast<unsigned>(c.size));
     const rom::TimeTable table = tableFor(c, rom);
     const Bytes expected = saved(rom, table, c.offset);
-    EXPECT_EQ(rom::savedRom(rom, table, static_cast<std::uint32_t>(c.offset)), expected);
-    const Bytes patch = rom::bpsPatch(rom, table, static_cast<std::uint32_t>(c.offset));
+    const Bytes patch = bpsPatchOf(rom, table, c.offset);
     const auto applied = applyBps(rom, patch);
     ASSERT_TRUE(applied.target) << applied.refusal;
     EXPECT_EQ(*applied.target, expected);
@@ -73,7 +102,7 @@ TEST(BpsPatch, HoldsOnlyWhatChanges) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     const Bytes rom = randomBytes(c.size, 3);
-    const Bytes patch = rom::bpsPatch(rom, tableFor(c, rom), static_cast<std::uint32_t>(c.offset));
+    const Bytes patch = bpsPatchOf(rom, tableFor(c, rom), c.offset);
     const std::size_t lacking = c.offset + 6 > c.size ? c.offset + 6 - c.size : 0;
     EXPECT_LE(patch.size(), 64 + lacking) << patch.size() << " bytes";
   }
@@ -81,12 +110,12 @@ TEST(BpsPatch, HoldsOnlyWhatChanges) {
   rom::TimeTable same;
   std::copy_n(rom.begin() + kTableOffsetU, 6, same.begin());
   // "BPS1", three sizes, one source read of the whole ROM, three CRC-32s.
-  EXPECT_EQ(rom::bpsPatch(rom, same, kTableOffsetU).size(), 4u + 3 + 3 + 1 + 3 + 12);
+  EXPECT_EQ(bpsPatchOf(rom, same, kTableOffsetU).size(), 4u + 3 + 3 + 1 + 3 + 12);
 }
 
 TEST(BpsPatch, AnotherRomIsRefused) {
   const Bytes rom = randomBytes(128 * 1024, 5);
-  const Bytes patch = rom::bpsPatch(rom, {10, 20, 30, 40, 50, 60}, kTableOffsetU);
+  const Bytes patch = bpsPatchOf(rom, {10, 20, 30, 40, 50, 60}, kTableOffsetU);
   Bytes other = rom;
   other[100] ^= 1;
   EXPECT_FALSE(applyBps(other, patch).target);
@@ -97,6 +126,65 @@ TEST(BpsPatch, AnotherRomIsRefused) {
   Bytes damaged = patch;
   damaged[damaged.size() / 2] ^= 0x40;
   EXPECT_FALSE(applyBps(rom, damaged).target);
+}
+
+// A writer is told the saved ROM a piece at a time: pieces of any size, the table's among them
+// split anywhere, give what saving makes of the whole.
+TEST(SavedRom, PiecesOfAnySizeMakeTheSavedRom) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const Bytes rom = randomBytes(c.size, 6);
+    const rom::TimeTable table = tableFor(c, rom);
+    const rom::SavedRom savedRom(table, static_cast<std::uint32_t>(c.offset));
+    const Bytes expected = saved(rom, table, c.offset);
+    ASSERT_EQ(savedRom.size(rom.size()), expected.size());
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{4}, std::size_t{4096}}) {
+      Bytes made = rom;
+      for (std::size_t at = 0; at < made.size(); at += piece)
+        savedRom.replaceTable(std::span(made).subspan(at, std::min(piece, made.size() - at)), at);
+      for (std::size_t at = rom.size(); at < expected.size(); ++at)
+        made.push_back(savedRom.byteAt(at));
+      EXPECT_EQ(made, expected) << "pieces of " << piece;
+    }
+  }
+}
+
+// The ROM read for the patch must be the ROM whose table was read: any change between the open
+// and the end of the pass refuses the patch.
+TEST(BpsPatch, AChangeWhileTheRomIsReadIsRefused) {
+  const Bytes rom = randomBytes(128 * 1024, 7);
+  const rom::TimeTable table{10, 20, 30, 40, 50, 60};
+  const auto writeAt = [](const std::string& path, std::int64_t at, std::uint8_t byte) {
+    // Past the clock's grain, so that the change time moves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    platform::ByteFile writer;
+    writer.assign(path);
+    writer.reset();
+    writer.seek(at);
+    writer.write(byte);
+    writer.check();
+  };
+  const Bytes otherTable{1, 2, 3, 4, 5, 6};
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> meanwhile;
+    const Bytes* tableRead;
+  } cases[] = {
+      {"rewritten in place, outside the table",
+       [&](const std::string& path) { writeAt(path, 100, rom[100] ^ 1); }, nullptr},
+      {"lengthened", [&](const std::string& path) { writeAt(path, 128 * 1024, 0); }, nullptr},
+      {"shortened",
+       [](const std::string& path) {
+         std::filesystem::resize_file(testing_support::fromUtf8(path), 64 * 1024);
+       },
+       nullptr},
+      {"its table other than was read first", {}, &otherTable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(bpsPatchOf(rom, table, kTableOffsetU, c.meanwhile, c.tableRead), rom::RomChanged);
+  }
+  EXPECT_NO_THROW(bpsPatchOf(rom, table, kTableOffsetU));
 }
 
 }  // namespace

@@ -73,11 +73,12 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
   const auto sixReads = repeated("read(FD, DATA, 1) = 1", 6);
   const auto sixWrites = repeated("write(FD, DATA, 1) = 1", 6);
   const auto close = std::vector<std::string>{"close(FD) = 0"};
-  // vellmark-cli reads the whole ROM once, to know what it is, before it touches its table.
-  const std::string openToKnow = "openat(AT_FDCWD, ROM, O_RDONLY|O_CLOEXEC) = FD";
-  const auto readWhole =
-      std::vector<std::string>{"read(FD, DATA..., 65536) = 16384", "read(FD, DATA, 65536) = 0"} +
-      close;
+  // vellmark-cli opens the ROM once, and reads its start (here all of its 16 KiB) to know what it
+  // is before it touches its table.
+  const auto state = std::vector<std::string>{
+      "newfstatat(FD, DATA, {st_mode=S_IFREG|0644, st_size=16384, ...}, AT_EMPTY_PATH) = 0"};
+  const auto readStart =
+      state + seekTo(0) + std::vector<std::string>{"read(FD, DATA..., 16384) = 16384"};
   // Save ROM makes sure the file still has a name before it writes.
   const auto stillNamed = std::vector<std::string>{
       "newfstatat(FD, DATA, {st_mode=S_IFREG|0644, st_size=16384, ...}, AT_EMPTY_PATH) = 0"};
@@ -94,13 +95,13 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
        seekU + sixReads + seekU + stillNamed + sixWrites},
       {"vellmark-cli show",
        {VELLMARK_CLI, "show", "ROM", "--region", "E"},
-       {openToKnow, openForReading},
-       readWhole + seekE + sixReads + close},
+       {openForReading},
+       readStart + seekE + sixReads + close},
       // The ROM here is not of the game's layout, which set refuses without --any-file.
       {"vellmark-cli set",
        {VELLMARK_CLI, "set", "ROM", "--any-file", "1", "2", "3", "4", "5", "6"},
-       {openToKnow, openForWriting},
-       readWhole + seekU + stillNamed + sixWrites + close},
+       {openForWriting},
+       readStart + seekU + stillNamed + sixWrites + close},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -129,8 +129,7 @@ TEST(Cli, ShowAndPatchOnlyReadTheRom) {
 
 TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
   TempFolder folder;
-  const auto rom =
-      folder.write("rom.nes", withTable(romOfLayout(1), kU, {1, 2, 3, 4, 5, 6}));
+  const auto rom = folder.write("rom.nes", withTable(romOfLayout(1), kU, {1, 2, 3, 4, 5, 6}));
   const auto old = folder.write("old.ips", {'o', 'l', 'd'});
   const std::vector<std::string> patchTo{"patch", rom, "9", "9",       "9",
                                          "9",     "9", "9", "--force", "-o"};
@@ -264,8 +263,7 @@ TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
 
 TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
   TempFolder folder;
-  const auto rom =
-      folder.write("rom.nes", withTable(romOfLayout(1), kE, {1, 2, 3, 4, 5, 6}));
+  const auto rom = folder.write("rom.nes", withTable(romOfLayout(1), kE, {1, 2, 3, 4, 5, 6}));
   const std::vector<std::string> arguments{"patch", rom, "--region", "E", "1",  "2",
                                            "3",     "4", "5",        "7", "-o", "-"};
   const auto piped = cli(arguments);

@@ -168,6 +168,20 @@ TEST(CliOnWindows, PatchRefusesADeviceAsNotAFile) {
   EXPECT_EQ(readAll(folder.file("nuls.ips")).size(), 5u + 5u + 6u + 3u);
 }
 
+// A BPS patch reads the whole ROM: a device, which never ends, is refused before it is read.
+TEST(CliOnWindows, ABpsPatchRefusesADeviceAsTheRom) {
+  TempFolder folder;
+  for (const std::string& rom : std::vector<std::string>{"NUL", "nul.txt"}) {
+    SCOPED_TRACE(rom);
+    const auto result =
+        cli({"patch", rom, "9", "9", "9", "9", "9", "9", "-o", folder.file("edit.bps")});
+    EXPECT_EQ(result.status, 2u);
+    EXPECT_EQ(result.err,
+              "vellmark-cli: " + rom + " is not a file; this patch format reads the whole ROM\r\n");
+    EXPECT_FALSE(std::filesystem::exists(testing_support::fromUtf8(folder.file("edit.bps"))));
+  }
+}
+
 // Names longer than 260 characters, which the manifest lets the program take: the ROM read and
 // written in place, and a patch moved into place beside it.
 TEST(CliOnWindows, NamesLongerThan260Characters) {

@@ -1,5 +1,5 @@
 // ByteFile on POSIX systems: open(2) with O_RDWR (or O_RDONLY) and no O_CREAT, O_TRUNC or lock;
-// lseek; read and write of one byte.
+// lseek; read and write of one byte, read of a chunk; fstat.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,6 +41,22 @@ int read(Handle handle, std::uint8_t& buffer) {
 int write(Handle handle, const std::uint8_t& buffer) {
   const auto count = syscalls::write(descriptor(handle), &buffer, 1);
   return count < 0 ? codeForErrno(errno) : count == 0 ? kDiskFull : 0;
+}
+
+int readChunk(Handle handle, std::span<std::uint8_t> buffer, std::size_t& count) {
+  const auto got = syscalls::read(descriptor(handle), buffer.data(), buffer.size());
+  if (got < 0) return codeForErrno(errno);
+  count = static_cast<std::size_t>(got);
+  return 0;
+}
+
+int state(Handle handle, FileState& state) {
+  struct stat info {};
+  if (::fstat(descriptor(handle), &info) != 0) return codeForErrno(errno);
+  state.regular = S_ISREG(info.st_mode);
+  state.size = info.st_size;
+  state.changeTime = std::int64_t{info.st_ctim.tv_sec} * 1'000'000'000 + info.st_ctim.tv_nsec;
+  return 0;
 }
 
 int checkNamed(Handle handle) {

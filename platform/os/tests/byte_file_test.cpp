@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/core/exceptions.h"
 #include "platform/os/byte_file.h"
@@ -70,7 +72,60 @@ TEST(ByteFile, WithNoOpenFileEveryOperationFailsWith103) {
     EXPECT_EQ(pendingCode(*file), 103);
     file->write(byte);
     EXPECT_EQ(pendingCode(*file), 103);
+    std::uint8_t chunk[4];
+    EXPECT_EQ(file->readChunk(chunk), 0u);
+    EXPECT_EQ(pendingCode(*file), 103);
+    EXPECT_EQ(file->state(), platform::file_backend::FileState{});
+    EXPECT_EQ(pendingCode(*file), 103);
   }
+}
+
+TEST(ByteFile, ReadsChunksOnFromThePositionToTheEnd) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  ByteFile file;
+  ASSERT_EQ(openCode(file, path), 0);
+  file.seek(3);
+  Bytes chunk(4);
+  ASSERT_EQ(file.readChunk(chunk), 4u);
+  EXPECT_EQ(chunk, (Bytes{3, 4, 5, 6}));
+  Bytes rest(8);
+  ASSERT_EQ(file.readChunk(rest), 3u);  // only what is left
+  EXPECT_EQ(Bytes(rest.begin(), rest.begin() + 3), (Bytes{7, 8, 9}));
+  EXPECT_EQ(file.readChunk(rest), 0u);
+  EXPECT_EQ(pendingCode(file), 0);  // the end is no failure
+  std::uint8_t byte = 0;
+  file.seek(9);
+  file.read(byte);  // single bytes and chunks share the position
+  EXPECT_EQ(byte, 9);
+}
+
+// What a reader compares before and after to learn that the file changed meanwhile.
+TEST(ByteFile, StateGivesTheSizeAndChangesWhenTheFileDoes) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {1, 2, 3, 4, 5});
+  ByteFile reader, writer;
+  ASSERT_EQ(openCode(reader, path), 0);
+  ASSERT_EQ(openCode(writer, path), 0);
+  const auto opened = reader.state();
+  ASSERT_EQ(pendingCode(reader), 0);
+  EXPECT_TRUE(opened.regular);
+  EXPECT_EQ(opened.size, 5);
+  EXPECT_EQ(reader.state(), opened);  // nothing changed
+  // Past the clock's grain, which is coarse on some file systems.
+  const auto grain = std::chrono::milliseconds(50);
+  std::this_thread::sleep_for(grain);
+  writer.seek(2);
+  writer.write(9);  // rewritten in place: the same size
+  ASSERT_EQ(pendingCode(writer), 0);
+  const auto rewritten = reader.state();
+  EXPECT_EQ(rewritten.size, 5);
+  EXPECT_NE(rewritten.changeTime, opened.changeTime);
+  std::this_thread::sleep_for(grain);
+  writer.seek(5);
+  writer.write(6);
+  ASSERT_EQ(pendingCode(writer), 0);
+  EXPECT_EQ(reader.state().size, 6);
 }
 
 TEST(ByteFile, TheSameFileOpensTwiceSinceBothOpensShare) {

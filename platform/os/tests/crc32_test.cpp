@@ -23,6 +23,7 @@ TEST(Crc32, GivesTheSameValueOverAnySplitOfTheBytes) {
     platform::Crc32 crc;
     crc.update(all.first(split));
     crc.update(all.subspan(split));
+    crc.update({});  // nothing, at no address
     EXPECT_EQ(crc.value(), 0xCBF43926u) << "split at " << split;
   }
   platform::Crc32 untouched;

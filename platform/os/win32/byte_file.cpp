@@ -1,8 +1,11 @@
 // ByteFile on Windows: CreateFileW shared for reading and writing (not for deleting), with no
-// buffering of its own; SetFilePointerEx; ReadFile and WriteFile of one byte. Failures carry
+// buffering of its own; SetFilePointerEx; ReadFile and WriteFile of one byte, ReadFile of a chunk;
+// GetFileType and GetFileInformationByHandleEx for the file's state. Failures carry
 // GetLastError's number. Names are UTF-8 inside the program and UTF-16 here.
 
 #include <windows.h>
+
+#include <algorithm>
 
 #include "platform/core/io_codes.h"
 #include "platform/os/file_backend.h"
@@ -46,6 +49,32 @@ int write(Handle handle, const std::uint8_t& buffer) {
   DWORD count = 0;
   if (!WriteFile(native(handle), &buffer, 1, &count, nullptr)) return lastError();
   return count == 0 ? kDiskFull : 0;
+}
+
+int readChunk(Handle handle, std::span<std::uint8_t> buffer, std::size_t& count) {
+  // One ReadFile takes a DWORD's worth; a chunk is far smaller.
+  const auto asked = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+  DWORD got = 0;
+  if (!ReadFile(native(handle), buffer.data(), asked, &got, nullptr)) return lastError();
+  count = got;
+  return 0;
+}
+
+int state(Handle handle, FileState& state) {
+  SetLastError(0);
+  const DWORD type = GetFileType(native(handle));
+  if (type == FILE_TYPE_UNKNOWN && GetLastError() != 0) return lastError();
+  state = FileState{};
+  if (type != FILE_TYPE_DISK) return 0;
+  FILE_STANDARD_INFO standard{};
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandleEx(native(handle), FileStandardInfo, &standard, sizeof standard) ||
+      !GetFileInformationByHandleEx(native(handle), FileBasicInfo, &basic, sizeof basic))
+    return lastError();
+  state.regular = !standard.Directory;
+  state.size = standard.EndOfFile.QuadPart;
+  state.changeTime = basic.ChangeTime.QuadPart;
+  return 0;
 }
 
 // The file is opened without FILE_SHARE_DELETE: no one can delete or rename over it meanwhile.

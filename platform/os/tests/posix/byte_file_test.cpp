@@ -2,6 +2,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,24 @@ TEST(ByteFile, FailuresCarryTheirCodes) {
     if (c.at == At::Read) file.read(byte);
     if (c.at == At::Write) file.write(byte);
     EXPECT_EQ(pendingCode(file), c.code);
+  }
+}
+
+// Opened only to read, each opens at once, and the state tells it from a file of bytes.
+TEST(ByteFile, StateTellsDevicesPipesAndFoldersFromFiles) {
+  TempFolder folder;
+  const auto fifo = folder.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto device = folder.file("zero");
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0) device = "/dev/zero";
+  for (const auto& path : {fifo, device, folder.path().string()}) {
+    SCOPED_TRACE(path);
+    ByteFile file;
+    file.assign(path);
+    file.reset(platform::file_backend::Access::ReadOnly);
+    ASSERT_EQ(pendingCode(file), 0);
+    EXPECT_FALSE(file.state().regular);
+    EXPECT_EQ(pendingCode(file), 0);
   }
 }
 

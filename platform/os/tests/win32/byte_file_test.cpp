@@ -63,6 +63,19 @@ TEST(ByteFileWindows, FailuresCarryWindowsErrorNumbers) {
   EXPECT_EQ(readAll(readOnly), (Bytes{1, 2, 3}));
 }
 
+TEST(ByteFileWindows, StateTellsADeviceFromAFile) {
+  ByteFile device;
+  device.assign("NUL");
+  device.reset(platform::file_backend::Access::ReadOnly);
+  ASSERT_EQ(pendingCode(device), 0);
+  EXPECT_FALSE(device.state().regular);
+  EXPECT_EQ(pendingCode(device), 0);
+  TempFolder folder;
+  ByteFile file;
+  ASSERT_EQ(openCode(file, folder.write("rom.bin", {1, 2, 3})), 0);
+  EXPECT_TRUE(file.state().regular);
+}
+
 TEST(ByteFileWindows, ANameWithNonAsciiCharactersOpens) {
   TempFolder folder;
   const auto path = folder.write("M\xC3\xA4rble \xE3\x83\x9E\xE3\x83\xBC\xE3\x83\x96.nes", {42});

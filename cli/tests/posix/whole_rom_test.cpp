@@ -1,0 +1,159 @@
+// A BPS patch reads the whole ROM: what vellmark-cli does when the ROM is no file, when it changes
+// while it is read, and when memory runs out.
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "tests/support/bps_reader.h"
+#include "tests/support/oracles.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using testing_support::Bytes;
+using testing_support::randomBytes;
+using testing_support::readAll;
+using testing_support::runProgram;
+using testing_support::TempFolder;
+
+const std::vector<std::string> kTimes{"60", "0", "255", "95", "100", "5"};
+
+std::vector<std::string> bpsPatchArguments(const std::string& rom, const std::string& output) {
+  std::vector<std::string> arguments{"patch", rom};
+  arguments.insert(arguments.end(), kTimes.begin(), kTimes.end());
+  arguments.insert(arguments.end(), {"-o", output, "--format", "bps", "--any-file"});
+  return arguments;
+}
+
+// A character device of our own where mknod is allowed, else the system's.
+std::string device(const TempFolder& folder, const char* name, unsigned minor) {
+  const auto node = folder.file(name);
+  if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) return node;
+  return std::string("/dev/") + name;
+}
+
+// A device never ends and a pipe tells no size: refused at once, before a byte is read, where
+// reading would never end or run out of memory.
+TEST(WholeRom, ARomThatIsNotAFileIsRefused) {
+  TempFolder folder;
+  const auto fifo = folder.file("fifo.nes");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto subfolder = folder.file("folder.nes");
+  std::filesystem::create_directory(subfolder);
+  for (const auto& rom : {device(folder, "zero", 5), device(folder, "full", 7), fifo, subfolder}) {
+    for (const auto& output : {folder.file("p.bps"), std::string("-")}) {
+      SCOPED_TRACE(rom + " -o " + output);
+      const auto result = runProgram(VELLMARK_CLI, bpsPatchArguments(rom, output), [] {
+        ::alarm(10);
+        return true;
+      });
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err,
+                "vellmark-cli: " + rom + " is not a file; this patch format reads the whole ROM\n");
+      EXPECT_EQ(result.out, "");
+      EXPECT_FALSE(std::filesystem::exists(folder.file("p.bps")));
+    }
+  }
+}
+
+#ifdef STRACE
+// The ROM is changed by another program after its table is read and before the pass over it,
+// which strace holds back: no patch, since its source CRC-32 would be of neither version.
+TEST(WholeRom, ARomChangedWhileItIsReadGivesNoPatch) {
+  const std::size_t size = 2 * 1024 * 1024;
+  const struct {
+    const char* what;
+    std::int64_t at;  // where a byte is written; at the end, the ROM is lengthened
+  } cases[] = {
+      {"rewritten in place, outside its table", 100},
+      {"lengthened", static_cast<std::int64_t>(size)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const Bytes original = randomBytes(size, 8);
+    const auto rom = folder.write("rom.nes", original);
+    const auto patchFile = folder.file("p.bps");
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, rom.c_str(), IN_ACCESS), 0);
+    std::thread changer([&] {
+      alignas(inotify_event) char event[sizeof(inotify_event) + 256];
+      if (::read(watch, event, sizeof event) <= 0) return;  // the table is being read
+      // The six bytes of the table are read by then, and the clock's grain has passed.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const int fd = ::open(rom.c_str(), O_WRONLY | O_CLOEXEC);
+      const std::uint8_t byte = c.at < static_cast<std::int64_t>(size) ? original[c.at] ^ 1 : 0;
+      if (fd >= 0 && ::pwrite(fd, &byte, 1, c.at) != 1) ::perror("pwrite");
+      ::close(fd);
+    });
+    // The first read after the table's six (and the one of the ROM's start that tells what it
+    // is) is held back two seconds.
+    const auto result =
+        runProgram(STRACE,
+                   {"-qq", "-o", "/dev/null", "-P", rom, "-e",
+                    "inject=read:delay_enter=2000000:when=8", VELLMARK_CLI, "patch", rom,
+                    "--any-file", "60", "0", "255", "95", "100", "5", "-o", patchFile},
+                   [] { return ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0; });
+    changer.join();
+    ::close(watch);
+    EXPECT_NE(readAll(rom), original) << "the ROM was not changed meanwhile";
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "vellmark-cli: " + rom + ": the ROM changed while it was read\n");
+    EXPECT_FALSE(std::filesystem::exists(patchFile));
+  }
+}
+#endif
+
+bool limitAddressSpace(rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  return ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// Memory that runs out is said in one line, never with an abort. Address spaces are tried from
+// the least the program starts in: a patch either succeeds or says so.
+TEST(WholeRom, OutOfMemoryIsSaidInOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than these limits leave";
+#endif
+  TempFolder folder;
+  const Bytes original = randomBytes(4 * 1024 * 1024, 10);
+  const auto rom = folder.write("rom.nes", original);
+  const rlim_t step = 128 * 1024;
+  rlim_t least = 2 * 1024 * 1024;
+  while (runProgram(VELLMARK_CLI, {"--version"}, [&] { return limitAddressSpace(least); }).status !=
+         0) {
+    least += step;
+    ASSERT_LT(least, 256u * 1024 * 1024) << "the program does not start under any limit";
+  }
+  int outOfMemory = 0;
+  for (rlim_t limit = least; limit < least + 4 * 1024 * 1024; limit += step) {
+    SCOPED_TRACE(std::to_string(limit / 1024) + " KiB");
+    const auto result = runProgram(VELLMARK_CLI, bpsPatchArguments(rom, "-"),
+                                   [&] { return limitAddressSpace(limit); });
+    if (result.status == 0) {
+      const Bytes patch(result.out.begin(), result.out.end());
+      EXPECT_TRUE(testing_support::applyBps(original, patch).target);
+      continue;
+    }
+    ++outOfMemory;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "vellmark-cli: out of memory\n");
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_GT(outOfMemory, 0) << "memory never ran out: the limits are too high to show anything";
+}
+
+}  // namespace
