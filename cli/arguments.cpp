@@ -18,10 +18,31 @@ std::optional<Action> actionNamed(const std::string& word) {
   return std::nullopt;
 }
 
+// The releases' letters as a sentence lists them, "U, E or J"; the first marked as the default
+// when asked.
+std::string letterList(bool markDefault) {
+  std::string list;
+  for (std::size_t i = 0; i < rom::kReleases.size(); ++i) {
+    if (i > 0) list += i + 1 == rom::kReleases.size() ? " or " : ", ";
+    list += rom::kReleases[i].letter;
+    if (i == 0 && markDefault) list += " (the default)";
+  }
+  return list;
+}
+
+// The releases' letters as a synopsis offers them: "U|E".
+std::string letterChoice() {
+  std::string choice;
+  for (const rom::Release& release : rom::kReleases)
+    choice += std::string(choice.empty() ? "" : "|") + release.letter;
+  return choice;
+}
+
+// The region label's name of the release a letter names, in either case.
 std::string regionNamed(const std::string& letter) {
-  if (letter == "U") return std::string(rom::kRegionU);
-  if (letter == "E") return std::string(rom::kRegionE);
-  throw UsageError(quotedWord(letter) + " is not a region: use U or E");
+  const rom::Release* release = letter.size() == 1 ? rom::releaseLettered(letter[0]) : nullptr;
+  if (!release) throw UsageError(quotedWord(letter) + " is not a region: use " + letterList(false));
+  return std::string(release->label);
 }
 
 std::uint8_t timeFrom(const std::string& text) {
@@ -71,33 +92,31 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
   return arguments[++i];
 }
 
-}  // namespace
-
-namespace {
+// Help on every system's way of asking for it: GNU's and Windows'.
+bool asksForHelp(const std::string& word) {
+  return word == "--help" || word == "-h" || word == "-?" || word == "/?";
+}
 
 struct CommandHelp {
   Action action;
-  const char* synopsis;
+  const char* name;
+  const char* arguments;  // what follows the ROM and the region in its synopsis
   const char* description;
-  const char* options;
+  const char* options;  // beside --region
 };
 
 // Each line fits in 80 columns.
 const CommandHelp kCommands[] = {
-    {Action::Show, "show ROM [--region U|E] [--values]",
-     "Shows the six level times of the ROM's table.",
-     "  --region U|E         the release the ROM holds: U (the default) or E\n"
+    {Action::Show, "show", " [--values]", "Shows the six level times of the ROM's table.",
      "  --values             the six times on one line, as set takes them\n"},
-    {Action::Set, "set ROM [--region U|E] T1 T2 T3 T4 T5 T6",
-     "Writes the six times, 0 to 255 seconds, into the ROM's table in place.",
-     "  --region U|E         the release the ROM holds: U (the default) or E\n"},
-    {Action::Patch,
-     "patch ROM [--region U|E] T1 T2 T3 T4 T5 T6 -o PATCH\n"
+    {Action::Set, "set", " T1 T2 T3 T4 T5 T6",
+     "Writes the six times, 0 to 255 seconds, into the ROM's table in place.", ""},
+    {Action::Patch, "patch",
+     " T1 T2 T3 T4 T5 T6 -o PATCH\n"
      "                          [--format ips|bps] [--force]",
      "Writes the change as a patch and leaves the ROM untouched: BPS for a name\n"
      "ending in .bps (a BPS patch checks that it is applied to this very ROM), IPS\n"
      "otherwise.",
-     "  --region U|E         the release the ROM holds: U (the default) or E\n"
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
      "  --format ips|bps     the patch's format, whatever its name\n"
      "  --force              replace the patch file if it exists\n"},
@@ -109,6 +128,13 @@ const CommandHelp* helpOf(Action action) {
   return nullptr;
 }
 
+// The option's line of the help: the option, then what it does from the 24th column.
+std::string regionOption() {
+  std::string option = "  --region " + letterChoice();
+  option.resize(std::max<std::size_t>(option.size() + 1, 23), ' ');
+  return option + "the release the ROM holds: " + letterList(true) + "\n";
+}
+
 }  // namespace
 
 std::string usage(std::optional<Action> command) {
@@ -116,11 +142,11 @@ std::string usage(std::optional<Action> command) {
   std::string text;
   for (const CommandHelp& each : kCommands) {
     if (one && &each != one) continue;
-    text +=
-        std::string(text.empty() ? "Usage: " : "       ") + "vellmark-cli " + each.synopsis + "\n";
+    text += std::string(text.empty() ? "Usage: " : "       ") + "vellmark-cli " + each.name +
+            " ROM [--region " + letterChoice() + "]" + each.arguments + "\n";
   }
   if (one)
-    return text + "\n" + one->description + "\n\n" + one->options +
+    return text + "\n" + one->description + "\n\n" + regionOption() + one->options +
            "  -h, --help           show this help\n";
   return text +
          "       vellmark-cli help [COMMAND]\n"
@@ -129,8 +155,8 @@ std::string usage(std::optional<Action> command) {
          "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
          "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
          "untouched. Times are seconds, 0 to 255.\n"
-         "\n"
-         "  --region U|E         the release the ROM holds: U (the default) or E\n"
+         "\n" +
+         regionOption() +
          "  --values             (show) the six times on one line, as set takes them\n"
          "  -o, --output PATCH   (patch) the patch file to write; - for standard output\n"
          "  --format ips|bps     (patch) the patch's format; by default BPS for a name\n"
@@ -150,7 +176,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   Request request;
   if (arguments.empty()) throw UsageError("no command given");
   const std::string& first = arguments.front();
-  if (first == "--help" || first == "-h") return request;
+  if (asksForHelp(first)) return request;
   if (first == "--version" || first == "-V") {
     request.action = Action::Version;
     return request;
@@ -167,7 +193,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   const auto action = actionNamed(first);
   if (!action) throw UsageError(quotedWord(first) + " is not a command: use show, set or patch");
   request.action = *action;
-  request.region = std::string(rom::kRegionU);
+  request.region = std::string(rom::kReleases.front().label);
 
   std::vector<std::string> positional;
   std::optional<PatchFormat> format;
@@ -179,7 +205,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
       if (std::exchange(optionsEnded, true)) positional.push_back(word);
       continue;
     }
-    if (word == "--help" || word == "-h") {
+    if (asksForHelp(word)) {
       Request help;
       help.helpOn = request.action;
       return help;
