@@ -9,6 +9,6 @@ namespace testing_support {
 
 inline constexpr std::size_t kTableOffsetU = 9022;
 inline constexpr std::size_t kTableOffsetE = 8993;
-inline constexpr const char* kVersion = VELLMARK_EXPECTED_VERSION;
+inline constexpr const char* kVersion = "1.00";
 
 }  // namespace testing_support
