@@ -27,8 +27,7 @@ class CommandLineTable : public rom::TimeTableView {
       : region_(std::move(region)), times_(times) {}
 
   std::string regionName() const override { return region_; }
-  void clearTimes() override { times_.fill(0); }
-  void enableSave() override {}
+  void tableOpened() override { times_.fill(0); }
   void showTime(int level, std::uint8_t seconds) override {
     times_.at(level) = seconds;
     shown_ = std::max(shown_, level + 1);
@@ -138,7 +137,7 @@ int patch(const Request& request, std::ostream& err) {
   const auto current = onFile(request.romFile, [&] {
     return rom::readTimeTable(rom, request.romFile, request.region, rom::Access::ReadOnly);
   });
-  // The arguments give only the two regions' names.
+  // The arguments give only the names of the releases in the table.
   const auto offset = static_cast<std::uint32_t>(rom::timeTableOffset(request.region).value());
   // A BPS patch carries the whole ROM's size and CRC-32, so it reads all of it.
   const auto bytes =

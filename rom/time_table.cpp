@@ -16,8 +16,7 @@ void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& 
              Access access) {
   bindRom(rom, fileName, access);
   seekTimeTable(rom.file, view.regionName());
-  view.clearTimes();
-  view.enableSave();
+  view.tableOpened();
   for (int level = 0; level < kLevelCount; ++level) {
     rom.file.read(rom.readBuffer);
     rom.file.check();
