@@ -46,11 +46,19 @@ TEST(Arguments, TheRegionLetterIsTakenInEitherCase) {
 }
 
 TEST(Arguments, ALetterOfNoReleaseIsRefusedNamingEveryRelease) {
-  for (const char* letter : {"Q", "q", "EE", "", "U ", "\xC3\xA9"}) {
-    SCOPED_TRACE(letter);
-    EXPECT_EQ(refusalOf({"show", "rom.nes", "--region", letter}),
-              "'" + std::string(letter) + "' is not a region: use U or E");
-  }
+  const struct {
+    const char* letter;
+    const char* refusal;
+  } cases[] = {
+      {"Q", "'Q' is not a region: use U or E"},
+      {"q", "'q' is not a region: use U or E"},
+      {"EE", "'EE' is not a region: use U or E"},
+      {"", "'' is not a region: use U or E"},
+      {"U ", "'U ' is not a region: use U or E"},
+      {"\xC3\xA9", "'\xC3\xA9' is not a region: use U or E"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(refusalOf({"show", "rom.nes", "--region", c.letter}), c.refusal) << c.letter;
 }
 
 TEST(Arguments, EverySystemsWayOfAskingForHelpShowsIt) {
