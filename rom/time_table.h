@@ -22,8 +22,7 @@ class TimeTableView {
   virtual ~TimeTableView() = default;
   virtual std::string regionName() const = 0;
   // The file is open at the region's table and its times come next, one at a time: until its
-  // own is shown, every level shows 0. A view that saves may offer to from here on, as a read
-  // may still fail.
+  // own is shown, every level shows 0.
   virtual void tableOpened() = 0;
   virtual void showTime(int level, std::uint8_t seconds) = 0;
   // The six bytes Save ROM writes, all taken before the first is written; a time that cannot
