@@ -2,7 +2,7 @@
 
 #include "platform/core/convert.h"
 
-void CaptionTimeTable::clearTimes() {
+void CaptionTimeTable::tableOpened() {
   for (int level = 0; level < rom::kLevelCount; ++level) setCaption(level, "0");
 }
 

@@ -9,7 +9,8 @@
 // decimal caption, and Save ROM takes the lowest eight bits of each caption's integer.
 class CaptionTimeTable : public rom::TimeTableView {
  public:
-  void clearTimes() override;
+  // Every caption shows 0.
+  void tableOpened() override;
   void showTime(int level, std::uint8_t seconds) override;
   // A caption that is not an integer raises platform::EConvertError.
   rom::TimeTable timesToSave() const override;

@@ -4,7 +4,6 @@
 
 int main(int argc, char** argv) {
   platform::TApplication application(argc, argv);
-  application.initialize();
   application.setIcon(vellmark_icon_xpm);
   application.setDesktopEntry(VELLMARK_APP_ID);
   application.createForm(Form1);

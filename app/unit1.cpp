@@ -25,7 +25,11 @@ class FormTimeTable : public CaptionTimeTable {
                                form.StaticText4, form.StaticText5, form.StaticText6} {}
 
   std::string regionName() const override { return form_.Label1->caption(); }
-  void enableSave() override { form_.Button2->setEnabled(true); }
+  // Once the table is reached, Save ROM stays offered, whatever the reads then meet.
+  void tableOpened() override {
+    CaptionTimeTable::tableOpened();
+    form_.Button2->setEnabled(true);
+  }
 
  protected:
   std::string caption(int level) const override { return displays_.at(level)->caption(); }

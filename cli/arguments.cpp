@@ -19,10 +19,31 @@ std::optional<Action> actionNamed(const std::string& word) {
   return std::nullopt;
 }
 
+// The releases' letters as a sentence lists them, "U, E or J"; the first marked as the default
+// when asked.
+std::string letterList(bool markDefault) {
+  std::string list;
+  for (std::size_t i = 0; i < rom::kReleases.size(); ++i) {
+    if (i > 0) list += i + 1 == rom::kReleases.size() ? " or " : ", ";
+    list += rom::kReleases[i].letter;
+    if (i == 0 && markDefault) list += " (the default)";
+  }
+  return list;
+}
+
+// The releases' letters as a synopsis offers them: "U|E".
+std::string letterChoice() {
+  std::string choice;
+  for (const rom::Release& release : rom::kReleases)
+    choice += std::string(choice.empty() ? "" : "|") + release.letter;
+  return choice;
+}
+
+// The region label's name of the release a letter names, in either case.
 std::string regionNamed(const std::string& letter) {
-  if (letter == "U") return std::string(rom::kRegionU);
-  if (letter == "E") return std::string(rom::kRegionE);
-  throw UsageError(quotedWord(letter) + " is not a region: use U or E");
+  const rom::Release* release = letter.size() == 1 ? rom::releaseLettered(letter[0]) : nullptr;
+  if (!release) throw UsageError(quotedWord(letter) + " is not a region: use " + letterList(false));
+  return std::string(release->label);
 }
 
 std::uint8_t timeFrom(const std::string& text) {
@@ -77,30 +98,30 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
   return arguments[++i];
 }
 
-}  // namespace
-
-namespace {
+// Help on every system's way of asking for it: GNU's and Windows'.
+bool asksForHelp(const std::string& word) {
+  return word == "--help" || word == "-h" || word == "-?" || word == "/?";
+}
 
 struct CommandHelp {
   Action action;
-  const char* synopsis;
+  const char* name;
+  const char* arguments;  // what follows the ROM and the region in its synopsis
   const char* description;
-  const char* options;
+  const char* options;                                 // beside --region
+  const char* region = "the release the ROM holds: ";  // what --region says, before its letters
 };
 
 // Each line fits in 80 columns.
 const CommandHelp kCommands[] = {
-    {Action::Show, "show ROM [--region U|E] [--values]",
-     "Shows the six level times of the ROM's table.",
-     "  --region U|E         the release the ROM holds: U (the default) or E\n"
+    {Action::Show, "show", " [--values]", "Shows the six level times of the ROM's table.",
      "  --values             the six times on one line, as set takes them\n"},
-    {Action::Set, "set ROM [--region U|E] [--any-file] T1 T2 T3 T4 T5 T6",
+    {Action::Set, "set", " [--any-file] T1 T2 T3 T4 T5 T6",
      "Writes the six times, 0 to 255 seconds, into the ROM's table in place. A file\n"
      "that is not of the game's layout (mapper 7, 128 KiB of program ROM) is refused.",
-     "  --region U|E         the release the ROM holds: U (the default) or E\n"
      "  --any-file           write into any file, lengthening a short one\n"},
-    {Action::Patch,
-     "patch ROM [--region U|E] [--any-file] T1 T2 T3 T4 T5 T6\n"
+    {Action::Patch, "patch",
+     " [--any-file] T1 T2 T3 T4 T5 T6\n"
      "                          [-o PATCH] [--format {formats}] [--force]",
      "Writes the change as a patch and leaves the ROM untouched, in the format its\n"
      "name ends in ({extensions}) or --format names; on standard output {first}\n"
@@ -108,34 +129,29 @@ const CommandHelp kCommands[] = {
      "A BPS patch names the whole file, header included, so it refuses a copy with\n"
      "another header; it reads the whole ROM, which must be a file. An IPS patch of\n"
      "the six bytes applies whatever the header.",
-     "  --region U|E         the release the ROM holds: U (the default) or E\n"
-     "  --any-file           patch any file, as set --any-file writes it\n"
-     "  --region U|E         the release the ROM holds: U (the default) or E\n"
-     "  --any-file           write into any file, lengthening a short one\n"},
-    {Action::Patch,
-     "patch ROM [--region U|E] [--any-file] T1 T2 T3 T4 T5 T6\n"
-     "                          [-o PATCH] [--format ips|bps] [--force]",
-     "Writes the change as a patch and leaves the ROM untouched: BPS for a name\n"
-     "ending in .bps, IPS otherwise; without -o, NAME.bps beside the ROM NAME.nes.\n"
-     "A BPS patch names the whole file, header included, so it refuses a copy with\n"
-     "another header; an IPS patch of the six bytes applies whatever the header.",
-     "  --region U|E         the release the ROM holds: U (the default) or E\n"
      "  --any-file           patch any file, as set --any-file writes it\n"
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
      "  --format {formats}     the patch's format, whatever its name\n"
      "  --force              replace the patch file if it exists\n"},
-    {Action::Info, "info ROM [--region U|E]",
+    {Action::Info, "info", "",
      "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header\n"
      "with junk in bytes 7 to 15, or none); the mapper and the program and character\n"
      "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, of the ROM\n"
      "without it; the release, for a known clean dump; and the six times.",
-     "  --region U|E         the table to show: the known dump's, else U\n"},
+     "", "the table to show, else the dump's: "},
 };
 
 const CommandHelp* helpOf(Action action) {
   for (const CommandHelp& command : kCommands)
     if (command.action == action) return &command;
   return nullptr;
+}
+
+// The option's line of the help: the option, then what it does from the 24th column.
+std::string regionOption(const char* what = CommandHelp{}.region) {
+  std::string option = "  --region " + letterChoice();
+  option.resize(std::max<std::size_t>(option.size() + 1, 23), ' ');
+  return option + what + letterList(true) + "\n";
 }
 
 }  // namespace
@@ -152,12 +168,12 @@ std::string usage(std::optional<Action> command) {
   std::string text;
   for (const CommandHelp& each : kCommands) {
     if (one && &each != one) continue;
-    text +=
-        std::string(text.empty() ? "Usage: " : "       ") + "vellmark-cli " + each.synopsis + "\n";
+    text += std::string(text.empty() ? "Usage: " : "       ") + "vellmark-cli " + each.name +
+            " ROM [--region " + letterChoice() + "]" + each.arguments + "\n";
   }
   if (one)
-    return withFormats(text + "\n" + one->description + "\n\n" + one->options +
-                       "  -h, --help           show this help\n");
+    return withFormats(text + "\n" + one->description + "\n\n" + regionOption(one->region) +
+                       one->options + "  -h, --help           show this help\n");
   return withFormats(
       text +
       "       vellmark-cli help [COMMAND]\n"
@@ -171,8 +187,8 @@ std::string usage(std::optional<Action> command) {
       "iNES header that is not 131072 bytes, or a header of another mapper or other\n"
       "ROM sizes. A headerless ROM (131072 bytes, no header) has its table 16 bytes\n"
       "earlier.\n"
-      "\n"
-      "  --region U|E         the release the ROM holds: U (the default) or E\n"
+      "\n" +
+      regionOption() +
       "  --any-file           (set, patch) write into a file not of the layout\n"
       "  --values             (show) the six times on one line, as set takes them\n"
       "  -o, --output PATCH   (patch) the patch file to write; - for standard output;\n"
@@ -194,7 +210,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   Request request;
   if (arguments.empty()) throw UsageError("no command given");
   const std::string& first = arguments.front();
-  if (first == "--help" || first == "-h") return request;
+  if (asksForHelp(first)) return request;
   if (first == "--version" || first == "-V") {
     request.action = Action::Version;
     return request;
@@ -213,7 +229,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   if (!action)
     throw UsageError(quotedWord(first) + " is not a command: use info, show, set or patch");
   request.action = *action;
-  request.region = std::string(rom::kRegionU);
+  request.region = std::string(rom::kReleases.front().label);
   const bool writes = request.action == Action::Set || request.action == Action::Patch;
 
   std::vector<std::string> positional;
@@ -225,7 +241,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
       if (std::exchange(optionsEnded, true)) positional.push_back(word);
       continue;
     }
-    if (word == "--help" || word == "-h") {
+    if (asksForHelp(word)) {
       Request help;
       help.helpOn = request.action;
       return help;

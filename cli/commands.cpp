@@ -30,8 +30,7 @@ class CommandLineTable : public rom::TimeTableView {
 
   std::string regionName() const override { return region_; }
   std::optional<std::int64_t> tableOffset() const override { return offset_; }
-  void clearTimes() override { times_.fill(0); }
-  void enableSave() override {}
+  void tableOpened() override { times_.fill(0); }
   void showTime(int level, std::uint8_t seconds) override {
     times_.at(level) = seconds;
     shown_ = std::max(shown_, level + 1);

@@ -33,8 +33,7 @@ void bindRom(RomFileVariables& rom, const std::string& fileName, Access access) 
 
 void showTimeTable(RomFileVariables& rom, TimeTableView& view) {
   seekTimeTableAt(rom.file, view.tableOffset());
-  view.clearTimes();
-  view.enableSave();
+  view.tableOpened();
   for (int level = 0; level < kLevelCount; ++level) {
     rom.file.read(rom.readBuffer);
     rom.file.check();

@@ -17,17 +17,17 @@ inline constexpr int kLevelCount = 6;
 // The six level times, Level 1 first.
 using TimeTable = std::array<std::uint8_t, kLevelCount>;
 
-// What the ROM operations see of the window: the region label, the six times (Level 1 at
-// index 0) and the Save ROM button.
+// What the ROM operations see of the six times (Level 1 at index 0) and of the region they
+// belong to.
 class TimeTableView {
  public:
   virtual ~TimeTableView() = default;
   virtual std::string regionName() const = 0;
   // Where the table lies: the region's offset, or nothing for a name of neither region.
   virtual std::optional<std::int64_t> tableOffset() const { return timeTableOffset(regionName()); }
-  // Every level shows 0.
-  virtual void clearTimes() = 0;
-  virtual void enableSave() = 0;
+  // The file is open at the region's table and its times come next, one at a time: until its
+  // own is shown, every level shows 0.
+  virtual void tableOpened() = 0;
   virtual void showTime(int level, std::uint8_t seconds) = 0;
   // The six bytes Save ROM writes, all taken before the first is written; a time that cannot
   // be taken raises.

@@ -25,7 +25,6 @@ struct CaptionWindow : CaptionTimeTable {
   std::array<std::string, 6> captions{"5", "5", "5", "5", "5", "5"};
 
   std::string regionName() const override { return std::string(rom::kRegionU); }
-  void enableSave() override {}
 
  protected:
   std::string caption(int level) const override { return captions.at(level); }

@@ -8,6 +8,5 @@ int main(int argc, char** argv) {
   platform::test_driver::prepareDisplay();
   ::testing::InitGoogleTest(&argc, argv);
   platform::TApplication application(argc, argv);
-  application.initialize();
   return RUN_ALL_TESTS();
 }

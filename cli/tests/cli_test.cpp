@@ -45,7 +45,8 @@ Bytes applyIps(Bytes rom, const Bytes& patch) {
 
 TEST(Cli, SetThenShowRoundTripsAtBothOffsets) {
   TempFolder folder;
-  for (const auto& [region, offset] : {std::pair{"U", kU}, std::pair{"E", kE}}) {
+  for (const auto& [region, offset] :
+       {std::pair{"U", kU}, std::pair{"E", kE}, std::pair{"u", kU}, std::pair{"e", kE}}) {
     SCOPED_TRACE(region);
     const Bytes original = romOfLayout(21);
     const auto rom = folder.write("rom.nes", original);
@@ -254,6 +255,9 @@ TEST(Cli, HelpAndVersion) {
   } helps[] = {
       {{"--help"}, "Usage: vellmark-cli show ROM"},
       {{"-h"}, "Usage: vellmark-cli show ROM"},
+      {{"-?"}, "Usage: vellmark-cli show ROM"},
+      {{"/?"}, "Usage: vellmark-cli show ROM"},
+      {{"set", "/?"}, "Usage: vellmark-cli set ROM"},
       {{"help"}, "Usage: vellmark-cli show ROM"},
       {{"set", "--help"}, "Usage: vellmark-cli set ROM"},
       {{"help", "set"}, "Usage: vellmark-cli set ROM"},

@@ -26,20 +26,20 @@ void refuseWithoutDescriptors(const char* programName) {
   std::exit(1);
 }
 
-// The process is made safe before the toolkit opens its first file or connection.
-bool startToolkit(char* programName) {
+// Starts the toolkit, the process made safe before it opens its first file or connection, and
+// gives the application's title, which the toolkit can tell only once started.
+std::string startToolkit(char* programName) {
   startProcess();
   refuseWithoutDescriptors(programName);
   keepDescriptorsFree(kDescriptorsAlwaysFree);
   wb::start(programName);
-  return true;
+  return applicationTitleFor(wb::executablePath());
 }
 
 }  // namespace
 
 TApplication::TApplication(int argc, char** argv)
-    : started_(startToolkit(argc > 0 ? argv[0] : fallbackName)),
-      title_(applicationTitleFor(wb::executablePath())) {
+    : title_(startToolkit(argc > 0 ? argv[0] : fallbackName)) {
   current = this;
 }
 
@@ -50,8 +50,6 @@ TApplication::~TApplication() {
 }
 
 TApplication& TApplication::instance() { return *current; }
-
-void TApplication::initialize() {}
 
 void TApplication::setIcon(const char* const* xpm) { wb::setApplicationIcon(xpm); }
 

@@ -22,8 +22,6 @@ class TApplication {
 
   static TApplication& instance();
 
-  void initialize();
-
   // Creates a form; the first one created becomes the main window.
   template <class Form>
   void createForm(Form*& reference) {
@@ -31,7 +29,6 @@ class TApplication {
     reference = form.get();
     adoptForm(std::move(form));
   }
-  TForm* mainForm() const { return mainForm_; }
 
   // The program's icon, as XPM data.
   void setIcon(const char* const* xpm);
@@ -50,10 +47,9 @@ class TApplication {
  private:
   void adoptForm(std::unique_ptr<TForm> form);
 
-  bool started_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
-  std::string title_;
+  std::string title_;  // set by starting the toolkit, which comes before the reserve
   DescriptorReserve reserve_;
 };
 

@@ -64,7 +64,6 @@ class TControl : public TComponent {
   // the screen's resolution; a control's own font keeps its designed height, scaled only with
   // the window font's text height.
   void setFont(const TFont& font);
-  const TFont* ownFont() const { return ownFont_.get(); }
   // The font the control is drawn with, as the toolkit takes it.
   window_backend::Font drawnFont() const;
 

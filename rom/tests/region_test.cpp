@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "rom/region.h"
+#include "rom/releases.h"
 
 namespace {
 
@@ -24,6 +25,19 @@ TEST(Region, OnlyTheExactNamesHaveATimeTable) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(rom::timeTableOffset(c.name), c.offset) << '"' << c.name << '"';
+}
+
+// A row whose letter or label another row already has could never be chosen.
+TEST(Releases, EachRowIsFoundByItsLetterInEitherCaseAndByItsLabel) {
+  for (const rom::Release& release : rom::kReleases) {
+    SCOPED_TRACE(release.label);
+    ASSERT_TRUE(release.letter >= 'A' && release.letter <= 'Z');
+    EXPECT_EQ(rom::releaseLettered(release.letter), &release);
+    EXPECT_EQ(rom::releaseLettered(static_cast<char>(release.letter - 'A' + 'a')), &release);
+    EXPECT_EQ(rom::releaseLabelled(release.label), &release);
+  }
+  for (const char letter : {'Q', 'q', '?', '\0'}) EXPECT_EQ(rom::releaseLettered(letter), nullptr);
+  EXPECT_EQ(rom::releaseLabelled("Marble Madness (u)"), nullptr);
 }
 
 }  // namespace

@@ -39,11 +39,13 @@ Times timesAt(const Bytes& bytes, std::size_t offset) {
 struct WindowState : rom::TimeTableView {
   std::string region{kRegionU};
   Times times{5, 5, 5, 5, 5, 5};
-  bool saveEnabled = false;
+  bool tableReached = false;  // where the window offers Save ROM
 
   std::string regionName() const override { return region; }
-  void clearTimes() override { times.fill(0); }
-  void enableSave() override { saveEnabled = true; }
+  void tableOpened() override {
+    times.fill(0);
+    tableReached = true;
+  }
   void showTime(int level, std::uint8_t seconds) override { times.at(level) = seconds; }
   Times timesToSave() const override { return times; }
 };
@@ -83,7 +85,7 @@ TEST_F(TimeTable, OpenShowsTheSixBytesOfTheRegionsTable) {
     EXPECT_EQ(open(folder.write("rom.nes", bytes)), "");
     EXPECT_EQ(window.times, timesAt(bytes, offset));
     EXPECT_EQ(window.times[2], 255);
-    EXPECT_TRUE(window.saveEnabled);
+    EXPECT_TRUE(window.tableReached);
   }
 }
 
@@ -123,7 +125,7 @@ TEST_F(TimeTable, ShortFilesShowWhatTheyHoldAndSavingLengthensThem) {
       const int expected = level < c.levelsRead ? original[offset + level] : 0;
       EXPECT_EQ(window.times[level], expected) << "level " << level + 1;
     }
-    EXPECT_TRUE(window.saveEnabled);
+    EXPECT_TRUE(window.tableReached);
     window.times = {10, 20, 30, 40, 50, 60};
     EXPECT_EQ(save(), "");
     const Bytes saved = readAll(path);
@@ -175,7 +177,7 @@ TEST_F(TimeTable, AFailedOpenKeepsTheWindowAndLosesTheEarlierFile) {
   window.times = {10, 10, 10, 10, 10, 10};
   EXPECT_EQ(open(folder.file("missing.nes")), "File not found");
   EXPECT_EQ(window.times, (Times{10, 10, 10, 10, 10, 10}));
-  EXPECT_TRUE(window.saveEnabled);
+  EXPECT_TRUE(window.tableReached);
   EXPECT_EQ(save(), "I/O error 103");
   EXPECT_EQ(readAll(path), bytes);
 }
@@ -226,7 +228,7 @@ TEST_F(TimeTable, AFileThatCannotBePositionedBecomesTheRomFileButShowsNothing) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(open(fifo), "I/O error 29");
   EXPECT_EQ(window.times, (Times{5, 5, 5, 5, 5, 5}));
-  EXPECT_FALSE(window.saveEnabled);
+  EXPECT_FALSE(window.tableReached);
   EXPECT_TRUE(rom.file.isOpen());
   EXPECT_EQ(save(), "I/O error 29");  // Save goes to the new file, which refuses again
 }

@@ -9,7 +9,7 @@ namespace testing_support {
 
 inline constexpr std::size_t kTableOffsetU = 9022;
 inline constexpr std::size_t kTableOffsetE = 8993;
-inline constexpr const char* kVersion = VELLMARK_EXPECTED_VERSION;
+inline constexpr const char* kVersion = "1.00";
 
 // The game's cartridge and the program ROM CRC-32s of its clean dumps, as the public cartridge
 // databases give them.

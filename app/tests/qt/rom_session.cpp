@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
   driver::prepareDisplay();
   int toolkitArgc = 1;
   platform::TApplication application(toolkitArgc, argv);
-  application.initialize();
   application.createForm(Form1);
   driver::showAndActivate(*Form1);
   driver::answerOpenDialog(std::string(argv[1]));

@@ -109,6 +109,22 @@ TEST(CliOnWindows, FailuresNameTheFile) {
   SetFileAttributesW(platform::win32::wide(readOnly).value().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// The help as Windows programs give it, and the region letter in either case.
+TEST(CliOnWindows, WindowsWaysOfAskingForHelpAndALowerCaseRegion) {
+  const std::string help = cli({"--help"}).out;
+  ASSERT_EQ(help.rfind("Usage: vellmark-cli show ROM", 0), 0u) << help;
+  for (const char* asked : {"/?", "-?"}) {
+    const auto result = cli({asked});
+    EXPECT_EQ(result.status, 0u) << asked;
+    EXPECT_EQ(result.out, help) << asked;
+  }
+  TempFolder folder;
+  const auto rom = folder.write(
+      "rom.nes", testing_support::withTable(Bytes(16 * 1024, 0xAA), testing_support::kTableOffsetE,
+                                            {1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(cli({"show", rom, "--region", "e", "--values"}).out, "1 2 3 4 5 6\r\n");
+}
+
 // Text on both standard streams has Windows line ends, in a file or a pipe as on a console; a
 // patch on standard output is bytes, its LF bytes left alone.
 TEST(CliOnWindows, TextLinesEndInCrLfAndAPatchStaysBinary) {

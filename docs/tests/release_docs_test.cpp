@@ -1,0 +1,90 @@
+// The texts that name the releases, read against the release table: a row the table gains and a
+// text leaves out, or a release a text names that the table lacks, fails here.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "rom/releases.h"
+
+namespace {
+
+std::string sourceText(const std::string& path) {
+  std::ifstream file(std::string(VELLMARK_SOURCE_DIR) + "/" + path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  EXPECT_FALSE(text.str().empty()) << path;
+  return text.str();
+}
+
+// Each match of the pattern, its groups joined by spaces.
+std::vector<std::string> found(const std::string& text, const std::string& pattern) {
+  std::vector<std::string> matches;
+  const std::regex expression(pattern);
+  for (auto at = std::sregex_iterator(text.begin(), text.end(), expression);
+       at != std::sregex_iterator(); ++at) {
+    std::string joined;
+    for (std::size_t group = 1; group < at->size(); ++group)
+      joined += (group > 1 ? " " : "") + at->str(group);
+    matches.push_back(joined);
+  }
+  return matches;
+}
+
+// One line for each row of the table, made by `line`.
+template <class Line>
+std::vector<std::string> rows(Line line) {
+  std::vector<std::string> lines;
+  for (const rom::Release& release : rom::kReleases) lines.push_back(line(release));
+  return lines;
+}
+
+std::string letters(const char* between) {
+  std::string joined;
+  for (const rom::Release& release : rom::kReleases)
+    joined += (joined.empty() ? "" : between) + std::string(1, release.letter);
+  return joined;
+}
+
+TEST(ReleaseDocs, TheCompletionOffersEveryLetter) {
+  const auto offered = found(sourceText("cli/vellmark-cli.bash-completion"),
+                             R"re(--region\)[^\n]*compgen -W "([^"]*)")re");
+  EXPECT_EQ(offered, std::vector<std::string>{letters(" ")});
+}
+
+TEST(ReleaseDocs, TheCommandLinesManualOffersAndDescribesEveryRelease) {
+  const std::string page = sourceText("docs/vellmark-cli.1.in");
+  const auto choices = found(page, R"re(\\-\\-region " ([^"\]]*))re");
+  EXPECT_FALSE(choices.empty());
+  for (const std::string& choice : choices) EXPECT_EQ(choice, letters("|"));
+  EXPECT_EQ(found(page, R"re(([A-Za-z])\s+\("([^"]*)", table at byte (\d+))re"),
+            rows([](const rom::Release& release) {
+              return std::string(1, release.letter) + " " + std::string(release.label) + " " +
+                     std::to_string(release.tableOffset);
+            }));
+}
+
+TEST(ReleaseDocs, TheWindowProgramsManualGivesEveryReleasesBytes) {
+  EXPECT_EQ(found(sourceText("docs/vellmark.1.in"), R"re((\d+) to (\d+) for "([^"]*)")re"),
+            rows([](const rom::Release& release) {
+              return std::to_string(release.tableOffset) + " " +
+                     std::to_string(release.tableOffset + 5) + " " + std::string(release.label);
+            }));
+}
+
+// The Windows text also shows the help, indented by two spaces, as the program prints it.
+TEST(ReleaseDocs, TheWindowsReadmeNamesEveryReleaseAndShowsTheHelp) {
+  std::string readme = sourceText("docs/windows-readme.txt");
+  readme = std::regex_replace(readme, std::regex("@VELLMARK_WEB_SITE@"), VELLMARK_WEB_SITE);
+  EXPECT_EQ(found(readme, R"re("([^"\n]* \([A-Za-z]\))")re"),
+            rows([](const rom::Release& release) { return std::string(release.label); }));
+  const std::string help = std::regex_replace("  " + cli::usage(), std::regex("\n(.)"), "\n  $1");
+  EXPECT_NE(readme.find(help), std::string::npos) << help;
+}
+
+}  // namespace
