@@ -64,12 +64,12 @@ end_worker() {
   rm -rf "$home"
 }
 
-# Makes a worker: its display, then its prefix on it (about 10 seconds; Wine's desktop process
-# keeps the display it was started with).
+# Makes a worker: its display, then its prefix, a copy of the pool's, and Wine up on the display
+# (Wine's desktop process keeps the display it was started with).
 make_worker() {
   end_worker
-  mkdir -p "$home/tmp" "$home/prefix"
-  $as_root && chown nobody:nogroup "$home" "$home/tmp" "$home/prefix"
+  mkdir -p "$home/tmp"
+  $as_root && chown nobody:nogroup "$home" "$home/tmp"
   local ready display
   exec {ready}<> <(:)
   setsid Xvfb -displayfd "$ready" -noreset -screen 0 1280x1024x24 -nolisten tcp \
@@ -85,9 +85,36 @@ make_worker() {
     DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.05
   done
+  make_template
+  # Wine's own DLLs, most of a prefix's 700 MB, are shared by hard links: nothing writes them.
+  local system=prefix/drive_c/windows/system32
+  tar -C "$pool/template" --exclude="$system" -cf - prefix | tar -C "$home" -xpf -
+  cp -al "$pool/template/$system" "$home/$system"
   start_wine
-  [ -d "$home/prefix/drive_c" ] || { echo "no Wine prefix was created" >&2; exit 1; }
   touch "$home/made"
+}
+
+# The pool's prefix, made once (about 10 seconds) on the display of the first worker that needs
+# it, and copied into every worker once its wineserver has saved it and ended.
+make_template() {
+  local worker=$home template
+  exec {template}>>"$pool/template.lock"
+  flock "$template"
+  home=$pool/template
+  if [ ! -f "$home/made" ]; then
+    rm -rf "$home"
+    mkdir -p "$home/tmp" "$home/prefix"
+    $as_root && chown nobody:nogroup "$home" "$home/tmp" "$home/prefix"
+    cp "$worker/display" "$home/display"
+    # Without a wait at the end: it ends as soon as the prefix is made.
+    as_owner "$wineserver" -p0 </dev/null >/dev/null 2>&1 {lock}>&- {template}>&-
+    as_owner "$wine" cmd /c exit </dev/null >/dev/null 2>&1 {lock}>&- {template}>&- || true
+    as_owner "$wineserver" -w
+    [ -d "$home/prefix/drive_c" ] || { echo "no Wine prefix was created" >&2; exit 1; }
+    touch "$home/made"
+  fi
+  exec {template}>&-
+  home=$worker
 }
 
 # One wineserver for the worker's life, with Wine's own processes, as on a desktop where Wine is
