@@ -26,7 +26,7 @@ as_root=false
 
 as_owner() {
   # TMPDIR: the wineserver's socket folder goes inside the worker's folder, and goes with it.
-  local env=(env HOME="$home" WINEPREFIX="$home/prefix" TMPDIR="$home/tmp" WINEDEBUG=${WINEDEBUG:--all}
+  local env=(env HOME="$home" WINEPREFIX="$home/prefix" TMPDIR="$home/tmp" WINEDEBUG="${WINEDEBUG:--all}"
              WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$(cat "$home/display" 2>/dev/null)")
   if $as_root; then
     setpriv --reuid=nobody --regid=nogroup --clear-groups "${env[@]}" "$@"
