@@ -189,7 +189,7 @@ case "${1:-}" in
     [ -e "$VELLMARK_WINE_POOL" ] || [ -L "$VELLMARK_WINE_POOL" ] || exit 0
     find_pool
     # Side by side, each once the test holding it, if any, has ended (in another run of the same
-    # build, say). Some 700 MB a worker, made anew by every run: nothing to keep.
+    # build, say). Made anew by every run: nothing to keep.
     for lockfile in "$pool"/worker-*.lock; do
       [ -e "$lockfile" ] || continue
       (
@@ -200,6 +200,8 @@ case "${1:-}" in
       ) &
     done
     wait
+    home=$pool/template  # its wineserver, when a run was cut short while making it
+    end_worker
     cd /
     rm -rf "$pool"
     rm -f "$VELLMARK_WINE_POOL"  # the link to a pool in /tmp
