@@ -4,8 +4,8 @@ JOBS ?= $(shell nproc)
 ifeq ($(XDG_RUNTIME_DIR),)
 export XDG_RUNTIME_DIR := $(CURDIR)/build/runtime
 endif
-# The Wine prefix of the Windows tests, named in cmake/testing.cmake after the build folder.
-WINE_HOME = /tmp/vellmark-wine-$(shell printf %s "$(CURDIR)/build-windows" | md5sum | cut -d' ' -f1)
+# The Windows tests' Wine prefixes, as cmake/testing.cmake names their pool.
+WINE_POOL = $(CURDIR)/build-windows/wine
 
 .PHONY: run test check bench format clean
 
@@ -28,7 +28,7 @@ test:
 	ctest --preset sanitize -j $(JOBS)
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
-	ctest --preset windows
+	ctest --preset windows -j $(JOBS)
 
 # The unit and window tests only: one build, well under a minute.
 check:
@@ -54,6 +54,7 @@ bench:
 format:
 	scripts/check-format.sh
 
-# Also the Wine prefix, which the tests remove after a run that was not cut short.
+# Also the Wine prefixes' displays and programs, which a run cut short leaves running.
 clean:
-	rm -rf build build-sanitize build-windows $(WINE_HOME)
+	if [ -d build-windows ]; then VELLMARK_WINE_POOL=$(WINE_POOL) tests/support/wine-run.sh --stop; fi
+	rm -rf build build-sanitize build-windows

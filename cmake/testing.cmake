@@ -7,10 +7,9 @@ if(CMAKE_CROSSCOMPILING)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # Every test runs under the emulator, in a prefix made once for the run and ended after it.
-  # In /tmp, which the unprivileged user the tests run as can always reach.
-  string(MD5 build_id ${CMAKE_BINARY_DIR})
-  set(VELLMARK_EMULATOR_ENVIRONMENT VELLMARK_WINE_HOME=/tmp/vellmark-wine-${build_id})
+  # Every test runs under the emulator, in one of a pool of workers (a prefix on a display of
+  # its own each), made as the tests first need them and ended after the run.
+  set(VELLMARK_EMULATOR_ENVIRONMENT VELLMARK_WINE_POOL=${CMAKE_BINARY_DIR}/wine)
   add_test(NAME emulator.prepare COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --prepare)
   add_test(NAME emulator.stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
   set_tests_properties(emulator.prepare PROPERTIES FIXTURES_SETUP emulator LABELS emulator
@@ -62,12 +61,17 @@ macro(vellmark_test_properties)
   endif()
 endmacro()
 
-# Registers a test that is not a GoogleTest program.
+# Registers a test that is not a GoogleTest program. Under the emulator a command that is no
+# program of the build (a script, say) holds one worker for all the programs it starts.
 #   vellmark_add_test(NAME COMMAND... [LABEL label] [TIMEOUT s] [FIXTURE name] [SERIAL]
 #                     [ENVIRONMENT var=value...])
 function(vellmark_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 test "SERIAL" "LABEL;TIMEOUT;FIXTURE" "COMMAND;ENVIRONMENT")
   vellmark_test_properties()
+  list(GET test_COMMAND 0 program)
+  if(CMAKE_CROSSCOMPILING AND NOT TARGET ${program})
+    list(PREPEND test_COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --hold)
+  endif()
   add_test(NAME ${name} COMMAND ${test_COMMAND})
   set_tests_properties(${name} PROPERTIES ${properties} ENVIRONMENT "${environment}")
 endfunction()
