@@ -112,6 +112,10 @@ int runAtResolution(int dotsPerInch, const std::string& filter);
 void answerOpenDialog(std::optional<std::string> name, Entry entry = Entry::Put,
                       std::string* offered = nullptr);
 
+// Why a name longer than any the system takes cannot be typed into the Open dialog here, to come
+// back from it; none where it can (Windows, where the dialog itself reports it).
+std::optional<std::string> overlongNamesCannotBeTyped();
+
 // Reads and closes every message box as soon as it shows, for as long as it lives.
 class MessageBoxes {
  public:

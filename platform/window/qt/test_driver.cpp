@@ -211,6 +211,11 @@ int runAtResolution(int dotsPerInch, const std::string& filter) {
   return again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
 }
 
+// QFileDialog does not accept a name longer than the file system's longest: it stays open.
+std::optional<std::string> overlongNamesCannotBeTyped() {
+  return "Qt's dialog stays open, without a word, on a name longer than the file system takes";
+}
+
 void answerOpenDialog(std::optional<std::string> name, Entry entry, std::string* offered) {
   answers.push_back({std::move(name), entry, offered, {}});
   answers.back().waited.start();

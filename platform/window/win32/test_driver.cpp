@@ -445,6 +445,13 @@ int runAtResolution(int dotsPerInch, const std::string& filter) {
   return static_cast<int>(status);
 }
 
+// Wine's Open dialog copies the whole name into a buffer of 260 characters, overrunning it, and
+// ends the program; Windows' fails with FNERR_BUFFERTOOSMALL.
+std::optional<std::string> overlongNamesCannotBeTyped() {
+  if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return std::nullopt;
+  return "Wine's Open dialog overruns its own buffer on a name over 259 characters";
+}
+
 void answerOpenDialog(std::optional<std::string> name, Entry entry, std::string* offered) {
   answers.push_back({std::move(name), entry, offered, GetTickCount()});
   watch();

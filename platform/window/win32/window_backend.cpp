@@ -222,10 +222,21 @@ int startRequest() {
 }
 
 // The common dialogs are loaded when the Open dialog is first asked for, not at every start.
-BOOL openDialog(OPENFILENAMEW* dialog) {
-  static const auto run = reinterpret_cast<BOOL(WINAPI*)(OPENFILENAMEW*)>(
-      reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"comdlg32.dll"), "GetOpenFileNameW")));
-  return run ? run(dialog) : FALSE;
+template <class Function>
+Function* commonDialogs(const char* name) {
+  static const HMODULE library = LoadLibraryW(L"comdlg32.dll");
+  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// How the dialog ended: a name, a cancel (no error at all), or a failure, such as a name longer
+// than the buffer or one the dialog cannot take apart.
+OpenDialogResult::Outcome openDialog(OPENFILENAMEW* dialog) {
+  using Outcome = OpenDialogResult::Outcome;
+  static const auto run = commonDialogs<BOOL WINAPI(OPENFILENAMEW*)>("GetOpenFileNameW");
+  static const auto error = commonDialogs<DWORD WINAPI()>("CommDlgExtendedError");
+  if (!run || !error) return Outcome::Unrepresentable;
+  if (run(dialog)) return Outcome::Chosen;
+  return error() == 0 ? Outcome::Cancelled : Outcome::Unrepresentable;
 }
 
 }  // namespace
@@ -477,7 +488,8 @@ OpenDialogResult runOpenDialog(Handle owner, const std::string& lastName) {
   // No filter, title or initial folder; the read-only box hidden, resizing allowed, and neither
   // the file nor its folder need exist.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  if (!openDialog(&dialog)) return {};
+  if (const auto ended = openDialog(&dialog); ended != OpenDialogResult::Outcome::Chosen)
+    return {ended, {}};
   name.resize(static_cast<std::size_t>(lstrlenW(name.c_str())));
   // A name with a lone surrogate has no UTF-8 form.
   const auto chosen = win32::narrow(name);
