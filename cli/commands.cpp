@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/exceptions.h"
+#include "platform/os/file_name.h"
 #include "platform/os/new_file.h"
 #include "platform/os/whole_file.h"
 #include "rom/bps_patch.h"
@@ -84,7 +85,15 @@ std::string timesText(const CommandLineTable& table, int levels, bool valuesOnly
   return valuesOnly && levels > 0 ? text + '\n' : text;
 }
 
+// A name the system keeps for a device is refused before it is opened: opened, it would give
+// nothing, or take the times and keep nothing.
+void refuseDeviceName(const std::string& romFile) {
+  if (platform::namesADevice(romFile))
+    throw UsageRefusal{shownName(romFile) + " is not a file; give a file name for the ROM"};
+}
+
 int show(const Request& request) {
+  refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
   CommandLineTable table(request.region);
   try {
@@ -100,6 +109,7 @@ int show(const Request& request) {
 }
 
 int set(const Request& request) {
+  refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
   const CommandLineTable table(request.region, request.times);
   onFile(request.romFile, [&] {
@@ -133,6 +143,7 @@ bool checkPatchTarget(const Request& request) {
 }
 
 int patch(const Request& request, std::ostream& err) {
+  refuseDeviceName(request.romFile);
   const bool toStandardOutput = checkPatchTarget(request);
   rom::RomFileVariables rom;
   const auto current = onFile(request.romFile, [&] {

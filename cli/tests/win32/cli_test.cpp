@@ -137,15 +137,20 @@ TEST(CliOnWindows, TextLinesEndInCrLfAndAPatchStaysBinary) {
                                    14));
 }
 
-// The names the system takes for devices, in any folder, case and ending, are refused as Linux
-// refuses a device, with and without --force, and nothing is made for them.
+// Names the system takes for devices, in any folder, case and ending; nul.txt is NUL to Wine and
+// to Windows 10.
+std::vector<std::string> deviceNames(const TempFolder& folder) {
+  return {"NUL",  "nul",    "CON",     "CONIN$",           "COM1",
+          "AUX",  "PRN",    "nul.txt", "c:\\dir\\con",     "NUL  ",
+          "nul.", "Con . ", "lpt1",    folder.file("con"), folder.file("Aux.ips")};
+}
+
+// The names the system takes for devices are refused as Linux refuses a device, with and without
+// --force, and nothing is made for them.
 TEST(CliOnWindows, PatchRefusesADeviceAsNotAFile) {
   TempFolder folder;
   const auto rom = folder.write("rom.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6}));
-  // nul.txt is NUL to Wine and to Windows 10.
-  for (const std::string& device : std::vector<std::string>{
-           "NUL", "nul", "CON", "COM1", "AUX", "nul.txt", "c:\\dir\\con", "NUL  ", "nul.", "Con . ",
-           "lpt1", folder.file("con"), folder.file("Aux.ips")}) {
+  for (const std::string& device : deviceNames(folder)) {
     for (const bool force : {false, true}) {
       SCOPED_TRACE("[" + device + "]" + (force ? " --force" : ""));
       std::vector<std::string> arguments{"patch", rom, "9", "9", "9", "9", "9", "9", "-o", device};
@@ -164,6 +169,30 @@ TEST(CliOnWindows, PatchRefusesADeviceAsNotAFile) {
       cli({"patch", rom, "9", "9", "9", "9", "9", "9", "-o", folder.file("nuls.ips")});
   EXPECT_EQ(result.status, 0u) << result.err;
   EXPECT_EQ(readAll(folder.file("nuls.ips")).size(), 5u + 5u + 6u + 3u);
+}
+
+// As the ROM, such a name would give nothing to show, or take the times and keep none; some do not
+// even open (CON, COM1, PRN). Every command refuses them before opening anything.
+TEST(CliOnWindows, ADeviceAsTheRomIsNotAFile) {
+  TempFolder folder;
+  const auto patchFile = folder.file("out.ips");
+  for (const std::string& device : deviceNames(folder)) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"show", device},
+             {"show", "--values", device},
+             {"set", device, "65", "50", "75", "85", "95", "100"},
+             {"patch", device, "65", "50", "75", "85", "95", "100", "-o", patchFile},
+             {"patch", device, "65", "50", "75", "85", "95", "100", "-o", "-", "--format",
+              "bps"}}) {
+      SCOPED_TRACE(arguments.front() + " [" + device + "] " + arguments.back());
+      const auto result = cli(arguments);
+      EXPECT_EQ(result.status, 2u);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err,
+                "vellmark-cli: " + device + " is not a file; give a file name for the ROM\r\n");
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 // Names longer than 260 characters, which the manifest lets the program take: the ROM read and

@@ -7,6 +7,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/io_codes.h"
+#include "platform/os/file_name.h"
 #include "platform/os/new_file.h"
 #include "platform/os/win32/interrupt_cleanup.h"
 #include "platform/os/win32/wide_text.h"
@@ -37,15 +38,6 @@ int writeAll(HANDLE file, const std::uint8_t* bytes, std::size_t size) {
     done += written;
   }
   return 0;
-}
-
-// Whether the system takes the name for a device (NUL, CON, COM1, ...), which it does in any
-// folder, in any case and with trailing dots or spaces: its full path is then \\.\NAME.
-bool namesADevice(const std::wstring& name) {
-  wchar_t full[64];
-  const DWORD length = GetFullPathNameW(name.c_str(), std::size(full), full, nullptr);
-  const std::wstring_view path(full, length < std::size(full) ? length : 0);
-  return path.starts_with(L"\\\\.\\") && path.find(L'\\', 4) == std::wstring_view::npos;
 }
 
 // Whether an existing name opens as something other than a file on a disk (a pipe, a console).
@@ -88,7 +80,7 @@ void writeText(HANDLE handle, const std::string& text) {
 
 OutputKind outputKind(const std::string& fileName) {
   const std::wstring name = wideName(fileName);
-  if (namesADevice(name)) return OutputKind::NotAFile;
+  if (namesADevice(fileName)) return OutputKind::NotAFile;
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return OutputKind::Missing;
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) || opensAsNoFile(name))
