@@ -24,6 +24,7 @@ using testing_support::readAll;
 using testing_support::TempFolder;
 
 constexpr std::size_t kU = testing_support::kTableOffsetU;
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 
 Bytes withTable(std::size_t size, const Bytes& table) {
   return testing_support::withTable(Bytes(size, 0xAA), kU, table);
@@ -105,6 +106,40 @@ TEST(CliOnWindows, FailuresNameTheFile) {
   // A read-only ROM is only read by show.
   EXPECT_EQ(cli({"show", readOnly, "--values"}).out, "1 2 3 4 5 6\r\n");
   SetFileAttributesW(platform::win32::wide(readOnly).value().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// --force replaces a read-only or hidden patch and keeps those attributes, as a replaced patch
+// keeps its mode on Linux; without --force it is left alone.
+TEST(CliOnWindows, AReplacedPatchKeepsItsReadOnlyAndHiddenAttributes) {
+  TempFolder folder;
+  const auto rom = folder.write("rom.nes", withTable(16 * 1024, {1, 2, 3, 4, 5, 6}));
+  const Bytes old{'o', 'l', 'd'};
+  for (const DWORD attributes :
+       {DWORD{FILE_ATTRIBUTE_READONLY}, DWORD{FILE_ATTRIBUTE_HIDDEN},
+        DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_ARCHIVE}}) {
+    SCOPED_TRACE(attributes);
+    const auto patchFile = folder.write("edit.ips", old);
+    const std::wstring name = platform::win32::wide(patchFile).value();
+    // Read-only last, as Wine takes no other change on a read-only file.
+    SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(name.c_str(), attributes);
+    ASSERT_EQ(GetFileAttributesW(name.c_str()) & kKeptAttributes, attributes & kKeptAttributes);
+    const std::vector<std::string> arguments{"patch", rom, "9", "2",  "3",
+                                             "4",     "5", "6", "-o", patchFile};
+    EXPECT_EQ(cli(arguments).status, 1u);
+    EXPECT_EQ(readAll(patchFile), old);
+    auto forced = arguments;
+    forced.push_back("--force");
+    const auto result = cli(forced);
+    EXPECT_EQ(result.status, 0u) << result.err;
+    EXPECT_EQ(readAll(patchFile).at(10), 9);
+    EXPECT_EQ(GetFileAttributesW(name.c_str()) & kKeptAttributes, attributes & kKeptAttributes);
+    SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  // Only the ROM and the patch: no temporary file is left beside them.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 // Text on both standard streams has Windows line ends, in a file or a pipe as on a console; a

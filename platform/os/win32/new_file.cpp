@@ -51,6 +51,35 @@ bool opensAsNoFile(const std::wstring& name) {
   return noFile;
 }
 
+// What a replaced file keeps of its attributes, as a replaced file keeps its mode on Linux: its
+// read-only and hidden attributes.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+
+// Moves the temporary file over the name. Windows moves nothing over a read-only file: the old one
+// is made writable for the move, and the new one takes the old one's kept attributes after it.
+bool moveIntoPlace(const std::wstring& temporary, const std::wstring& target, bool replace) {
+  const DWORD old = replace ? GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
+  const DWORD kept = old == INVALID_FILE_ATTRIBUTES || (old & FILE_ATTRIBUTE_DIRECTORY)
+                         ? 0
+                         : old & kKeptAttributes;
+  if (kept & FILE_ATTRIBUTE_READONLY)
+    SetFileAttributesW(target.c_str(), old & ~FILE_ATTRIBUTE_READONLY);
+  if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                   (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD failure = GetLastError();
+    if (kept & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(target.c_str(), old);
+    SetLastError(failure);
+    return false;
+  }
+  // Read-only last: Wine stores the other attributes where a read-only file takes no change.
+  const DWORD now = GetFileAttributesW(target.c_str());
+  if (kept != 0 && now != INVALID_FILE_ATTRIBUTES) {
+    SetFileAttributesW(target.c_str(), now | (kept & ~FILE_ATTRIBUTE_READONLY));
+    if (kept & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(target.c_str(), now | kept);
+  }
+  return true;
+}
+
 // Text for a console as its characters, for anything else as UTF-8 bytes; lines end in CR LF.
 void writeText(HANDLE handle, const std::string& text) {
   std::string lines;
@@ -115,9 +144,7 @@ bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& 
   const std::lock_guard held(cleanup);
   CloseHandle(file);
   bool replaced = failure == 0;
-  if (replaced &&
-      !MoveFileExW(temporary.c_str(), target.c_str(),
-                   (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+  if (replaced && !moveIntoPlace(temporary, target, replace)) {
     replaced = false;
     if (replace || GetLastError() != ERROR_ALREADY_EXISTS) failure = lastError();
   }
