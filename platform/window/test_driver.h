@@ -105,6 +105,15 @@ int testDotsPerInch();
 // exit status.
 int runAtResolution(int dotsPerInch, const std::string& filter);
 
+// Why the window cannot be told here that it is on a screen of another resolution; none where it
+// can (Win32, whose per-monitor windows are sent WM_DPICHANGED).
+std::optional<std::string> resolutionChangesCannotBeSent();
+// Tells the window, as the system does when it is moved to a monitor of another resolution, and
+// returns once it is handled: the frame rectangle on the screen the system suggested.
+Rect changeResolution(const TForm& form, int dotsPerInch);
+// The window's frame on the screen.
+Rect frame(const TForm& form);
+
 // Answers the next Open dialog as soon as it shows: the name entered in its name box and the
 // dialog accepted, or the dialog cancelled when there is no name. The name the dialog offered
 // when it showed (its name box, in the folder it shows) goes to offered, where given. A test

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads the resources back out of the packed Windows programs, as the system and Explorer read
-them, and checks them: the manifest (themed controls, DPI awareness, the supported systems, long
-names), the icon (six sizes, the 16 x 16 image pixel for pixel the XPM picture) and the version.
+them, and checks them: the manifest (themed controls, DPI awareness also per monitor, the
+supported systems, long names), the icon (six sizes, the 16 x 16 image pixel for pixel the XPM picture) and the version.
 
     check_resources.py --version V --icon ICON.xpm --licence LICENSE PROGRAM.exe...
 """
@@ -23,7 +23,8 @@ ASSEMBLY = "{urn:schemas-microsoft-com:asm.v1}"
 SETTINGS = "{urn:schemas-microsoft-com:asm.v3}"
 COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
 DPI = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
-LONG_PATHS = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+# The 2016 settings: per-monitor DPI awareness and long names.
+SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 WINDOWS_7_TO_11 = {
     "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # 7
     "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # 8
@@ -68,7 +69,9 @@ def check_manifest(program):
              if settings is not None else "")
     check(value(DPI + "dpiAware") in ("true", "true/pm"),
           f"not DPI aware: {value(DPI + 'dpiAware')!r}")
-    check(value(LONG_PATHS + "longPathAware") == "true", "not long path aware")
+    check(value(SETTINGS_2016 + "dpiAwareness") == "permonitorv2",
+          f"not per-monitor (v2) DPI aware: {value(SETTINGS_2016 + 'dpiAwareness')!r}")
+    check(value(SETTINGS_2016 + "longPathAware") == "true", "not long path aware")
     systems = {system.get("Id", "").lower() for system in root.iter(COMPATIBILITY + "supportedOS")}
     check(systems == WINDOWS_7_TO_11, f"supported systems: {sorted(systems)}")
 
