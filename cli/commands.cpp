@@ -10,6 +10,7 @@
 
 #include "cli/rom_report.h"
 #include "platform/core/exceptions.h"
+#include "platform/os/file_name.h"
 #include "platform/os/new_file.h"
 #include "rom/patch_formats.h"
 #include "rom/region.h"
@@ -119,7 +120,15 @@ std::string timesText(const CommandLineTable& table, int levels, bool valuesOnly
   return valuesOnly && levels > 0 ? text + '\n' : text;
 }
 
+// A name the system keeps for a device is refused before it is opened: opened, it would give
+// nothing, or take the times and keep nothing.
+void refuseDeviceName(const std::string& romFile) {
+  if (platform::namesADevice(romFile))
+    throw UsageRefusal{shownName(romFile) + " is not a file; give a file name for the ROM"};
+}
+
 int show(const Request& request, std::ostream& err) {
+  refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
   const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadOnly);
   if (const std::string note = identity ? layoutNote(*identity) : ""; !note.empty())
@@ -137,6 +146,7 @@ int show(const Request& request, std::ostream& err) {
 }
 
 int set(const Request& request) {
+  refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
   const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadWrite);
   refuseUnlessOfLayout(request, identity);
@@ -190,6 +200,7 @@ void refuseRomThatIsNotAFile(const std::string& romFile,
 }
 
 int patch(const Request& request, std::ostream& err) {
+  refuseDeviceName(request.romFile);
   const bool toStandardOutput = checkPatchTarget(request);
   const rom::PatchFormat& format = patchFormatOf(request, toStandardOutput);
   rom::RomFileVariables rom;
@@ -224,6 +235,7 @@ int patch(const Request& request, std::ostream& err) {
 
 // Every fact info gives, a "label: value" line each.
 int info(const Request& request) {
+  refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
   const auto state = onFile(request.romFile, [&] {
     rom::bindRom(rom, request.romFile, rom::Access::ReadOnly);

@@ -91,6 +91,19 @@ TEST_F(RomDialogs, FailuresReachTheErrorBoxAndTheProgramGoesOn) {
   EXPECT_EQ(form->StaticText1->caption(), "12");
 }
 
+// Longer than any name the system takes, and than the dialog can hand back.
+TEST_F(RomDialogs, ANameOfThreeHundredCharactersIsAnInvalidFilename) {
+  if (const auto reason = driver::overlongNamesCannotBeTyped()) GTEST_SKIP() << *reason;
+  const Bytes bytes = randomBytes(16 * 1024, 13);
+  const auto path = folder.write("rom.nes", bytes);
+  typeIntoOpenDialog(path);
+  const Times shown = times();
+  typeIntoOpenDialog(folder.file(std::string(296, 'n') + ".nes"));
+  EXPECT_EQ(boxes.takeTexts(), "Invalid filename.");
+  EXPECT_EQ(times(), shown);
+  EXPECT_EQ(form->OpenDialog1->fileName(), path);
+}
+
 TEST_F(RomDialogs, SaveAfterAFailedOpenReportsNoOpenFile) {
   const Bytes bytes = randomBytes(16 * 1024, 12);
   const auto path = folder.write("rom.nes", bytes);

@@ -3,8 +3,11 @@
 # as it is, so the installer and the zip hold the same files.
 find_program(VELLMARK_WIXL wixl)
 find_program(VELLMARK_WIXL_HEAT wixl-heat)
-if(NOT VELLMARK_WIXL OR NOT VELLMARK_WIXL_HEAT)
-  message(STATUS "wixl not found: no Windows installer (make test installs it)")
+# msitools: the File and Upgrade tables are finished where wixl cannot say what they need.
+find_program(VELLMARK_MSIINFO msiinfo)
+find_program(VELLMARK_MSIBUILD msibuild)
+if(NOT VELLMARK_WIXL OR NOT VELLMARK_WIXL_HEAT OR NOT VELLMARK_MSIINFO OR NOT VELLMARK_MSIBUILD)
+  message(STATUS "wixl or msitools not found: no Windows installer (make test installs them)")
   return()
 endif()
 set(VELLMARK_MSI_SOURCE ${PROJECT_SOURCE_DIR}/app/win32/installer/vellmark.wxs)
@@ -13,15 +16,15 @@ string(REGEX MATCH "UpgradeCode=\"([0-9A-F-]+)\"" upgrade_code "${wxs}")
 set(VELLMARK_MSI_UPGRADE_CODE ${CMAKE_MATCH_1})
 
 # A target that packs the install tree, staged in STAGE, as the installer OUTPUT of VERSION.
-# One product code per version, derived from the upgrade code: the same version always builds
-# the same product, and a newer one replaces it.
+# Each package it packs is a product of its own (see win32_msi_pack.cmake).
 function(vellmark_add_msi target version output stage)
-  string(UUID product_code NAMESPACE ${VELLMARK_MSI_UPGRADE_CODE} NAME ${version} TYPE SHA1 UPPER)
   add_custom_target(${target} ALL
                     COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DSTAGE=${stage}
                             -DSOURCE=${VELLMARK_MSI_SOURCE} -DOUTPUT=${output}
                             -DWIXL=${VELLMARK_WIXL} -DWIXL_HEAT=${VELLMARK_WIXL_HEAT}
-                            -DVERSION=${version} -DPRODUCT_CODE=${product_code}
+                            -DMSIINFO=${VELLMARK_MSIINFO} -DMSIBUILD=${VELLMARK_MSIBUILD}
+                            -DVERSION=${version} -DUPGRADE_CODE=${VELLMARK_MSI_UPGRADE_CODE}
+                            -DWEB_SITE=${VELLMARK_WEB_SITE}
                             -DWINDOW_PROGRAM=$<TARGET_FILE_NAME:vellmark>
                             -P ${PROJECT_SOURCE_DIR}/cmake/system/win32_msi_pack.cmake
                     BYPRODUCTS ${output}

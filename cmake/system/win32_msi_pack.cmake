@@ -1,6 +1,8 @@
-# Stages the install tree, lists its files for wixl (wixl-heat) and packs the installer.
-#   cmake -DBUILD= -DSTAGE= -DSOURCE= -DOUTPUT= -DWIXL= -DWIXL_HEAT= -DVERSION= -DPRODUCT_CODE=
-#         -DWINDOW_PROGRAM= -P win32_msi_pack.cmake
+# Stages the install tree, lists its files for wixl (wixl-heat), packs the installer and finishes
+# the tables wixl leaves short.
+#   cmake -DBUILD= -DSTAGE= -DSOURCE= -DOUTPUT= -DWIXL= -DWIXL_HEAT= -DMSIINFO= -DMSIBUILD=
+#         -DVERSION= -DUPGRADE_CODE= -DWEB_SITE= -DWINDOW_PROGRAM= -P win32_msi_pack.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE}/files --strip
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
@@ -12,13 +14,96 @@ execute_process(COMMAND ${WIXL_HEAT} --prefix ${STAGE}/files/ --directory-ref IN
                         --var var.SourceDir --win64
                 INPUT_FILE ${STAGE}/files.txt OUTPUT_FILE ${STAGE}/files.wxs
                 COMMAND_ERROR_IS_FATAL ANY)
+
+# The uninstall entry's size: the files', in KB rounded up.
+set(bytes 0)
+foreach(file IN LISTS staged)
+  file(SIZE ${file} size)
+  math(EXPR bytes "${bytes} + ${size}")
+endforeach()
+math(EXPR estimated_size "(${bytes} + 1023) / 1024")
+
+# Every package is a product of its own: a new product code each time it is packed. A package of
+# a version above the installed one's, or of the same version (a rebuild), replaces it; one below
+# it is refused. Windows never meets a second package under a product code it knows (error 1638).
+string(RANDOM LENGTH 32 ALPHABET 0123456789abcdef salt)
+string(UUID product_code NAMESPACE ${UPGRADE_CODE} NAME "${VERSION}/${salt}" TYPE SHA1 UPPER)
+
 # wixl takes the files' names relative to the folder it runs in, and may fail without saying so.
 file(REMOVE ${OUTPUT})
+get_filename_component(output_folder ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${output_folder})
 execute_process(COMMAND ${WIXL} --arch x64 -D Win64=yes -D SourceDir=files
-                        -D Version=${VERSION} -D ProductCode=${PRODUCT_CODE}
-                        -D WindowProgram=${WINDOW_PROGRAM} -o ${OUTPUT} ${SOURCE} files.wxs
+                        -D Version=${VERSION} -D ProductCode=${product_code}
+                        -D WindowProgram=${WINDOW_PROGRAM} -D WebSite=${WEB_SITE}
+                        -D EstimatedSize=${estimated_size} -o ${OUTPUT} ${SOURCE} files.wxs
                 WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE packed ERROR_VARIABLE errors)
 if(NOT packed EQUAL 0 OR errors MATCHES "CRITICAL|WARNING" OR NOT EXISTS ${OUTPUT})
   file(REMOVE ${OUTPUT})
   message(FATAL_ERROR "wixl could not pack ${OUTPUT}:\n${errors}")
 endif()
+
+function(run_on_package)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE done OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT done EQUAL 0 OR errors MATCHES "CRITICAL|WARNING")
+    file(REMOVE ${OUTPUT})
+    message(FATAL_ERROR "${ARGN} failed on ${OUTPUT}:\n${errors}")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+# The version of a program, as its fixed version resource gives it; empty when it has none.
+function(program_version program result)
+  set(${result} "" PARENT_SCOPE)
+  file(READ ${program} hex HEX)
+  set(at 0)
+  # The resource begins with the signature 0xFEEF04BD, on a byte of its own.
+  while(TRUE)
+    string(SUBSTRING "${hex}" ${at} -1 rest)
+    string(FIND "${rest}" "bd04effe" found)
+    if(found LESS 0)
+      return()
+    endif()
+    math(EXPR at "${at} + ${found}")
+    math(EXPR odd "${at} % 2")
+    if(odd EQUAL 0)
+      break()
+    endif()
+    math(EXPR at "${at} + 1")
+  endwhile()
+  # After the signature and the structure's version: the file version's two words, least
+  # significant byte first, each of two 16-bit halves.
+  set(parts)
+  foreach(half 20 16 28 24)
+    math(EXPR from "${at} + ${half}")
+    string(SUBSTRING "${hex}" ${from} 4 word)
+    string(SUBSTRING "${word}" 2 2 high)
+    string(SUBSTRING "${word}" 0 2 low)
+    math(EXPR part "0x${high}${low}")
+    list(APPEND parts ${part})
+  endforeach()
+  list(JOIN parts "." version)
+  set(${result} ${version} PARENT_SCOPE)
+endfunction()
+
+# The File table's versions, which wixl leaves out: Windows Installer replaces a versioned file by
+# its version.
+foreach(file IN LISTS staged)
+  program_version(${file} version)
+  if(version)
+    get_filename_component(name ${file} NAME)
+    run_on_package(${MSIBUILD} ${OUTPUT} -q
+                   "UPDATE `File` SET `Version` = '${version}' WHERE `FileName` = '${name}'")
+  endif()
+endforeach()
+
+# The upgrade wixl's MajorUpgrade writes finds older versions only: the installed one's own
+# version too (msidbUpgradeAttributesVersionMaxInclusive, 0x200), so that a rebuild replaces it.
+run_on_package(${MSIINFO} export ${OUTPUT} Upgrade)
+string(REGEX REPLACE "\t1\t\tWIX_UPGRADE_DETECTED" "\t513\t\tWIX_UPGRADE_DETECTED" upgrade "${output}")
+if(upgrade STREQUAL output)
+  file(REMOVE ${OUTPUT})
+  message(FATAL_ERROR "no upgrade of older versions in ${OUTPUT}:\n${output}")
+endif()
+file(WRITE ${STAGE}/Upgrade.idt "${upgrade}")
+run_on_package(${MSIBUILD} ${OUTPUT} -i ${STAGE}/Upgrade.idt)

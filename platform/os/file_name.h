@@ -9,6 +9,10 @@ namespace platform {
 std::string fileNameOf(const std::string& path);
 std::string folderOf(const std::string& path);
 
+// Whether the system takes the name for one of its devices whatever folder it names (Windows'
+// NUL, CON, COM1, ...): such a name is never a file, and may not even open.
+bool namesADevice(const std::string& fileName);
+
 // This system's path separators.
 extern const char* const kPathSeparators;
 

@@ -89,9 +89,8 @@ void TControl::setFont(const TFont& font) {
 
 wb::Font TControl::drawnFont() const {
   if (!ownFont_) return parent_ ? parent_->drawnFont() : wb::Font{};
-  const int height = parent_
-                         ? ownFont_->height
-                         : mulDiv(ownFont_->height, wb::screenDotsPerInch(), kDesignDotsPerInch);
+  const int height =
+      parent_ ? ownFont_->height : mulDiv(ownFont_->height, dotsPerInch(), kDesignDotsPerInch);
   return {resolvedFace(ownFont_->name), std::abs(height)};
 }
 
@@ -106,6 +105,23 @@ void TControl::scaleBy(int numerator, int denominator) {
   width_ = mulDiv(width_, numerator, denominator);
   height_ = mulDiv(height_, numerator, denominator);
   if (ownFont_) ownFont_->height = mulDiv(ownFont_->height, numerator, denominator);
+}
+
+void TControl::rememberDesign() {
+  design_ = {left_, top_, width_, height_,
+             ownFont_ ? std::optional<int>(ownFont_->height) : std::nullopt};
+}
+
+void TControl::restoreDesign() {
+  left_ = design_.left;
+  top_ = design_.top;
+  width_ = design_.width;
+  height_ = design_.height;
+  if (ownFont_ && design_.fontHeight) ownFont_->height = *design_.fontHeight;
+}
+
+int TControl::dotsPerInch() const {
+  return parent_ ? parent_->dotsPerInch() : wb::screenDotsPerInch();
 }
 
 void TControl::applyDesign() {

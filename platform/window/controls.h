@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,12 @@ class TControl : public TComponent {
 
   // Multiplies the designed position, size and own font by numerator / denominator.
   void scaleBy(int numerator, int denominator);
+  // Keeps the design as given, to be scaled once more from it at another resolution; restoring
+  // it undoes every scaling and fitting since.
+  void rememberDesign();
+  void restoreDesign();
+  // The resolution the control is drawn at: its window's.
+  virtual int dotsPerInch() const;
   // Fits a control that sizes itself to its text and font; others keep their size.
   virtual void adjustSize() {}
 
@@ -99,6 +106,10 @@ class TControl : public TComponent {
   window_backend::Handle handle_;
   std::unique_ptr<TFont> ownFont_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  struct Design {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::optional<int> fontHeight;
+  } design_;
   int tabOrder_ = -1;
 };
 

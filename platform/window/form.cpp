@@ -29,7 +29,12 @@ void appendFocusChain(const TControl& parent, std::vector<TControl*>& chain) {
 
 }  // namespace
 
-TForm::TForm(std::string name) : TControl(nullptr, std::move(name), wb::Kind::Window) {}
+TForm::TForm(std::string name)
+    : TControl(nullptr, std::move(name), wb::Kind::Window), dotsPerInch_(wb::screenDotsPerInch()) {
+  wb::onResolutionChange(handle(), [this](int dotsPerInch, int left, int top) {
+    followResolution(dotsPerInch, left, top);
+  });
+}
 
 TForm::~TForm() {
   components_.clear();
@@ -37,6 +42,23 @@ TForm::~TForm() {
 }
 
 void TForm::loaded() {
+  forEachControl(*this, [](TControl& control) { control.rememberDesign(); });
+  // The window's own place is not scaled.
+  layOut(left(), top());
+
+  std::vector<TControl*> chain;
+  appendFocusChain(*this, chain);
+  std::vector<wb::Handle> handles;
+  for (const TControl* control : chain) handles.push_back(control->handle());
+  wb::setTabChain(handles);
+  const auto first = std::find_if(chain.begin(), chain.end(), [](const TControl* control) {
+    return control->isTabStop() && control->enabled();
+  });
+  if (first != chain.end()) wb::setFocus((*first)->handle());
+}
+
+void TForm::layOut(int left, int top) {
+  loading_ = true;
   const int textHeight = wb::textSize(drawnFont(), "0").height;
   wb::setFont(handle(), drawnFont());
   // Still loading: each control settles its size first and is then placed once, since every
@@ -55,18 +77,16 @@ void TForm::loaded() {
       clientHeight = std::max(clientHeight, child->top() + child->height());
     }
   }
-  // The window's own place is not scaled; its size follows from its content.
-  wb::placeWindow(handle(), left(), top(), clientWidth, clientHeight);
+  // Its size follows from its content.
+  wb::placeWindow(handle(), left, top, clientWidth, clientHeight);
+}
 
-  std::vector<TControl*> chain;
-  appendFocusChain(*this, chain);
-  std::vector<wb::Handle> handles;
-  for (const TControl* control : chain) handles.push_back(control->handle());
-  wb::setTabChain(handles);
-  const auto first = std::find_if(chain.begin(), chain.end(), [](const TControl* control) {
-    return control->isTabStop() && control->enabled();
-  });
-  if (first != chain.end()) wb::setFocus((*first)->handle());
+// The same rule as at the start, from the design, at the new resolution: never a scaling of the
+// scaled.
+void TForm::followResolution(int dotsPerInch, int left, int top) {
+  dotsPerInch_ = dotsPerInch;
+  forEachControl(*this, [](TControl& control) { control.restoreDesign(); });
+  layOut(left, top);
 }
 
 void TForm::show() { wb::show(handle()); }

@@ -19,6 +19,7 @@ class TForm : public TControl {
   void show();
 
   bool isLoading() const override { return loading_; }
+  int dotsPerInch() const override { return dotsPerInch_; }
 
  protected:
   explicit TForm(std::string name);
@@ -37,9 +38,16 @@ class TForm : public TControl {
   void loaded();
 
  private:
+  // The design applied at the form's resolution, each control placed once; the window's client
+  // area fitted to it, at the window's place on the screen.
+  void layOut(int left, int top);
+  // The window is now on a screen of another resolution, at the place the system gives it.
+  void followResolution(int dotsPerInch, int left, int top);
+
   std::vector<std::unique_ptr<TComponent>> components_;
   bool autoSize_ = false;
   bool loading_ = true;
+  int dotsPerInch_;
 };
 
 }  // namespace platform

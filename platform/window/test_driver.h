@@ -105,12 +105,25 @@ int testDotsPerInch();
 // exit status.
 int runAtResolution(int dotsPerInch, const std::string& filter);
 
+// Why the window cannot be told here that it is on a screen of another resolution; none where it
+// can (Win32, whose per-monitor windows are sent WM_DPICHANGED).
+std::optional<std::string> resolutionChangesCannotBeSent();
+// Tells the window, as the system does when it is moved to a monitor of another resolution, and
+// returns once it is handled: the frame rectangle on the screen the system suggested.
+Rect changeResolution(const TForm& form, int dotsPerInch);
+// The window's frame on the screen.
+Rect frame(const TForm& form);
+
 // Answers the next Open dialog as soon as it shows: the name entered in its name box and the
 // dialog accepted, or the dialog cancelled when there is no name. The name the dialog offered
 // when it showed (its name box, in the folder it shows) goes to offered, where given. A test
 // still waiting after a few seconds fails, as does a dialog that nothing answers.
 void answerOpenDialog(std::optional<std::string> name, Entry entry = Entry::Put,
                       std::string* offered = nullptr);
+
+// Why a name longer than any the system takes cannot be typed into the Open dialog here, to come
+// back from it; none where it can (Windows, where the dialog itself reports it).
+std::optional<std::string> overlongNamesCannotBeTyped();
 
 // Reads and closes every message box as soon as it shows, for as long as it lives.
 class MessageBoxes {

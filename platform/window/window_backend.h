@@ -53,6 +53,10 @@ void setCaption(Handle control, const std::string& caption);
 void setBounds(Handle control, int left, int top, int width, int height);
 // A window placed on the screen, its client area fixed at a size.
 void placeWindow(Handle window, int left, int top, int width, int height);
+// The window was moved to a screen of another resolution: the handler takes the new dots per
+// inch and the place the system gives the window's frame there. Only where the toolkit leaves
+// that to the program (Win32); Qt scales such a window itself.
+void onResolutionChange(Handle window, std::function<void(int dotsPerInch, int left, int top)>);
 void setFont(Handle control, const Font& font);
 void setEnabled(Handle control, bool enabled);
 bool isEnabled(Handle control);

@@ -25,6 +25,7 @@ using testing_support::readAll;
 using testing_support::TempFolder;
 
 constexpr std::size_t kU = testing_support::kTableOffsetU;
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 
 // A headered ROM of the game's layout, with the table given.
 Bytes withTable(const Bytes& table) {
@@ -125,6 +126,40 @@ TEST(CliOnWindows, WindowsWaysOfAskingForHelpAndALowerCaseRegion) {
   EXPECT_EQ(cli({"show", rom, "--region", "e", "--values"}).out, "1 2 3 4 5 6\r\n");
 }
 
+// --force replaces a read-only or hidden patch and keeps those attributes, as a replaced patch
+// keeps its mode on Linux; without --force it is left alone.
+TEST(CliOnWindows, AReplacedPatchKeepsItsReadOnlyAndHiddenAttributes) {
+  TempFolder folder;
+  const auto rom = folder.write("rom.nes", withTable({1, 2, 3, 4, 5, 6}));
+  const Bytes old{'o', 'l', 'd'};
+  for (const DWORD attributes :
+       {DWORD{FILE_ATTRIBUTE_READONLY}, DWORD{FILE_ATTRIBUTE_HIDDEN},
+        DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_ARCHIVE}}) {
+    SCOPED_TRACE(attributes);
+    const auto patchFile = folder.write("edit.ips", old);
+    const std::wstring name = platform::win32::wide(patchFile).value();
+    // Read-only last, as Wine takes no other change on a read-only file.
+    SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(name.c_str(), attributes);
+    ASSERT_EQ(GetFileAttributesW(name.c_str()) & kKeptAttributes, attributes & kKeptAttributes);
+    const std::vector<std::string> arguments{"patch", rom, "9", "2",  "3",
+                                             "4",     "5", "6", "-o", patchFile};
+    EXPECT_EQ(cli(arguments).status, 1u);
+    EXPECT_EQ(readAll(patchFile), old);
+    auto forced = arguments;
+    forced.push_back("--force");
+    const auto result = cli(forced);
+    EXPECT_EQ(result.status, 0u) << result.err;
+    EXPECT_EQ(readAll(patchFile).at(10), 9);
+    EXPECT_EQ(GetFileAttributesW(name.c_str()) & kKeptAttributes, attributes & kKeptAttributes);
+    SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  // Only the ROM and the patch: no temporary file is left beside them.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
 // Text on both standard streams has Windows line ends, in a file or a pipe as on a console; a
 // patch on standard output is bytes, its LF bytes left alone.
 TEST(CliOnWindows, TextLinesEndInCrLfAndAPatchStaysBinary) {
@@ -155,15 +190,20 @@ TEST(CliOnWindows, TextLinesEndInCrLfAndAPatchStaysBinary) {
                                    14));
 }
 
-// The names the system takes for devices, in any folder, case and ending, are refused as Linux
-// refuses a device, with and without --force, and nothing is made for them.
+// Names the system takes for devices, in any folder, case and ending; nul.txt is NUL to Wine and
+// to Windows 10.
+std::vector<std::string> deviceNames(const TempFolder& folder) {
+  return {"NUL",  "nul",    "CON",     "CONIN$",           "COM1",
+          "AUX",  "PRN",    "nul.txt", "c:\\dir\\con",     "NUL  ",
+          "nul.", "Con . ", "lpt1",    folder.file("con"), folder.file("Aux.ips")};
+}
+
+// The names the system takes for devices are refused as Linux refuses a device, with and without
+// --force, and nothing is made for them.
 TEST(CliOnWindows, PatchRefusesADeviceAsNotAFile) {
   TempFolder folder;
   const auto rom = folder.write("rom.nes", withTable({1, 2, 3, 4, 5, 6}));
-  // nul.txt is NUL to Wine and to Windows 10.
-  for (const std::string& device : std::vector<std::string>{
-           "NUL", "nul", "CON", "COM1", "AUX", "nul.txt", "c:\\dir\\con", "NUL  ", "nul.", "Con . ",
-           "lpt1", folder.file("con"), folder.file("Aux.ips")}) {
+  for (const std::string& device : deviceNames(folder)) {
     for (const bool force : {false, true}) {
       SCOPED_TRACE("[" + device + "]" + (force ? " --force" : ""));
       std::vector<std::string> arguments{"patch", rom, "9", "9", "9", "9", "9", "9", "-o", device};
@@ -193,9 +233,33 @@ TEST(CliOnWindows, ABpsPatchRefusesADeviceAsTheRom) {
         cli({"patch", rom, "9", "9", "9", "9", "9", "9", "-o", folder.file("edit.bps")});
     EXPECT_EQ(result.status, 2u);
     EXPECT_EQ(result.err,
-              "vellmark-cli: " + rom + " is not a file; this patch format reads the whole ROM\r\n");
+              "vellmark-cli: " + rom + " is not a file; give a file name for the ROM\r\n");
     EXPECT_FALSE(std::filesystem::exists(testing_support::fromUtf8(folder.file("edit.bps"))));
   }
+}
+
+// As the ROM, such a name would give nothing to show, or take the times and keep none; some do not
+// even open (CON, COM1, PRN). Every command refuses them before opening anything.
+TEST(CliOnWindows, ADeviceAsTheRomIsNotAFile) {
+  TempFolder folder;
+  const auto patchFile = folder.file("out.ips");
+  for (const std::string& device : deviceNames(folder)) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"show", device},
+             {"show", "--values", device},
+             {"set", device, "65", "50", "75", "85", "95", "100"},
+             {"patch", device, "65", "50", "75", "85", "95", "100", "-o", patchFile},
+             {"patch", device, "65", "50", "75", "85", "95", "100", "-o", "-", "--format",
+              "bps"}}) {
+      SCOPED_TRACE(arguments.front() + " [" + device + "] " + arguments.back());
+      const auto result = cli(arguments);
+      EXPECT_EQ(result.status, 2u);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err,
+                "vellmark-cli: " + device + " is not a file; give a file name for the ROM\r\n");
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 // Names longer than 260 characters, which the manifest lets the program take: the ROM read and

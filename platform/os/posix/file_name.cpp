@@ -5,4 +5,8 @@ namespace platform {
 // One separator: a backslash is an ordinary character of a name here.
 const char* const kPathSeparators = "/";
 
+// Devices are files of their own here, in /dev or wherever a node is made: no name is one by
+// itself.
+bool namesADevice(const std::string&) { return false; }
+
 }  // namespace platform

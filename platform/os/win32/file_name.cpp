@@ -1,8 +1,26 @@
 #include "platform/os/file_name.h"
 
+#include <windows.h>
+
+#include <iterator>
+#include <string_view>
+
+#include "platform/os/win32/wide_text.h"
+
 namespace platform {
 
 // Both slashes, and the colon after a drive letter.
 const char* const kPathSeparators = "/\\:";
+
+// The system takes these names (NUL, CON, CONIN$, COM1, AUX, PRN, ...) for devices in any folder,
+// in any case and with trailing dots or spaces: the full path is then \\.\NAME.
+bool namesADevice(const std::string& fileName) {
+  const auto name = win32::wide(fileName);
+  if (!name) return false;
+  wchar_t full[64];
+  const DWORD length = GetFullPathNameW(name->c_str(), std::size(full), full, nullptr);
+  const std::wstring_view path(full, length < std::size(full) ? length : 0);
+  return path.starts_with(L"\\\\.\\") && path.find(L'\\', 4) == std::wstring_view::npos;
+}
 
 }  // namespace platform

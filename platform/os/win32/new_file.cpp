@@ -7,6 +7,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/io_codes.h"
+#include "platform/os/file_name.h"
 #include "platform/os/new_file.h"
 #include "platform/os/win32/interrupt_cleanup.h"
 #include "platform/os/win32/wide_text.h"
@@ -39,15 +40,6 @@ int writeAll(HANDLE file, const std::uint8_t* bytes, std::size_t size) {
   return 0;
 }
 
-// Whether the system takes the name for a device (NUL, CON, COM1, ...), which it does in any
-// folder, in any case and with trailing dots or spaces: its full path is then \\.\NAME.
-bool namesADevice(const std::wstring& name) {
-  wchar_t full[64];
-  const DWORD length = GetFullPathNameW(name.c_str(), std::size(full), full, nullptr);
-  const std::wstring_view path(full, length < std::size(full) ? length : 0);
-  return path.starts_with(L"\\\\.\\") && path.find(L'\\', 4) == std::wstring_view::npos;
-}
-
 // Whether an existing name opens as something other than a file on a disk (a pipe, a console).
 bool opensAsNoFile(const std::wstring& name) {
   const HANDLE file =
@@ -57,6 +49,35 @@ bool opensAsNoFile(const std::wstring& name) {
   const bool noFile = GetFileType(file) != FILE_TYPE_DISK;
   CloseHandle(file);
   return noFile;
+}
+
+// What a replaced file keeps of its attributes, as a replaced file keeps its mode on Linux: its
+// read-only and hidden attributes.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+
+// Moves the temporary file over the name. Windows moves nothing over a read-only file: the old one
+// is made writable for the move, and the new one takes the old one's kept attributes after it.
+bool moveIntoPlace(const std::wstring& temporary, const std::wstring& target, bool replace) {
+  const DWORD old = replace ? GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
+  const DWORD kept = old == INVALID_FILE_ATTRIBUTES || (old & FILE_ATTRIBUTE_DIRECTORY)
+                         ? 0
+                         : old & kKeptAttributes;
+  if (kept & FILE_ATTRIBUTE_READONLY)
+    SetFileAttributesW(target.c_str(), old & ~FILE_ATTRIBUTE_READONLY);
+  if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                   (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD failure = GetLastError();
+    if (kept & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(target.c_str(), old);
+    SetLastError(failure);
+    return false;
+  }
+  // Read-only last: Wine stores the other attributes where a read-only file takes no change.
+  const DWORD now = GetFileAttributesW(target.c_str());
+  if (kept != 0 && now != INVALID_FILE_ATTRIBUTES) {
+    SetFileAttributesW(target.c_str(), now | (kept & ~FILE_ATTRIBUTE_READONLY));
+    if (kept & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(target.c_str(), now | kept);
+  }
+  return true;
 }
 
 // Text for a console as its characters, for anything else as UTF-8 bytes; lines end in CR LF.
@@ -88,7 +109,7 @@ void writeText(HANDLE handle, const std::string& text) {
 
 OutputKind outputKind(const std::string& fileName) {
   const std::wstring name = wideName(fileName);
-  if (namesADevice(name)) return OutputKind::NotAFile;
+  if (namesADevice(fileName)) return OutputKind::NotAFile;
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return OutputKind::Missing;
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) || opensAsNoFile(name))
@@ -123,9 +144,7 @@ bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& 
   const std::lock_guard held(cleanup);
   CloseHandle(file);
   bool replaced = failure == 0;
-  if (replaced &&
-      !MoveFileExW(temporary.c_str(), target.c_str(),
-                   (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+  if (replaced && !moveIntoPlace(temporary, target, replace)) {
     replaced = false;
     if (replace || GetLastError() != ERROR_ALREADY_EXISTS) failure = lastError();
   }

@@ -211,6 +211,26 @@ int runAtResolution(int dotsPerInch, const std::string& filter) {
   return again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
 }
 
+std::optional<std::string> resolutionChangesCannotBeSent() {
+  return "Qt draws a window moved to a screen of another scale itself, at that screen's device "
+         "pixel ratio: no resolution change reaches the window";
+}
+
+Rect changeResolution(const TForm&, int) {
+  ADD_FAILURE() << *resolutionChangesCannotBeSent();
+  return {};
+}
+
+Rect frame(const TForm& form) {
+  const QRect outer = widgetOf(form)->frameGeometry();
+  return {outer.x(), outer.y(), outer.width(), outer.height()};
+}
+
+// QFileDialog does not accept a name longer than the file system's longest: it stays open.
+std::optional<std::string> overlongNamesCannotBeTyped() {
+  return "Qt's dialog stays open, without a word, on a name longer than the file system takes";
+}
+
 void answerOpenDialog(std::optional<std::string> name, Entry entry, std::string* offered) {
   answers.push_back({std::move(name), entry, offered, {}});
   answers.back().waited.start();

@@ -280,6 +280,10 @@ void placeWindow(Handle window, int left, int top, int width, int height) {
   widgetOf(window)->setFixedSize(width, height);
 }
 
+// Qt draws a window moved to a screen of another scale at that screen's device pixel ratio
+// itself; the window keeps its logical sizes.
+void onResolutionChange(Handle, std::function<void(int, int, int)>) {}
+
 void setFont(Handle control, const Font& font) { widgetOf(control)->setFont(toQFont(font)); }
 
 void setEnabled(Handle control, bool enabled) { widgetOf(control)->setEnabled(enabled); }

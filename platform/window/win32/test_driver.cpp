@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 
 #include "platform/os/win32/wide_text.h"
@@ -443,6 +444,40 @@ int runAtResolution(int dotsPerInch, const std::string& filter) {
   for (std::size_t i = 0; i < before.size(); ++i)
     setLogPixels(kLogPixels[i].root, kLogPixels[i].key, before[i]);
   return static_cast<int>(status);
+}
+
+std::optional<std::string> resolutionChangesCannotBeSent() { return std::nullopt; }
+
+// The system suggests a frame on the new monitor, at the size it would scale the old one to; here
+// a little further on the same screen.
+Rect changeResolution(const TForm& form, int dotsPerInch) {
+  static std::map<HWND, int> shownAt;
+  const auto known = shownAt.find(hwnd(form));
+  const int before = known != shownAt.end() ? known->second : testDotsPerInch();
+  RECT now{};
+  GetWindowRect(hwnd(form), &now);
+  RECT suggested{now.left + 40, now.top + 30, 0, 0};
+  suggested.right = suggested.left + MulDiv(now.right - now.left, dotsPerInch, before);
+  suggested.bottom = suggested.top + MulDiv(now.bottom - now.top, dotsPerInch, before);
+  SendMessageW(hwnd(form), WM_DPICHANGED, MAKEWPARAM(dotsPerInch, dotsPerInch),
+               reinterpret_cast<LPARAM>(&suggested));
+  shownAt[hwnd(form)] = dotsPerInch;
+  pump(5);
+  return {suggested.left, suggested.top, suggested.right - suggested.left,
+          suggested.bottom - suggested.top};
+}
+
+Rect frame(const TForm& form) {
+  RECT outer{};
+  GetWindowRect(hwnd(form), &outer);
+  return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
+// Wine's Open dialog copies the whole name into a buffer of 260 characters, overrunning it, and
+// ends the program; Windows' fails with FNERR_BUFFERTOOSMALL.
+std::optional<std::string> overlongNamesCannotBeTyped() {
+  if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return std::nullopt;
+  return "Wine's Open dialog overruns its own buffer on a name over 259 characters";
 }
 
 void answerOpenDialog(std::optional<std::string> name, Entry entry, std::string* offered) {

@@ -35,7 +35,9 @@ struct State {
   HBRUSH face = nullptr;  // clBtnFace
   std::map<HWND, std::function<void()>> clicks;
   std::map<HWND, std::function<bool(Arrow)>> arrows;
-  std::map<HWND, SIZE> fixedSizes;      // windows whose size cannot change
+  std::map<HWND, SIZE> fixedSizes;  // windows whose size cannot change
+  std::map<HWND, int> dotsPerInch;  // windows moved to a screen of another resolution
+  std::map<HWND, std::function<void(int, int, int)>> resolutionChanges;
   std::map<HWND, HWND> focusToRestore;  // each window's focused control while it is inactive
   std::map<std::wstring, HFONT> fontCache;
   WNDPROC groupBoxProcedure = nullptr;  // the system's, behind the one that hands messages on
@@ -48,6 +50,31 @@ State& state() {
 }
 
 HWND hwnd(Handle handle) { return reinterpret_cast<HWND>(handle); }
+
+// The resolution a window is drawn at: the system's, until it is moved to a screen of another.
+int dotsPerInchOf(HWND window) {
+  const auto moved = state().dotsPerInch.find(GetAncestor(window, GA_ROOT));
+  return moved != state().dotsPerInch.end() ? moved->second : screenDotsPerInch();
+}
+
+// The per-monitor forms of two calls, from Windows 10 on; the system's resolution before.
+int systemMetric(int index, HWND window) {
+  static const auto forDpi = reinterpret_cast<int(WINAPI*)(int, UINT)>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  return forDpi ? forDpi(index, static_cast<UINT>(dotsPerInchOf(window))) : GetSystemMetrics(index);
+}
+
+void adjustFrame(RECT& frame, HWND window) {
+  const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  const auto extended = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+  static const auto forDpi =
+      reinterpret_cast<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  if (forDpi)
+    forDpi(&frame, style, FALSE, extended, static_cast<UINT>(dotsPerInchOf(window)));
+  else
+    AdjustWindowRectEx(&frame, style, FALSE, extended);
+}
 
 // Made once: asking the system for a context at every measurement is slow under Wine.
 HDC measuringContext() {
@@ -147,10 +174,22 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_SETFOCUS:
       passFocusOn(window);
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a screen of another resolution: laid out anew there, at the place suggested.
+      const auto changed = state().resolutionChanges.find(window);
+      if (changed == state().resolutionChanges.end()) break;
+      state().dotsPerInch[window] = HIWORD(wParam);
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      const auto follow = changed->second;
+      follow(HIWORD(wParam), suggested->left, suggested->top);
+      return 0;
+    }
     case WM_DESTROY:
       if (window == state().mainWindow && state().looping) PostQuitMessage(0);
       state().fixedSizes.erase(window);
       state().focusToRestore.erase(window);
+      state().dotsPerInch.erase(window);
+      state().resolutionChanges.erase(window);
       return 0;
     default:
       break;
@@ -230,10 +269,21 @@ int startRequest() {
 }
 
 // The common dialogs are loaded when the Open dialog is first asked for, not at every start.
-BOOL openDialog(OPENFILENAMEW* dialog) {
-  static const auto run = reinterpret_cast<BOOL(WINAPI*)(OPENFILENAMEW*)>(
-      reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"comdlg32.dll"), "GetOpenFileNameW")));
-  return run ? run(dialog) : FALSE;
+template <class Function>
+Function* commonDialogs(const char* name) {
+  static const HMODULE library = LoadLibraryW(L"comdlg32.dll");
+  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// How the dialog ended: a name, a cancel (no error at all), or a failure, such as a name longer
+// than the buffer or one the dialog cannot take apart.
+OpenDialogResult::Outcome openDialog(OPENFILENAMEW* dialog) {
+  using Outcome = OpenDialogResult::Outcome;
+  static const auto run = commonDialogs<BOOL WINAPI(OPENFILENAMEW*)>("GetOpenFileNameW");
+  static const auto error = commonDialogs<DWORD WINAPI()>("CommDlgExtendedError");
+  if (!run || !error) return Outcome::Unrepresentable;
+  if (run(dialog)) return Outcome::Chosen;
+  return error() == 0 ? Outcome::Cancelled : Outcome::Unrepresentable;
 }
 
 }  // namespace
@@ -364,12 +414,24 @@ void setBounds(Handle control, int left, int top, int width, int height) {
 
 void placeWindow(Handle window, int left, int top, int width, int height) {
   RECT frame{0, 0, width, height};
-  const auto style = static_cast<DWORD>(GetWindowLongW(hwnd(window), GWL_STYLE));
-  const auto extended = static_cast<DWORD>(GetWindowLongW(hwnd(window), GWL_EXSTYLE));
-  AdjustWindowRectEx(&frame, style, FALSE, extended);
-  const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+  adjustFrame(frame, hwnd(window));
+  SIZE size{frame.right - frame.left, frame.bottom - frame.top};
   state().fixedSizes[hwnd(window)] = size;
   SetWindowPos(hwnd(window), nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // At another resolution the frame may not be the one the system gave for it (Wine keeps the
+  // system's): the client area is measured, and the frame fitted around it once.
+  if (!state().dotsPerInch.count(hwnd(window))) return;
+  RECT client{};
+  GetClientRect(hwnd(window), &client);
+  if (client.right == width && client.bottom == height) return;
+  size.cx += width - client.right;
+  size.cy += height - client.bottom;
+  state().fixedSizes[hwnd(window)] = size;
+  SetWindowPos(hwnd(window), nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void onResolutionChange(Handle window, std::function<void(int, int, int)> changed) {
+  state().resolutionChanges[hwnd(window)] = std::move(changed);
 }
 
 void setFont(Handle control, const Font& font) {
@@ -444,8 +506,8 @@ Size checkBoxSize(Handle checkBox) {
   SelectObject(context, previous);
   ReleaseDC(box, context);
   // The box, the gap the system leaves after it, and the caption with its margins.
-  return {GetSystemMetrics(SM_CXMENUCHECK) + 12 + extent.cx,
-          std::max<int>(GetSystemMetrics(SM_CYMENUCHECK), extent.cy)};
+  return {systemMetric(SM_CXMENUCHECK, box) + 12 + extent.cx,
+          std::max<int>(systemMetric(SM_CYMENUCHECK, box), extent.cy)};
 }
 
 Size textSize(const Font& font, const std::string& text) {
@@ -485,7 +547,8 @@ OpenDialogResult runOpenDialog(Handle owner, const std::string& lastName) {
   // No filter, title or initial folder; the read-only box hidden, resizing allowed, and neither
   // the file nor its folder need exist.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  if (!openDialog(&dialog)) return {};
+  if (const auto ended = openDialog(&dialog); ended != OpenDialogResult::Outcome::Chosen)
+    return {ended, {}};
   name.resize(static_cast<std::size_t>(lstrlenW(name.c_str())));
   // A name with a lone surrogate has no UTF-8 form.
   const auto chosen = win32::narrow(name);

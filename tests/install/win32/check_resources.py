@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads the resources back out of the packed Windows programs, as the system and Explorer read
-them, and checks them: the manifest (themed controls, DPI awareness, the supported systems, long
-names), the icon (six sizes, the 16 x 16 image pixel for pixel the XPM picture) and the version.
+them, and checks them: the manifest (themed controls, DPI awareness also per monitor, the
+supported systems, long names), the icon (six sizes, the 16 x 16 image pixel for pixel the XPM picture) and the version.
 
     check_resources.py --version V --icon ICON.xpm --licence LICENSE PROGRAM.exe...
 """
@@ -16,11 +16,15 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+# The fixed version's system and flag mask, as the SDK's templates give them: a program for
+# 32-bit and 64-bit Windows NT, and every flag the block may carry.
+VOS_NT_WINDOWS32, VS_FFI_FILEFLAGSMASK = 0x40004, 0x3F
 ASSEMBLY = "{urn:schemas-microsoft-com:asm.v1}"
 SETTINGS = "{urn:schemas-microsoft-com:asm.v3}"
 COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
 DPI = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
-LONG_PATHS = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+# The 2016 settings: per-monitor DPI awareness and long names.
+SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 WINDOWS_7_TO_11 = {
     "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # 7
     "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # 8
@@ -65,13 +69,15 @@ def check_manifest(program):
              if settings is not None else "")
     check(value(DPI + "dpiAware") in ("true", "true/pm"),
           f"not DPI aware: {value(DPI + 'dpiAware')!r}")
-    check(value(LONG_PATHS + "longPathAware") == "true", "not long path aware")
+    check(value(SETTINGS_2016 + "dpiAwareness") == "permonitorv2",
+          f"not per-monitor (v2) DPI aware: {value(SETTINGS_2016 + 'dpiAwareness')!r}")
+    check(value(SETTINGS_2016 + "longPathAware") == "true", "not long path aware")
     systems = {system.get("Id", "").lower() for system in root.iter(COMPATIBILITY + "supportedOS")}
     check(systems == WINDOWS_7_TO_11, f"supported systems: {sorted(systems)}")
 
 
 def version_strings(data):
-    """The StringFileInfo values of a VS_VERSIONINFO block, and its fixed file version."""
+    """The StringFileInfo values of a VS_VERSIONINFO block, and the fields of its fixed part."""
     def node(offset):
         length, value_length, kind = struct.unpack_from("<HHH", data, offset)
         end_of_key = data.index(b"\0\0", offset + 6)
@@ -90,8 +96,9 @@ def version_strings(data):
         while offset < end:
             key, value, kind, children, after = node(offset)
             if key == "VS_VERSION_INFO" and len(value) >= 52:
-                ms, ls = struct.unpack_from("<II", value, 8)
-                fixed = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+                ms, ls, _, _, mask, flags, system = struct.unpack_from("<7I", value, 8)
+                fixed = {"version": (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF),
+                         "mask": mask, "flags": flags, "system": system}
             if kind == 1 and value:
                 strings[key] = value.decode("utf-16-le").rstrip("\0")
             walk(children, after)
@@ -111,7 +118,12 @@ def check_version(program, version, copyright_line):
     check(copyright_line in strings.get("LegalCopyright", ""),
           f"LegalCopyright {strings.get('LegalCopyright')!r} lacks {copyright_line!r}")
     major, minor = (int(part) for part in version.split("."))
-    check(fixed == (major, minor, 0, 0), f"the fixed file version is {fixed}")
+    if fixed is None:
+        return check(False, "no fixed file version")
+    check(fixed["version"] == (major, minor, 0, 0), f"the fixed file version is {fixed['version']}")
+    check(fixed["system"] == VOS_NT_WINDOWS32, f"dwFileOS is {fixed['system']:#x}")
+    check(fixed["mask"] == VS_FFI_FILEFLAGSMASK, f"dwFileFlagsMask is {fixed['mask']:#x}")
+    check(fixed["flags"] & ~fixed["mask"] == 0, f"dwFileFlags {fixed['flags']:#x} outside the mask")
 
 
 def pam(path):

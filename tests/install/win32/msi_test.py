@@ -2,11 +2,14 @@
 """The Windows installer as a user meets it, with Wine's own msiexec in the tests' prefix:
 installed quietly over an older version, it replaces that version and puts the staged files under
 Program Files\\Vellmark, a Start-menu shortcut to the window program with the program's icon and
-an uninstall entry; the program starts from that shortcut and shows its window; uninstalled
-quietly, it leaves none of these behind.
+an uninstall entry (no Modify, the folder, the size, the web site); the program starts from that
+shortcut and shows its window; the older version is then refused, and a rebuilt package of the same
+version replaces it; uninstalled quietly, it leaves none of these behind. Both programs carry
+their version in the File table.
 
   msi_test.py --wine-run WINE-RUN --msiinfo MSIINFO --msi MSI --older-msi MSI --staged FOLDER
-              --window-program NAME --start-window EXE --version VERSION
+              --rebuilt-msi MSI --rebuilt-staged FOLDER --window-program NAME --start-window EXE
+              --version VERSION --web-site URL
 """
 
 import argparse
@@ -130,19 +133,35 @@ class Wine:
         return entries
 
 
+def table(msiinfo, msi, name):
+    """The rows of one of the package's tables, each a list of its fields, below its three lines
+    of column names, types and keys."""
+    exported = subprocess.run([msiinfo, "export", msi, name], capture_output=True, text=True,
+                              check=True, timeout=STEP_SECONDS).stdout
+    return [line.split("\t") for line in exported.splitlines()[3:]]
+
+
 def product_code(msiinfo, msi):
-    table = subprocess.run([msiinfo, "export", msi, "Property"], capture_output=True, text=True,
-                           check=True, timeout=STEP_SECONDS).stdout
-    codes = [line.split("\t")[1] for line in table.splitlines() if line.startswith("ProductCode\t")]
+    codes = [row[1] for row in table(msiinfo, msi, "Property") if row[0] == "ProductCode"]
     if len(codes) != 1:
         sys.exit(f"{msi} has no product code")
     return codes[0]
 
 
+def check_file_versions(msiinfo, msi, programs, version):
+    """Both programs' File rows carry the version their resources give: major.minor.0.0."""
+    major, minor = (int(part) for part in version.split("."))
+    versions = {row[2]: row[4] for row in table(msiinfo, msi, "File")}
+    for program in programs:
+        check(versions.get(program) == f"{major}.{minor}.0.0",
+              f"{program}'s version in the File table is {versions.get(program)!r}")
+
+
 def main():
     options = argparse.ArgumentParser()
-    for name in ("--wine-run", "--msiinfo", "--msi", "--older-msi", "--staged",
-                 "--window-program", "--start-window", "--version"):
+    for name in ("--wine-run", "--msiinfo", "--msi", "--older-msi", "--staged", "--rebuilt-msi",
+                 "--rebuilt-staged", "--window-program", "--start-window", "--version",
+                 "--web-site"):
         options.add_argument(name, required=True)
     args = options.parse_args()
 
@@ -152,6 +171,7 @@ def main():
     window_program = folder / args.window_program
     code = product_code(args.msiinfo, args.msi)
     older_code = product_code(args.msiinfo, args.older_msi)
+    rebuilt_code = product_code(args.msiinfo, args.rebuilt_msi)
     wine = Wine(args.wine_run)
     staged = tree(args.staged)
     check(args.window_program in staged, f"{args.window_program} is not staged")
@@ -160,7 +180,7 @@ def main():
         check(not folder.exists(), f"{when}: {folder} is there")
         check(not start_menu_shortcuts(drive_c), f"{when}: a Start-menu shortcut is there")
         entries = wine.uninstall_entries()
-        for product in (older_code, code):
+        for product in (older_code, code, rebuilt_code):
             check(product not in entries, f"{when}: the uninstall entry {product} is there")
         check(not (drive_c / "windows/Installer" / code).exists(),
               f"{when}: the installer's icon cache is there")
@@ -168,19 +188,24 @@ def main():
     nothing_installed("before installing")
     if failures:
         return 1
+    check(rebuilt_code != code, "the rebuilt package has the product code of the first")
+    programs = [name for name in staged if name.lower().endswith(".exe")]
+    check(len(programs) == 2, f"the staged programs are {programs}")
+    check_file_versions(args.msiinfo, args.msi, programs, args.version)
 
     # The prefix's owner runs msiexec: the packages go where that user can read them.
     installers = home / "installers"
     installers.mkdir(mode=0o755, exist_ok=True)
 
-    def install(package):
+    def install(package, refused=False):
         copy = installers / pathlib.Path(package).name
         shutil.copyfile(package, copy)
         copy.chmod(0o644)
         result = wine.run("msiexec", "/i", windows_path(copy, drive_c), "/qn")
-        check(result.returncode == 0,
+        installed = result.returncode == 0
+        check(installed != refused,
               f"msiexec /i {copy.name} ended with {result.returncode} {result.stderr}")
-        return result.returncode == 0
+        return installed
 
     try:
         # The older version first: the new one replaces it.
@@ -194,10 +219,26 @@ def main():
                   "the older version is still installed beside the new one")
             check_installed(args, wine, drive_c, folder, window_program, staged,
                             entries.get(code, {}))
+            # Over the newer version, the older one is refused.
+            install(args.older_msi, refused=True)
+            check(older_code not in wine.uninstall_entries(),
+                  "the older version was installed over the newer one")
+        # A package of the same version, packed again: it replaces the installed one.
+        if install(args.rebuilt_msi):
+            entries = wine.uninstall_entries()
+            check(code not in entries, "the first package is still installed beside its rebuild")
+            check(rebuilt_code in entries, "the rebuilt package has no uninstall entry")
+            # Its files, which differ from the first's: the programs are linked anew.
+            installed = tree(folder) if folder.is_dir() else {}
+            check(installed == tree(args.rebuilt_staged),
+                  f"after the rebuild, Program Files\\Vellmark holds {sorted(installed)}, not"
+                  " the rebuild's files")
     finally:
-        removed = wine.run("msiexec", "/x", code, "/qn")
-        if older_code in wine.uninstall_entries():
-            wine.run("msiexec", "/x", older_code, "/qn")
+        entries = wine.uninstall_entries()
+        removed = wine.run("msiexec", "/x", rebuilt_code if rebuilt_code in entries else code, "/qn")
+        for product in (older_code, code):
+            if product in entries:
+                wine.run("msiexec", "/x", product, "/qn")
         shutil.rmtree(installers)
     check(removed.returncode == 0, f"msiexec /x ended with {removed.returncode} {removed.stderr}")
     nothing_installed("after uninstalling")
@@ -228,6 +269,15 @@ def check_installed(args, wine, drive_c, folder, window_program, staged, entry):
     check(entry.get("DisplayVersion") == args.version,
           f"DisplayVersion is {entry.get('DisplayVersion')}")
     check(entry.get("Publisher") == PUBLISHER, f"Publisher is {entry.get('Publisher')}")
+    # Nothing to modify in a package without features to choose; the folder, the size and the
+    # site a user looks for in the list of programs.
+    check(entry.get("NoModify") == "0x1", f"NoModify is {entry.get('NoModify')}")
+    check((entry.get("InstallLocation") or "").rstrip("\\") == windows_path(folder, drive_c),
+          f"InstallLocation is {entry.get('InstallLocation')!r}")
+    size = (sum(len(data) for data in staged.values()) + 1023) // 1024
+    check(entry.get("EstimatedSize") == hex(size),
+          f"EstimatedSize is {entry.get('EstimatedSize')}, not {hex(size)} (KB)")
+    check(entry.get("URLInfoAbout") == args.web_site, f"URLInfoAbout is {entry.get('URLInfoAbout')}")
     icon_name, _, icon_index = entry.get("DisplayIcon", "").rpartition(",")
     icon = file_in_prefix(icon_name, drive_c)
     check(icon is not None and icon.is_file() and icon.read_bytes() == program
