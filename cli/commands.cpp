@@ -99,11 +99,19 @@ int show(const Request& request) {
   return kSuccess;
 }
 
+// Opens the ROM, which must be a regular file: a device or a pipe would take the times, or give
+// some, and keep nothing.
+void bindRegularRom(rom::RomFileVariables& rom, const std::string& fileName, rom::Access access) {
+  rom::bindRom(rom, fileName, access);
+  if (!rom.file.isRegularFile())
+    throw UsageRefusal{shownName(fileName) + " is not a file; give a file name for the ROM"};
+}
+
 int set(const Request& request) {
   rom::RomFileVariables rom;
   const CommandLineTable table(request.region, request.times);
   onFile(request.romFile, [&] {
-    rom::bindRom(rom, request.romFile);
+    bindRegularRom(rom, request.romFile, rom::Access::ReadWrite);
     rom::saveRom(rom, table);
     // A late write error (EIO, EDQUOT) may show only when the file is closed.
     rom.file.close();
@@ -136,7 +144,8 @@ int patch(const Request& request, std::ostream& err) {
   const bool toStandardOutput = checkPatchTarget(request);
   rom::RomFileVariables rom;
   const auto current = onFile(request.romFile, [&] {
-    return rom::readTimeTable(rom, request.romFile, request.region, rom::Access::ReadOnly);
+    bindRegularRom(rom, request.romFile, rom::Access::ReadOnly);
+    return rom::readTimeTable(rom, request.region);
   });
   // The arguments give only the two regions' names.
   const auto offset = static_cast<std::uint32_t>(rom::timeTableOffset(request.region).value());

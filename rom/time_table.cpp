@@ -25,9 +25,7 @@ void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& 
   }
 }
 
-std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string& fileName,
-                                        std::string_view regionName, Access access) {
-  bindRom(rom, fileName, access);
+std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, std::string_view regionName) {
   seekTimeTable(rom.file, regionName);
   std::vector<std::uint8_t> table;
   for (int level = 0; level < kLevelCount; ++level) {

@@ -48,10 +48,9 @@ void bindRom(RomFileVariables& rom, const std::string& fileName, Access access =
 void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view,
              Access access = Access::ReadWrite);
 
-// The bytes of the region's time table that the named file holds: all six, or those before
-// its end when it ends inside or before the table. Any other failure raises.
-std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, const std::string& fileName,
-                                        std::string_view regionName, Access access);
+// The bytes of the region's time table that the ROM file bound and opened holds: all six, or
+// those before its end when it ends inside or before the table. Any other failure raises.
+std::vector<std::uint8_t> readTimeTable(RomFileVariables& rom, std::string_view regionName);
 
 // Writes the six times the view gives at the table of the region shown now; the view is asked
 // for them only once the file is positioned.

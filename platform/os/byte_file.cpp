@@ -34,7 +34,11 @@ void ByteFile::write(const std::uint8_t& buffer) {
   fail(isOpen() ? file_backend::write(handle_, buffer) : kFileNotOpen);
 }
 
-void ByteFile::checkNamed() { fail(isOpen() ? file_backend::checkNamed(handle_) : kFileNotOpen); }
+void ByteFile::checkNamed() {
+  fail(isOpen() ? file_backend::checkNamed(handle_, fileName_) : kFileNotOpen);
+}
+
+bool ByteFile::isRegularFile() const { return isOpen() && file_backend::isRegularFile(handle_); }
 
 void ByteFile::check() {
   if (pending_ == 0) return;

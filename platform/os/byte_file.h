@@ -25,8 +25,11 @@ class ByteFile {
   void seek(std::int64_t offset);
   void read(std::uint8_t& buffer);
   void write(const std::uint8_t& buffer);
-  // Fails with "File not found" when the open file has lost its name since it was opened.
+  // Fails with "File not found" when the bound name no longer leads to the open file.
   void checkNamed();
+  // Whether the open file is a regular file (not a device, a pipe or a folder); false when it is
+  // not open or cannot be told.
+  bool isRegularFile() const;
 
   // Raises EInOutError for the pending failure, if any, and clears it.
   void check();

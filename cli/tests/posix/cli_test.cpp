@@ -241,7 +241,6 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
       {{"show", shortRom, "--values"}, shortRom + ": Read beyond end of file.", "1 1 1\n"},
       {{"show", folder.write("tiny.nes", Bytes(10, 1))},
        folder.file("tiny.nes") + ": Read beyond end of file."},
-      {{"set", "/dev/full", "1", "2", "3", "4", "5", "6"}, "/dev/full: Disk full."},
       {{"patch", missing, "1", "2", "3", "4", "5", "6", "-o", patchFile},
        missing + ": File not found."},
       {{"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", folder.file("no/out.ips")},
@@ -610,10 +609,10 @@ TEST(Cli, NoRomEverLandsOnAClosedStandardDescriptor) {
     };
   };
 
-  // The error text of a ROM that cannot be positioned must not go into that ROM.
+  // The refusal of a ROM that is no file must not go into that ROM.
   const auto set =
       runProgram(VELLMARK_CLI, {"set", fifo, "1", "2", "3", "4", "5", "6"}, closing({2}));
-  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(set.status, 2);
   char leaked[64];
   EXPECT_LE(::read(reader, leaked, sizeof leaked), 0);  // nothing went in
   ::close(reader);
@@ -646,13 +645,62 @@ TEST(Cli, AFifoAsTheRomIsRefusedAtOnce) {
     ::alarm(10);
     return true;
   };
-  for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {"show", fifo}, {"patch", fifo, "1", "2", "3", "4", "5", "6", "-o", "-"}}) {
-    SCOPED_TRACE(arguments.front());
-    const auto result = runProgram(VELLMARK_CLI, arguments, alarmed);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "vellmark-cli: " + fifo + ": I/O error 29.\n");
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"show", fifo}, 1, fifo + ": I/O error 29."},
+      {{"patch", fifo, "1", "2", "3", "4", "5", "6", "-o", "-"},
+       2,
+       fifo + " is not a file; give a file name for the ROM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const auto result = runProgram(VELLMARK_CLI, c.arguments, alarmed);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, "vellmark-cli: " + c.err + "\n");
   }
+}
+
+// A device or a pipe would take the times and keep nothing, or give bytes no ROM holds: set and
+// patch, in either format, refuse a ROM that is not a regular file, and change nothing.
+TEST(Cli, SetAndPatchRefuseARomThatIsNotAFile) {
+  TempFolder folder;
+  std::vector<std::string> roms;
+  for (const auto& [name, minor] : {std::pair{"null", 3}, std::pair{"zero", 5}}) {
+    const auto node = folder.file(name);
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) roms.push_back(node);
+  }
+  roms.push_back(fullDevice(folder));
+  roms.push_back(folder.file("fifo"));
+  ASSERT_EQ(::mkfifo(roms.back().c_str(), 0600), 0);
+  roms.push_back(folder.file("sub"));
+  std::filesystem::create_directory(roms.back());
+  const std::vector<std::string> times{"1", "2", "3", "4", "5", "6"};
+  for (const auto& rom : roms) {
+    for (const std::string output : {"", "out.ips", "out.bps"}) {
+      SCOPED_TRACE(rom + (output.empty() ? " set" : " patch -o " + output));
+      std::vector<std::string> arguments{output.empty() ? "set" : "patch", rom};
+      arguments.insert(arguments.end(), times.begin(), times.end());
+      if (!output.empty()) arguments.insert(arguments.end(), {"-o", folder.file(output)});
+      const auto result = runProgram(VELLMARK_CLI, arguments, [] {
+        ::alarm(10);  // a program that would wait on the pipe ends
+        return true;
+      });
+      // A folder cannot even be opened for writing.
+      const bool folderForWriting = rom == folder.file("sub") && output.empty();
+      EXPECT_EQ(result.status, folderForWriting ? 1 : 2);
+      EXPECT_EQ(result.err,
+                "vellmark-cli: " + rom +
+                    (folderForWriting ? ": File access denied.\n"
+                                      : " is not a file; give a file name for the ROM\n"));
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file(roms.front()));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.file("sub")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("out.ips")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("out.bps")));
 }
 
 // Standard output may be the ROM itself, by the shell's redirection: the patch must not go in.
