@@ -25,10 +25,11 @@ std::string regionNamed(const std::string& letter) {
 }
 
 std::uint8_t timeFrom(const std::string& text) {
-  const bool digits =
-      !text.empty() && text.size() <= 3 &&
-      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const int value = digits ? std::stoi(text) : -1;
+  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
+  // Leading zeros, however many, are no part of the number.
+  const std::size_t first = std::min(text.find_first_not_of('0'), text.size());
+  const int value = digits && text.size() - first <= 3 ? std::stoi("0" + text.substr(first)) : -1;
   if (value < 0 || value > 255) throw UsageError(quotedWord(text) + " is not a time from 0 to 255");
   return static_cast<std::uint8_t>(value);
 }
@@ -101,6 +102,8 @@ const CommandHelp kCommands[] = {
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
      "  --format ips|bps     the patch's format, whatever its name\n"
      "  --force              replace the patch file if it exists\n"},
+    {Action::Help, "help [COMMAND]",
+     "Shows the usage of every command, or of the one named: show, set, patch, help.", ""},
 };
 
 const CommandHelp* helpOf(Action action) {
@@ -123,7 +126,6 @@ std::string usage(std::optional<Action> command) {
     return text + "\n" + one->description + "\n\n" + one->options +
            "  -h, --help           show this help\n";
   return text +
-         "       vellmark-cli help [COMMAND]\n"
          "       vellmark-cli -h|--help | -V|--version\n"
          "\n"
          "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
@@ -158,7 +160,9 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   if (first == "help") {
     if (arguments.size() > 2) throw UsageError("help takes one command at most");
     if (arguments.size() == 2) {
-      request.helpOn = actionNamed(arguments[1]);
+      const std::string& asked = arguments[1];
+      const bool onHelp = asked == "help" || asked == "--help" || asked == "-h";
+      request.helpOn = onHelp ? std::optional(Action::Help) : actionNamed(asked);
       if (!request.helpOn)
         throw UsageError(quotedWord(arguments[1]) + " is not a command: use show, set or patch");
     }

@@ -4,12 +4,14 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/quoting.h"
 #include "platform/os/command_line.h"
 #include "platform/os/new_file.h"
 #include "platform/os/process_start.h"
 
 int main(int argc, char** argv) {
   platform::startProcess();
+  cli::showUtf8(platform::userTextIsUtf8());
   const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
   cli::Request request;
   try {

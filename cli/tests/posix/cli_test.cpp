@@ -185,6 +185,9 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"show", "--", rom, "--region"}, "only the ROM file"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "--", "-o", patchFile}, "exactly six times"},
       {{"set", missing, "-0", "2", "3", "4", "5", "6"}, "'-0' is not a time"},
+      {{"set", missing, "1", "2", "3", "4", "5", "0256"}, "'0256' is not a time"},
+      {{"set", missing, "1", "2", "3", "4", "5", "00001000"}, "'00001000' is not a time"},
+      {{"set", missing, "it's", "2", "3", "4", "5", "6"}, "vellmark-cli: \"it's\" is not a time"},
       {{"show", rom, "--region", "U", "--region=E"}, "--region given twice"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile, "--output", patchFile},
        "the patch file given twice"},
@@ -216,6 +219,16 @@ TEST(Cli, MessagesSendTheTerminalOnlyText) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "vellmark-cli: '" + folder.file("x") +
                              "'$'\\033'']0;owned'$'\\007'$'\\012''.nes': File not found.\n");
+  // Outside a UTF-8 locale, every byte outside ASCII is shown as the shell writes it.
+  const auto accented = folder.file("\xC3\xA9.nes");
+  for (const auto& [locale, shown] :
+       {std::pair{"C", "'" + folder.file("") + "'$'\\303'$'\\251''.nes'"},
+        std::pair{"C.UTF-8", accented}}) {
+    SCOPED_TRACE(locale);
+    const auto inLocale = runProgram(VELLMARK_CLI, {"show", accented},
+                                     [&] { return ::setenv("LC_ALL", locale, 1) == 0; });
+    EXPECT_EQ(inLocale.err, "vellmark-cli: " + shown + ": File not found.\n");
+  }
   const auto word = cli({"\x1B[2J"});
   EXPECT_EQ(word.status, 2);
   EXPECT_EQ(word.err.rfind("vellmark-cli: $'\\033''[2J' is not a command", 0), 0u) << word.err;
@@ -285,6 +298,9 @@ TEST(Cli, HelpAndVersion) {
       {{"help", "set"}, "Usage: vellmark-cli set ROM"},
       {{"patch", "x.nes", "-h"}, "Usage: vellmark-cli patch ROM"},
       {{"help", "show"}, "Usage: vellmark-cli show ROM"},
+      {{"help", "help"}, "Usage: vellmark-cli help [COMMAND]\n\n"},
+      {{"help", "--help"}, "Usage: vellmark-cli help [COMMAND]\n\n"},
+      {{"help", "-h"}, "Usage: vellmark-cli help [COMMAND]\n\n"},
   };
   for (const auto& h : helps) {
     SCOPED_TRACE(h.arguments.front() + (h.arguments.size() > 1 ? " " + h.arguments.at(1) : ""));
@@ -346,6 +362,15 @@ TEST(Cli, OptionsTakeEachOfTheirForms) {
       EXPECT_EQ(result.out, "1 2 3 4 5 6\n");
   }
   EXPECT_EQ(readAll(dashed), original);
+}
+
+TEST(Cli, TimesTakeLeadingZerosAlike) {
+  TempFolder folder;
+  const Bytes original = randomBytes(16 * 1024, 13);
+  const auto rom = folder.write("rom.nes", original);
+  const auto set = cli({"set", rom, "0005", "005", "0000", "0255", "00000000060", "07"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(readAll(rom), withTable(original, kU, {5, 5, 0, 255, 60, 7}));
 }
 
 TEST(Cli, ShowValuesPrintsWhatSetTakes) {

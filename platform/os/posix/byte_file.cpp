@@ -44,7 +44,8 @@ int write(Handle handle, const std::uint8_t& buffer) {
 }
 
 int checkNamed(Handle handle, const std::string& fileName) {
-  struct stat opened {}, named{};
+  struct stat opened {
+  }, named{};
   if (::fstat(descriptor(handle), &opened) != 0) return codeForErrno(errno);
   if (opened.st_nlink == 0) return kFileNotFound;
   // The name is looked up as the open looked it up, through any links.
