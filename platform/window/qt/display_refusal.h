@@ -4,9 +4,11 @@
 
 namespace platform::window_backend {
 
-// Says in one line that no display could be opened, naming what the environment asked for
-// (QT_QPA_PLATFORM, WAYLAND_DISPLAY, DISPLAY), and exits 1.
-[[noreturn]] void refuseForNoDisplay(const char* programName);
+// Qt aborts with a core dump, after many lines, where none of the platforms it would try can
+// start. Where each of them is X or Wayland and none can be reached, the program says so in one
+// line, naming what the environment asked for (QT_QPA_PLATFORM, WAYLAND_DISPLAY, DISPLAY), and
+// exits 1, before Qt starts. Other platforms are Qt's to try, with ToolkitStartGuard standing by.
+void refuseWithoutADisplay(const char* programName);
 
 // While it lives, the toolkit starts: Qt's messages are held back, and where Qt finds no platform
 // it can start on (a WAYLAND_DISPLAY that leads nowhere, a QT_QPA_PLATFORM that names none), it

@@ -76,20 +76,6 @@ std::optional<int> x11DotsPerInch() {
       std::lround(screen->height_in_pixels * 25.4 / screen->height_in_millimeters));
 }
 
-// Qt aborts with a core dump where it finds no X display; the program says so in one line and
-// exits 1 instead, before Qt starts. Other platforms, Wayland among them, are Qt's to try, and
-// ToolkitStartGuard stands by should none start.
-void refuseWithoutADisplay(const char* programName) {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (!(platform.isEmpty() || platform.startsWith("xcb")) ||
-      qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-    return;
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool reached = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  if (!reached) refuseForNoDisplay(programName);
-}
-
 // The resolution a user asked for through Qt's own variables, 0 for none.
 int requestedDotsPerInch = 0;
 
