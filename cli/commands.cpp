@@ -3,6 +3,7 @@
 #include "cli/quoting.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -120,28 +121,33 @@ int set(const Request& request) {
   return kSuccess;
 }
 
-// Refuses, before any file is opened, a patch that could not be written as a new file; true
-// when the patch goes to standard output: "-", or a name for standard output itself
-// (/dev/stdout, say), which is never a file to replace.
-bool checkPatchTarget(const Request& request) {
-  if (request.patchFile == "-" || platform::standardOutputIsFile(request.patchFile)) {
-    if (platform::standardOutputIsTerminal())
+// Refuses, before any file is opened, a patch that could not be written as a new file; the
+// stream the patch goes to, when it goes to one the process holds: "-" or a name for standard
+// output (/dev/stdout), or a name for another of its descriptors (/dev/stderr, /dev/fd/5), none
+// of them a file to replace.
+std::optional<platform::Stream> checkPatchTarget(const Request& request) {
+  const auto stream = request.patchFile == "-" ? platform::kStandardOutputStream
+                                               : platform::streamNamed(request.patchFile);
+  if (stream) {
+    if (platform::isTerminal(*stream))
       throw UsageRefusal{"will not write a patch to a terminal; redirect standard output"};
     // `patch ROM ... -o - >> ROM` would write the patch into the ROM it reads.
-    if (platform::standardOutputIsFile(request.romFile))
+    if (platform::streamIsFile(*stream, request.romFile))
       throw UsageRefusal{"the patch would go into the ROM itself"};
-    return true;
+    return stream;
   }
-  if (platform::outputKind(request.patchFile) == platform::OutputKind::NotAFile)
+  const auto kind =
+      onFile(request.patchFile, [&] { return platform::outputKind(request.patchFile); });
+  if (kind == platform::OutputKind::NotAFile)
     throw UsageRefusal{shownName(request.patchFile) +
                        " is not a file; give a file name for the patch"};
   if (platform::isSameFile(request.romFile, request.patchFile))
     throw UsageRefusal{"the patch would replace the ROM itself"};
-  return false;
+  return std::nullopt;
 }
 
 int patch(const Request& request, std::ostream& err) {
-  const bool toStandardOutput = checkPatchTarget(request);
+  const auto stream = checkPatchTarget(request);
   rom::RomFileVariables rom;
   const auto current = onFile(request.romFile, [&] {
     bindRegularRom(rom, request.romFile, rom::Access::ReadOnly);
@@ -156,10 +162,10 @@ int patch(const Request& request, std::ostream& err) {
                 onFile(request.romFile, [&] { return platform::readWholeFile(request.romFile); }),
                 request.times, offset)
           : rom::ipsPatch(current, request.times, offset);
-  if (toStandardOutput) {
+  if (stream) {
     // A patch is bytes: no line end in it is a line end.
-    onFile(kStandardOutput,
-           [&] { platform::writeStandardOutput(std::string(bytes.begin(), bytes.end())); });
+    onFile(request.patchFile == "-" ? kStandardOutput : request.patchFile,
+           [&] { platform::writeStream(*stream, std::string(bytes.begin(), bytes.end())); });
     return kSuccess;
   }
   const bool written = onFile(request.patchFile, [&] {
