@@ -491,6 +491,15 @@ TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(std::filesystem::status(folder.file("new.ips")).permissions(),
             perms::owner_read | perms::owner_write | perms::group_read);
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"new.ips", "old.ips", "rom.nes"}));
+
+  // A new whole file takes the name: another hard link to the replaced patch keeps the old one.
+  folder.write("old.ips", {'o', 'l', 'd'});
+  std::filesystem::create_hard_link(old, folder.file("linked.ips"));
+  const auto relinked = runProgram(VELLMARK_CLI, withOutput(old));
+  EXPECT_EQ(relinked.status, 0) << relinked.err;
+  EXPECT_EQ(readAll(old).size(), 5u + 5u + 6u + 3u);
+  EXPECT_EQ(readAll(folder.file("linked.ips")), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(std::filesystem::hard_link_count(old), 1u);
 }
 
 // A link is written through to the file it finally names, beside that file, and stays a link;
