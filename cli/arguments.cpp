@@ -27,9 +27,10 @@ std::string regionNamed(const std::string& letter) {
 std::uint8_t timeFrom(const std::string& text) {
   const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
                                                    [](char c) { return c >= '0' && c <= '9'; });
-  // Leading zeros, however many, are no part of the number.
-  const std::size_t first = std::min(text.find_first_not_of('0'), text.size());
-  const int value = digits && text.size() - first <= 3 ? std::stoi("0" + text.substr(first)) : -1;
+  // Leading zeros, however many, count for nothing; past 255 the digits are read no further.
+  int value = digits ? 0 : -1;
+  for (std::size_t i = 0; digits && i < text.size() && value <= 255; ++i)
+    value = value * 10 + (text[i] - '0');
   if (value < 0 || value > 255) throw UsageError(quotedWord(text) + " is not a time from 0 to 255");
   return static_cast<std::uint8_t>(value);
 }
