@@ -76,6 +76,8 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
   // Save ROM makes sure the file still has a name before it writes.
   const auto stillNamed = std::vector<std::string>{
       "newfstatat(FD, DATA, {st_mode=S_IFREG|0644, st_size=16384, ...}, AT_EMPTY_PATH) = 0"};
+  // set makes sure, once the ROM is open, that it is a regular file.
+  const auto regularFile = stillNamed;
   const struct {
     const char* what;
     std::vector<std::string> command;  // ROM stands for the file's path
@@ -94,7 +96,7 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
       {"vellmark-cli set",
        {VELLMARK_CLI, "set", "ROM", "1", "2", "3", "4", "5", "6"},
        openForWriting,
-       seekU + stillNamed + sixWrites + close},
+       regularFile + seekU + stillNamed + sixWrites + close},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
