@@ -22,7 +22,7 @@ rom=$work/big.nes
 times=(60 55 70 80 90 95)
 head -c 1G /dev/urandom >"$rom"
 reference=("$build/bench/bps_reference" "$rom" "${times[@]}")
-patch=("$build/cli/vellmark-cli" patch "$rom" "${times[@]}" -o "$work/p.bps" --force)
+patch=("$build/cli/vellmark-cli" patch "$rom" "${times[@]}" -o "$work/p.bps" --force --any-file)
 
 # One run: "seconds kilobytes" of its wall time and peak resident memory.
 measure() { /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" && cat "$work/time"; }

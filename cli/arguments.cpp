@@ -47,10 +47,12 @@ std::string regionNamed(const std::string& letter) {
 }
 
 std::uint8_t timeFrom(const std::string& text) {
-  const bool digits =
-      !text.empty() && text.size() <= 3 &&
-      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const int value = digits ? std::stoi(text) : -1;
+  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
+  // Leading zeros, however many, count for nothing; past 255 the digits are read no further.
+  int value = digits ? 0 : -1;
+  for (std::size_t i = 0; digits && i < text.size() && value <= 255; ++i)
+    value = value * 10 + (text[i] - '0');
   if (value < 0 || value > 255) throw UsageError(quotedWord(text) + " is not a time from 0 to 255");
   return static_cast<std::uint8_t>(value);
 }
@@ -164,6 +166,13 @@ std::string patchBesideRom(const std::string& romFile, const rom::PatchFormat& f
 }
 
 std::string usage(std::optional<Action> command) {
+  if (command == Action::Help)
+    return "Usage: vellmark-cli help [COMMAND]\n"
+           "\n"
+           "Shows the usage of every command, or of the one named: info, show, set, patch,\n"
+           "help.\n"
+           "\n"
+           "  -h, --help           show this help\n";
   const CommandHelp* one = command ? helpOf(*command) : nullptr;
   std::string text;
   for (const CommandHelp& each : kCommands) {
@@ -218,7 +227,9 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   if (first == "help") {
     if (arguments.size() > 2) throw UsageError("help takes one command at most");
     if (arguments.size() == 2) {
-      request.helpOn = actionNamed(arguments[1]);
+      const std::string& asked = arguments[1];
+      const bool onHelp = asked == "help" || asksForHelp(asked);
+      request.helpOn = onHelp ? std::optional(Action::Help) : actionNamed(asked);
       if (!request.helpOn)
         throw UsageError(quotedWord(arguments[1]) +
                          " is not a command: use info, show, set or patch");

@@ -145,10 +145,19 @@ int show(const Request& request, std::ostream& err) {
   return kSuccess;
 }
 
+// A ROM to write into or to patch must be a regular file: a device or a pipe would take the times,
+// or give some, and keep nothing, and a patch that reads the whole ROM must know where it ends.
+void refuseRomThatIsNotAFile(const std::string& romFile,
+                             const platform::file_backend::FileState& opened) {
+  if (!opened.regular)
+    throw UsageRefusal{shownName(romFile) + " is not a file; give a file name for the ROM"};
+}
+
 int set(const Request& request) {
   refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
   const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadWrite);
+  refuseRomThatIsNotAFile(request.romFile, state);
   refuseUnlessOfLayout(request, identity);
   const CommandLineTable table(request.region, tableOffset(request, identity), request.times);
   onFile(request.romFile, [&] {
@@ -160,24 +169,29 @@ int set(const Request& request) {
   return kSuccess;
 }
 
-// Refuses, before any file is opened, a patch that could not be written as a new file; true
-// when the patch goes to standard output: "-", or a name for standard output itself
-// (/dev/stdout, say), which is never a file to replace.
-bool checkPatchTarget(const Request& request) {
-  if (request.patchFile == "-" || platform::standardOutputIsFile(request.patchFile)) {
-    if (platform::standardOutputIsTerminal())
+// Refuses, before any file is opened, a patch that could not be written as a new file; the
+// stream the patch goes to, when it goes to one the process holds: "-" or a name for standard
+// output (/dev/stdout), or a name for another of its descriptors (/dev/stderr, /dev/fd/5), none
+// of them a file to replace.
+std::optional<platform::Stream> checkPatchTarget(const Request& request) {
+  const auto stream = request.patchFile == "-" ? platform::kStandardOutputStream
+                                               : platform::streamNamed(request.patchFile);
+  if (stream) {
+    if (platform::isTerminal(*stream))
       throw UsageRefusal{"will not write a patch to a terminal; redirect standard output"};
     // `patch ROM ... -o - >> ROM` would write the patch into the ROM it reads.
-    if (platform::standardOutputIsFile(request.romFile))
+    if (platform::streamIsFile(*stream, request.romFile))
       throw UsageRefusal{"the patch would go into the ROM itself"};
-    return true;
+    return stream;
   }
-  if (platform::outputKind(request.patchFile) == platform::OutputKind::NotAFile)
+  const auto kind =
+      onFile(request.patchFile, [&] { return platform::outputKind(request.patchFile); });
+  if (kind == platform::OutputKind::NotAFile)
     throw UsageRefusal{shownName(request.patchFile) +
                        " is not a file; give a file name for the patch"};
   if (platform::isSameFile(request.romFile, request.patchFile))
     throw UsageRefusal{"the patch would replace the ROM itself"};
-  return false;
+  return std::nullopt;
 }
 
 // The format --format names, or the one the patch file's name ends in; standard output takes
@@ -191,21 +205,13 @@ const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOut
                      rom::patchFormatNames("|")};
 }
 
-// A format that reads the whole ROM must know where it ends: a device or a pipe never tells.
-void refuseRomThatIsNotAFile(const std::string& romFile,
-                             const platform::file_backend::FileState& opened) {
-  if (!opened.regular)
-    throw UsageRefusal{shownName(romFile) +
-                       " is not a file; this patch format reads the whole ROM"};
-}
-
 int patch(const Request& request, std::ostream& err) {
   refuseDeviceName(request.romFile);
-  const bool toStandardOutput = checkPatchTarget(request);
-  const rom::PatchFormat& format = patchFormatOf(request, toStandardOutput);
+  const auto stream = checkPatchTarget(request);
+  const rom::PatchFormat& format = patchFormatOf(request, stream.has_value());
   rom::RomFileVariables rom;
   const auto opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
-  if (format.needsWholeRom) refuseRomThatIsNotAFile(request.romFile, opened.state);
+  refuseRomThatIsNotAFile(request.romFile, opened.state);
   refuseUnlessOfLayout(request, opened.identity);
   const auto offset = static_cast<std::uint32_t>(tableOffset(request, opened.identity));
   const auto current = onFile(request.romFile, [&] { return rom::readTimeTableAt(rom, offset); });
@@ -216,10 +222,10 @@ int patch(const Request& request, std::ostream& err) {
       throw FileFailure{request.romFile, changed.what()};
     }
   });
-  if (toStandardOutput) {
+  if (stream) {
     // A patch is bytes: no line end in it is a line end.
-    onFile(kStandardOutput,
-           [&] { platform::writeStandardOutput(std::string(bytes.begin(), bytes.end())); });
+    onFile(request.patchFile == "-" ? kStandardOutput : request.patchFile,
+           [&] { platform::writeStream(*stream, std::string(bytes.begin(), bytes.end())); });
     return kSuccess;
   }
   const bool written = onFile(request.patchFile, [&] {

@@ -5,6 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/quoting.h"
 #include "platform/os/command_line.h"
 #include "platform/os/new_file.h"
 #include "platform/os/process_start.h"
@@ -34,6 +35,7 @@ int runCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   platform::startProcess();
+  cli::showUtf8(platform::userTextIsUtf8());
   try {
     return runCommandLine(argc, argv);
   } catch (const std::bad_alloc&) {

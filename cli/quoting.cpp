@@ -5,6 +5,8 @@
 namespace cli {
 namespace {
 
+bool utf8Shown = true;
+
 // The length of the printable UTF-8 character at `at`, 0 when the byte there starts none: a
 // control character (C0, DEL, C1) or a byte that is not valid UTF-8.
 std::size_t printableAt(const std::string& text, std::size_t at) {
@@ -12,6 +14,7 @@ std::size_t printableAt(const std::string& text, std::size_t at) {
   const unsigned char first = byte(at);
   if (first < 0x20 || first == 0x7F) return 0;
   if (first < 0x80) return 1;
+  if (!utf8Shown) return 0;
   const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
   if (length == 0 || first > 0xF4 || at + length > text.size()) return 0;
   char32_t code = first & (0xFF >> (length + 1));
@@ -62,11 +65,15 @@ std::string shellEscaped(const std::string& text) {
 }  // namespace
 
 std::string quotedWord(const std::string& word) {
-  return printable(word) ? "'" + word + "'" : shellEscaped(word);
+  if (!printable(word)) return shellEscaped(word);
+  if (word.find('\'') == std::string::npos) return "'" + word + "'";
+  return word.find_first_of("\"$`\\!") == std::string::npos ? '"' + word + '"' : shellEscaped(word);
 }
 
 std::string shownName(const std::string& name) {
   return printable(name) ? name : shellEscaped(name);
 }
+
+void showUtf8(bool utf8) { utf8Shown = utf8; }
 
 }  // namespace cli

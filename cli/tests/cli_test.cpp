@@ -164,6 +164,9 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"show", "--", rom, "--region"}, "only the ROM file"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "--", "-o", patchFile}, "exactly six times"},
       {{"set", missing, "-0", "2", "3", "4", "5", "6"}, "'-0' is not a time"},
+      {{"set", missing, "1", "2", "3", "4", "5", "0256"}, "'0256' is not a time"},
+      {{"set", missing, "1", "2", "3", "4", "5", "00001000"}, "'00001000' is not a time"},
+      {{"set", missing, "it's", "2", "3", "4", "5", "6"}, "vellmark-cli: \"it's\" is not a time"},
       {{"show", rom, "--region", "U", "--region=E"}, "--region given twice"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile, "--output", patchFile},
        "the patch file given twice"},
@@ -263,6 +266,9 @@ TEST(Cli, HelpAndVersion) {
       {{"help", "set"}, "Usage: vellmark-cli set ROM"},
       {{"patch", "x.nes", "-h"}, "Usage: vellmark-cli patch ROM"},
       {{"help", "show"}, "Usage: vellmark-cli show ROM"},
+      {{"help", "help"}, "Usage: vellmark-cli help [COMMAND]\n\n"},
+      {{"help", "--help"}, "Usage: vellmark-cli help [COMMAND]\n\n"},
+      {{"help", "-h"}, "Usage: vellmark-cli help [COMMAND]\n\n"},
   };
   for (const auto& h : helps) {
     SCOPED_TRACE(h.arguments.front() + (h.arguments.size() > 1 ? " " + h.arguments.at(1) : ""));
@@ -319,6 +325,15 @@ TEST(Cli, OptionsTakeEachOfTheirForms) {
       EXPECT_EQ(result.out, "1 2 3 4 5 6\n");
   }
   EXPECT_EQ(readAll(dashed), original);
+}
+
+TEST(Cli, TimesTakeLeadingZerosAlike) {
+  TempFolder folder;
+  const Bytes original = romOfLayout(13);
+  const auto rom = folder.write("rom.nes", original);
+  const auto set = cli({"set", rom, "0005", "005", "0000", "0255", "00000000060", "07"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(readAll(rom), withTable(original, kU, {5, 5, 0, 255, 60, 7}));
 }
 
 TEST(Cli, ShowValuesPrintsWhatSetTakes) {

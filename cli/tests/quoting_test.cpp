@@ -27,4 +27,32 @@ TEST(Quoting, WordsAndNamesShowOnlyText) {
   }
 }
 
+// A single quote alone is shown in double quotes, unless the word holds what the shell acts on
+// there.
+TEST(Quoting, AWordWithASingleQuoteIsDoubleQuoted) {
+  const struct {
+    std::string text, word;
+  } cases[] = {
+      {"it's", "\"it's\""},
+      {"'", "\"'\""},
+      {"it's $HOME", "'it'\\''s $HOME'"},
+      {"say \"it's\"", "'say \"it'\\''s\"'"},
+      {"it's!", "'it'\\''s!'"},
+      {"it`s'", "'it`s'\\'''"},
+      {"a\\b's", "'a\\b'\\''s'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cli::quotedWord(c.text), c.word) << c.text;
+  EXPECT_EQ(cli::shownName("it's"), "it's");
+}
+
+// Where the user's text is not UTF-8, a byte outside ASCII would show as some other character.
+TEST(Quoting, OutsideUtf8OnlyAsciiIsShownAsItIs) {
+  cli::showUtf8(false);
+  EXPECT_EQ(cli::shownName("\xC3\xA9t\xC3\xA9.nes"), "$'\\303'$'\\251''t'$'\\303'$'\\251''.nes'");
+  EXPECT_EQ(cli::quotedWord("caf\xC3\xA9"), "'caf'$'\\303'$'\\251'");
+  EXPECT_EQ(cli::shownName("plain.nes"), "plain.nes");
+  cli::showUtf8(true);
+  EXPECT_EQ(cli::shownName("\xC3\xA9.nes"), "\xC3\xA9.nes");
+}
+
 }  // namespace

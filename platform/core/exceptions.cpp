@@ -21,6 +21,8 @@ std::string ioErrorMessage(int errorCode) {
       return "Read beyond end of file";
     case kDiskFull:
       return "Disk full";
+    case kTooManyLinks:
+      return "Too many levels of symbolic links";
     default:
       return "I/O error " + std::to_string(errorCode >= kSystemErrorBase
                                                ? errorCode - kSystemErrorBase

@@ -11,6 +11,8 @@ inline constexpr int kFileAccessDenied = 5;
 inline constexpr int kReadBeyondEndOfFile = 100;
 inline constexpr int kDiskFull = 101;
 inline constexpr int kFileNotOpen = 103;
+// Windows's number for a name whose links or reparse points cannot be resolved.
+inline constexpr int kTooManyLinks = 1921;
 
 // A system error number that has no row of its own. It is kept apart from the codes above, so
 // that a failing disk (EIO, 5) never reads as refused access: it is shown as "I/O error n" with

@@ -46,7 +46,9 @@ file_backend::FileState ByteFile::state() {
   return state;
 }
 
-void ByteFile::checkNamed() { fail(isOpen() ? file_backend::checkNamed(handle_) : kFileNotOpen); }
+void ByteFile::checkNamed() {
+  fail(isOpen() ? file_backend::checkNamed(handle_, fileName_) : kFileNotOpen);
+}
 
 void ByteFile::check() {
   if (pending_ == 0) return;

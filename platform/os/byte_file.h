@@ -32,7 +32,7 @@ class ByteFile {
   std::size_t readChunk(std::span<std::uint8_t> buffer);
   // What the system says of the open file now; a default state on a failure.
   file_backend::FileState state();
-  // Fails with "File not found" when the open file has lost its name since it was opened.
+  // Fails with "File not found" when the bound name no longer leads to the open file.
   void checkNamed();
 
   // Raises EInOutError for the pending failure, if any, and clears it.

@@ -32,9 +32,10 @@ int write(Handle handle, const std::uint8_t& buffer);
 // As many bytes as one read of the system gives, at most the buffer's size; none at the end.
 int readChunk(Handle handle, std::span<std::uint8_t> buffer, std::size_t& count);
 int state(Handle handle, FileState& state);
-// Whether the open file still has a name: one deleted, or renamed over by another file, since it
-// was opened is "File not found", since what is written there would be lost.
-int checkNamed(Handle handle);
+// Whether the name still leads to the open file: one deleted, or renamed over by another file,
+// since it was opened is "File not found", since what is written there would be lost to the name,
+// or land in another name of the file (a backup hard link).
+int checkNamed(Handle handle, const std::string& fileName);
 // A late write error (EIO, EDQUOT, as NFS and quotas report them) may come only here.
 int close(Handle handle);
 

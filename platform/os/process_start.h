@@ -7,8 +7,9 @@ namespace platform {
 // ever becomes standard input, output or error; and a write past the file-size limit fails
 // with an error instead of killing the process with SIGXFSZ.
 void startProcess();
-// Whether standard output was closed when the process started: its /dev/null keeps any file off
-// descriptor 1, but what the program prints there is lost, and printing must fail.
-bool standardOutputWasClosed();
+// Whether standard input, output or error (0, 1, 2) was closed when the process started: its
+// /dev/null keeps any file off the descriptor, but what the program writes there is lost, and
+// writing must fail.
+bool standardStreamWasClosed(int stream);
 
 }  // namespace platform

@@ -216,6 +216,16 @@ TEST_F(TimeTable, SaveRefusesARomThatLostItsName) {
   std::filesystem::rename(folder.write("other.nes", other), path);
   EXPECT_EQ(save(), "File not found");
   EXPECT_EQ(readAll(path), other);
+
+  // Replaced while a backup hard link keeps the opened file alive: the edit would land in the
+  // backup, and the name opened would never get it.
+  const auto backup = folder.file("backup.nes");
+  ASSERT_EQ(open(folder.write("rom.nes", original)), "");
+  std::filesystem::create_hard_link(path, backup);
+  std::filesystem::rename(folder.write("other.nes", other), path);
+  EXPECT_EQ(save(), "File not found");
+  EXPECT_EQ(readAll(path), other);
+  EXPECT_EQ(readAll(backup), original);
   // The name back on a file, Save ROM goes on to it as before.
   ASSERT_EQ(open(path), "");
   EXPECT_EQ(save(), "");

@@ -6,24 +6,39 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/run_program.h"
 
 namespace {
 
+// Where X cannot be reached, and where the platform Qt is sent to cannot start (a Wayland
+// display that leads nowhere, a platform that does not exist), which Qt would end with its many
+// lines and an abort.
 TEST(Start, WithoutADisplayTheProgramSaysSoInOneLine) {
   const struct {
-    const char* display;  // none: unset
+    std::vector<std::pair<const char*, const char*>> environment;
     const char* said;
   } cases[] = {
-      {nullptr, "vellmark: no display could be opened (DISPLAY is not set)\n"},
-      {":59", "vellmark: no display could be opened (DISPLAY is :59)\n"},
+      {{}, "vellmark: no display could be opened (DISPLAY is not set)\n"},
+      {{{"DISPLAY", ":59"}}, "vellmark: no display could be opened (DISPLAY is :59)\n"},
+      {{{"WAYLAND_DISPLAY", "vellmark-nowhere"}},
+       "vellmark: no display could be opened (WAYLAND_DISPLAY is vellmark-nowhere, DISPLAY is not "
+       "set)\n"},
+      {{{"QT_QPA_PLATFORM", "vellmark-none"}},
+       "vellmark: no display could be opened (QT_QPA_PLATFORM is vellmark-none, DISPLAY is not "
+       "set)\n"},
+      {{{"QT_QPA_PLATFORM", "vellmark-none"}, {"DISPLAY", ":59"}},
+       "vellmark: no display could be opened (QT_QPA_PLATFORM is vellmark-none, DISPLAY is :59)\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.display ? c.display : "no DISPLAY");
+    SCOPED_TRACE(c.said);
     const auto result = testing_support::runProgram(VELLMARK_WINDOW, {}, [&] {
       for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
-      return !c.display || ::setenv("DISPLAY", c.display, 1) == 0;
+      for (const auto& [name, value] : c.environment)
+        if (::setenv(name, value, 1) != 0) return false;
+      return true;
     });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.said);

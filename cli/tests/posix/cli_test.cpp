@@ -65,6 +65,16 @@ TEST(Cli, MessagesSendTheTerminalOnlyText) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "vellmark-cli: '" + folder.file("x") +
                              "'$'\\033'']0;owned'$'\\007'$'\\012''.nes': File not found.\n");
+  // Outside a UTF-8 locale, every byte outside ASCII is shown as the shell writes it.
+  const auto accented = folder.file("\xC3\xA9.nes");
+  for (const auto& [locale, shown] :
+       {std::pair{"C", "'" + folder.file("") + "'$'\\303'$'\\251''.nes'"},
+        std::pair{"C.UTF-8", accented}}) {
+    SCOPED_TRACE(locale);
+    const auto inLocale = runProgram(VELLMARK_CLI, {"show", accented},
+                                     [&] { return ::setenv("LC_ALL", locale, 1) == 0; });
+    EXPECT_EQ(inLocale.err, "vellmark-cli: " + shown + ": File not found.\n");
+  }
   const auto word = cli({"\x1B[2J"});
   EXPECT_EQ(word.status, 2);
   EXPECT_EQ(word.err.rfind("vellmark-cli: $'\\033''[2J' is not a command", 0), 0u) << word.err;
@@ -90,13 +100,6 @@ TEST(Cli, HelpReportsAnOutputThatCannotBeWritten) {
                                [&] { return onto(fullDevice(folder), O_WRONLY, STDOUT_FILENO); });
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "vellmark-cli: standard output: Disk full.\n");
-}
-
-TEST(Cli, SetOnAFullDiskSaysDiskFull) {
-  const auto result = cli({"set", "/dev/full", "1", "2", "3", "4", "5", "6"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "vellmark-cli: /dev/full: Disk full.\n");
-  EXPECT_EQ(result.out, "");
 }
 
 TEST(Cli, ShowAndPatchOnlyReadTheRom) {
@@ -171,6 +174,15 @@ TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(std::filesystem::status(folder.file("new.ips")).permissions(),
             perms::owner_read | perms::owner_write | perms::group_read);
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"new.ips", "old.ips", "rom.nes"}));
+
+  // A new whole file takes the name: another hard link to the replaced patch keeps the old one.
+  folder.write("old.ips", {'o', 'l', 'd'});
+  std::filesystem::create_hard_link(old, folder.file("linked.ips"));
+  const auto relinked = runProgram(VELLMARK_CLI, withOutput(old));
+  EXPECT_EQ(relinked.status, 0) << relinked.err;
+  EXPECT_EQ(readAll(old).size(), 5u + 5u + 6u + 3u);
+  EXPECT_EQ(readAll(folder.file("linked.ips")), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(std::filesystem::hard_link_count(old), 1u);
 }
 
 // A link is written through to the file it finally names, beside that file, and stays a link;
@@ -311,10 +323,10 @@ TEST(Cli, NoRomEverLandsOnAClosedStandardDescriptor) {
     };
   };
 
-  // The error text of a ROM that cannot be positioned must not go into that ROM.
+  // The refusal of a ROM that is no file must not go into that ROM.
   const auto set =
       runProgram(VELLMARK_CLI, {"set", fifo, "1", "2", "3", "4", "5", "6"}, closing({2}));
-  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(set.status, 2);
   char leaked[64];
   EXPECT_LE(::read(reader, leaked, sizeof leaked), 0);  // nothing went in
   ::close(reader);
@@ -347,13 +359,62 @@ TEST(Cli, AFifoAsTheRomIsRefusedAtOnce) {
     ::alarm(10);
     return true;
   };
-  for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {"show", fifo}, {"patch", fifo, "1", "2", "3", "4", "5", "6", "-o", "-"}}) {
-    SCOPED_TRACE(arguments.front());
-    const auto result = runProgram(VELLMARK_CLI, arguments, alarmed);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "vellmark-cli: " + fifo + ": I/O error 29.\n");
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"show", fifo}, 1, fifo + ": I/O error 29."},
+      {{"patch", fifo, "1", "2", "3", "4", "5", "6", "-o", "-"},
+       2,
+       fifo + " is not a file; give a file name for the ROM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const auto result = runProgram(VELLMARK_CLI, c.arguments, alarmed);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, "vellmark-cli: " + c.err + "\n");
   }
+}
+
+// A device or a pipe would take the times and keep nothing, or give bytes no ROM holds: set and
+// patch, in either format, refuse a ROM that is not a regular file, and change nothing.
+TEST(Cli, SetAndPatchRefuseARomThatIsNotAFile) {
+  TempFolder folder;
+  std::vector<std::string> roms;
+  for (const auto& [name, minor] : {std::pair{"null", 3}, std::pair{"zero", 5}}) {
+    const auto node = folder.file(name);
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) roms.push_back(node);
+  }
+  roms.push_back(fullDevice(folder));
+  roms.push_back(folder.file("fifo"));
+  ASSERT_EQ(::mkfifo(roms.back().c_str(), 0600), 0);
+  roms.push_back(folder.file("sub"));
+  std::filesystem::create_directory(roms.back());
+  const std::vector<std::string> times{"1", "2", "3", "4", "5", "6"};
+  for (const auto& rom : roms) {
+    for (const std::string output : {"", "out.ips", "out.bps"}) {
+      SCOPED_TRACE(rom + (output.empty() ? " set" : " patch -o " + output));
+      std::vector<std::string> arguments{output.empty() ? "set" : "patch", rom};
+      arguments.insert(arguments.end(), times.begin(), times.end());
+      if (!output.empty()) arguments.insert(arguments.end(), {"-o", folder.file(output)});
+      const auto result = runProgram(VELLMARK_CLI, arguments, [] {
+        ::alarm(10);  // a program that would wait on the pipe ends
+        return true;
+      });
+      // A folder cannot even be opened for writing.
+      const bool folderForWriting = rom == folder.file("sub") && output.empty();
+      EXPECT_EQ(result.status, folderForWriting ? 1 : 2);
+      EXPECT_EQ(result.err,
+                "vellmark-cli: " + rom +
+                    (folderForWriting ? ": File access denied.\n"
+                                      : " is not a file; give a file name for the ROM\n"));
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file(roms.front()));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.file("sub")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("out.ips")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("out.bps")));
 }
 
 #ifdef STRACE

@@ -2,6 +2,7 @@
 // that the signal arrives while the temporary file exists.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,8 @@ pid_t startWithSlowFsync(const std::vector<std::string>& arguments, int ignored)
   ::dup2(null, STDOUT_FILENO);
   ::dup2(null, STDERR_FILENO);
   if (ignored != 0) std::signal(ignored, SIG_IGN);
+  const rlimit noCore{0, 0};  // SIGQUIT would leave a core file
+  ::setrlimit(RLIMIT_CORE, &noCore);
   ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // LeakSanitizer shuns ptrace
   ::execv(STRACE, argv.data());
   ::_exit(127);
@@ -56,24 +59,29 @@ pid_t traceeOf(pid_t strace) {
   return tracee;
 }
 
+// The temporary file, named after the patch so that a user who finds one left knows what it was.
 bool holdsTemporary(const TempFolder& folder) {
   for (const auto& name : namesIn(folder))
-    if (name.starts_with(".vellmark-")) return true;
+    if (name.starts_with(".out.ips.vellmark-") && name.ends_with(".tmp")) return true;
   return false;
 }
 
-// SIGINT, SIGTERM or SIGHUP during the write removes the temporary file, keeps what the name held
-// and ends the program by that signal; a signal its starter ignored is ignored.
+// A signal whose default action ends the program, sent during the write, removes the temporary
+// file, keeps what the name held and ends the program by that signal; a signal its starter
+// ignored is ignored.
 TEST(CliSignals, AnEndingSignalLeavesTheOldPatchAndNoTemporaryFile) {
   const Bytes old{'o', 'l', 'd'};
   const struct {
     int signal;
     bool existing;  // a patch is there and --force given
     int ignored = 0;
-  } cases[] = {
-      {SIGINT, true},   {SIGTERM, true},        {SIGHUP, true},
-      {SIGTERM, false}, {SIGHUP, true, SIGHUP},  // under nohup the patch is written
-  };
+  } cases[] =
+      {
+          {SIGINT, true},    {SIGTERM, true},        {SIGHUP, true},   {SIGQUIT, true},
+          {SIGPIPE, true},   {SIGUSR1, true},        {SIGUSR2, true},  {SIGALRM, true},
+          {SIGVTALRM, true}, {SIGXCPU, true},        {SIGRTMIN, true}, {SIGTERM, false},
+          {SIGQUIT, false},  {SIGHUP, true, SIGHUP},  // under nohup the patch is written
+      };
   struct Run {
     TempFolder folder;
     pid_t strace = 0;
@@ -108,8 +116,9 @@ TEST(CliSignals, AnEndingSignalLeavesTheOldPatchAndNoTemporaryFile) {
   }
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const auto& c = cases[i];
-    SCOPED_TRACE(std::string(sigabbrev_np(c.signal)) + (c.existing ? " over a patch" : "") +
-                 (c.ignored ? " ignored" : ""));
+    const char* name = sigabbrev_np(c.signal);
+    SCOPED_TRACE((name ? std::string(name) : std::to_string(c.signal)) +
+                 (c.existing ? " over a patch" : "") + (c.ignored ? " ignored" : ""));
     int status = 0;
     ASSERT_EQ(::waitpid(runs[i].strace, &status, 0), runs[i].strace);
     EXPECT_TRUE(runs[i].signalled) << "no temporary file was seen";

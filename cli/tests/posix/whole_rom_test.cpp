@@ -61,7 +61,7 @@ TEST(WholeRom, ARomThatIsNotAFileIsRefused) {
       });
       EXPECT_EQ(result.status, 2);
       EXPECT_EQ(result.err,
-                "vellmark-cli: " + rom + " is not a file; this patch format reads the whole ROM\n");
+                "vellmark-cli: " + rom + " is not a file; give a file name for the ROM\n");
       EXPECT_EQ(result.out, "");
       EXPECT_FALSE(std::filesystem::exists(folder.file("p.bps")));
     }

@@ -164,7 +164,8 @@ TEST_F(OnAConsole, AConsoleEventLeavesTheOldPatchAndNoTemporaryFile) {
           }
         });
     ASSERT_EQ(whenHeld.size(), 3u) << "no temporary file beside the patch when held";
-    EXPECT_TRUE(whenHeld.front().starts_with(".vellmark-")) << whenHeld.front();
+    // Named after the patch, so that one left behind tells what it was.
+    EXPECT_TRUE(whenHeld.front().starts_with(".out.ips.vellmark-")) << whenHeld.front();
     if (!generated && c.event == CTRL_BREAK_EVENT) continue;
     EXPECT_TRUE(generated);
     EXPECT_EQ(exitCode, static_cast<DWORD>(STATUS_CONTROL_C_EXIT));

@@ -59,10 +59,15 @@ int state(Handle handle, FileState& state) {
   return 0;
 }
 
-int checkNamed(Handle handle) {
-  struct stat info {};
-  if (::fstat(descriptor(handle), &info) != 0) return codeForErrno(errno);
-  return info.st_nlink == 0 ? kFileNotFound : 0;
+int checkNamed(Handle handle, const std::string& fileName) {
+  struct stat opened {
+  }, named{};
+  if (::fstat(descriptor(handle), &opened) != 0) return codeForErrno(errno);
+  if (opened.st_nlink == 0) return kFileNotFound;
+  // The name is looked up as the open looked it up, through any links.
+  if (::stat(fileName.c_str(), &named) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? kFileNotFound : codeForErrno(errno);
+  return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino ? 0 : kFileNotFound;
 }
 
 int close(Handle handle) {

@@ -38,6 +38,8 @@ int codeForErrno(int error) {
     case ENOSPC:
     case EDQUOT:
       return kDiskFull;
+    case ELOOP:
+      return kTooManyLinks;
     default:
       return systemErrorCode(error);
   }

@@ -1,6 +1,7 @@
 #include "platform/os/posix/interrupt_cleanup.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -8,11 +9,28 @@
 namespace platform::posix {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals sent to end a process, whose default action does so: the real-time ones too.
+std::vector<int> endingSignalList() {
+  std::vector<int> list{SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGALRM, SIGTERM,
+                        SIGUSR1, SIGUSR2, SIGPROF, SIGXCPU, SIGXFSZ, SIGVTALRM};
+#ifdef SIGIO
+  list.push_back(SIGIO);
+#endif
+#ifdef SIGPWR
+  list.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  list.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) list.push_back(signal);
+#endif
+  return list;
+}
 
 // What the handler removes, prepared beforehand: it may only call unlinkat and raise.
 int temporaryFolder = -1;
-char temporaryName[64];
+char temporaryName[NAME_MAX + 1];
 volatile sig_atomic_t temporaryExists = 0;
 
 extern "C" void removeTemporaryAndEnd(int signal) {
@@ -25,7 +43,7 @@ extern "C" void removeTemporaryAndEnd(int signal) {
 sigset_t endingSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : kEndingSignals) sigaddset(&set, signal);
+  for (const int signal : endingSignalList()) sigaddset(&set, signal);
   return set;
 }
 
@@ -39,9 +57,11 @@ InterruptCleanup::InterruptCleanup(int folder) {
   struct sigaction action {};
   action.sa_handler = removeTemporaryAndEnd;
   action.sa_mask = ending;  // one ending signal at a time
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    ::sigaction(kEndingSignals[i], nullptr, &previous_[i]);
-    if (previous_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &action, nullptr);
+  for (const int signal : endingSignalList()) {
+    struct sigaction previous {};
+    if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+    previous_.emplace_back(signal, previous);
+    ::sigaction(signal, &action, nullptr);
   }
 }
 
@@ -49,8 +69,7 @@ InterruptCleanup::~InterruptCleanup() {
   const sigset_t ending = endingSignals();
   ::sigprocmask(SIG_BLOCK, &ending, nullptr);
   temporaryExists = 0;
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-    ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+  for (const auto& [signal, previous] : previous_) ::sigaction(signal, &previous, nullptr);
   // A signal that came meanwhile now takes its own action.
   ::sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
 }

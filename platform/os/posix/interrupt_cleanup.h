@@ -2,14 +2,18 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::posix {
 
-// While alive, SIGINT, SIGTERM and SIGHUP remove the temporary file it names and then end the
-// program by the same signal, as their default action would. Signals its starter ignored stay
-// ignored (nohup). Made before the temporary file and told its name once it exists: until then
-// the signals wait, blocked, so that none leaves a file it did not know of. Gone, it puts the
-// starter's actions back, and a signal that came meanwhile takes its own.
+// While alive, every signal whose default action ends the process from outside it (INT, TERM,
+// HUP, QUIT, PIPE, ALRM, USR1, ...; not the faults a broken program raises on itself) removes
+// the temporary file it names and then ends the program by the same signal, as its default
+// action would. Signals its starter ignored stay ignored (nohup). Made before the temporary file
+// and told its name once it exists: until then the signals wait, blocked, so that none leaves a
+// file it did not know of. Gone, it puts the starter's actions back, and a signal that came
+// meanwhile takes its own.
 class InterruptCleanup {
  public:
   explicit InterruptCleanup(int folder);
@@ -21,7 +25,7 @@ class InterruptCleanup {
   void temporaryCreated(const std::string& name);
 
  private:
-  struct sigaction previous_[3];
+  std::vector<std::pair<int, struct sigaction>> previous_;
   sigset_t previousMask_;
 };
 

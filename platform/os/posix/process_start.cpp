@@ -11,20 +11,22 @@ namespace platform {
 
 namespace {
 
-bool outputClosed = false;
+bool closedAtStart[3] = {};
 
 }  // namespace
 
 void startProcess() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    if (fd == STDOUT_FILENO) outputClosed = true;
+    closedAtStart[fd] = true;
     // The lowest free descriptor is the closed one.
     if (syscalls::open("/dev/null", O_RDWR) != fd) ::_exit(127);
   }
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool standardOutputWasClosed() { return outputClosed; }
+bool standardStreamWasClosed(int stream) {
+  return stream >= 0 && stream <= 2 && closedAtStart[stream];
+}
 
 }  // namespace platform

@@ -77,8 +77,29 @@ int state(Handle handle, FileState& state) {
   return 0;
 }
 
-// The file is opened without FILE_SHARE_DELETE: no one can delete or rename over it meanwhile.
-int checkNamed(Handle) { return 0; }
+// The file is opened without FILE_SHARE_DELETE, so no one can delete it or rename over it; but
+// the folder its name passes through may be renamed and another file put in its place.
+int checkNamed(Handle handle, const std::string& fileName) {
+  const auto name = win32::wide(fileName);
+  if (!name) return ERROR_NO_UNICODE_TRANSLATION;
+  const HANDLE named =
+      CreateFileW(name->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
+  if (named == INVALID_HANDLE_VALUE) {
+    const int error = lastError();
+    return error == ERROR_PATH_NOT_FOUND ? kFileNotFound : error;
+  }
+  BY_HANDLE_FILE_INFORMATION opened{}, found{};
+  const bool known = GetFileInformationByHandle(native(handle), &opened) &&
+                     GetFileInformationByHandle(named, &found);
+  const int error = known ? 0 : lastError();
+  CloseHandle(named);
+  if (!known) return error;
+  const bool same = opened.dwVolumeSerialNumber == found.dwVolumeSerialNumber &&
+                    opened.nFileIndexHigh == found.nFileIndexHigh &&
+                    opened.nFileIndexLow == found.nFileIndexLow;
+  return same ? 0 : kFileNotFound;
+}
 
 int close(Handle handle) { return CloseHandle(native(handle)) ? 0 : lastError(); }
 

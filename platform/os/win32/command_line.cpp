@@ -18,4 +18,7 @@ std::vector<std::string> commandLineArguments(int, char**) {
   return arguments;
 }
 
+// Names and messages reach the system as UTF-16 or as UTF-8.
+bool userTextIsUtf8() { return true; }
+
 }  // namespace platform

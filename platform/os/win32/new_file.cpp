@@ -80,6 +80,23 @@ bool moveIntoPlace(const std::wstring& temporary, const std::wstring& target, bo
   return true;
 }
 
+// Standard input, output or error by its number.
+HANDLE standardHandle(int stream) {
+  return GetStdHandle(stream == 0   ? STD_INPUT_HANDLE
+                      : stream == 2 ? STD_ERROR_HANDLE
+                                    : STD_OUTPUT_HANDLE);
+}
+
+// The temporary file's name carries the target's, so that one left behind tells what it was:
+// .NAME.vellmark-NUMBER.tmp, NAME cut short, never inside a surrogate pair, to fit.
+std::wstring temporaryNameFor(const std::wstring& fileName, unsigned number) {
+  const std::wstring name = fileName.substr(folderOf(fileName).size());
+  const std::wstring tail = L".vellmark-" + std::to_wstring(number) + L".tmp";
+  std::size_t kept = std::min(name.size(), std::size_t{255} - 1 - tail.size());
+  if (kept > 0 && kept < name.size() && name[kept] >= 0xDC00 && name[kept] <= 0xDFFF) --kept;
+  return folderOf(fileName) + L"." + name.substr(0, kept) + tail;
+}
+
 // Text for a console as its characters, for anything else as UTF-8 bytes; lines end in CR LF.
 void writeText(HANDLE handle, const std::string& text) {
   std::string lines;
@@ -129,7 +146,7 @@ bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& 
   {
     const std::lock_guard held(cleanup);
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-      temporary = folderOf(target) + L".vellmark-" + std::to_wstring(seed()) + L".tmp";
+      temporary = temporaryNameFor(target, seed());
       // Shared for deleting: an interruption may remove it while it is being written.
       file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -154,8 +171,15 @@ bool writeNewFile(const std::string& fileName, const std::vector<std::uint8_t>& 
   return replaced;
 }
 
-void writeStandardOutput(const std::string& bytes) {
-  const int failure = writeAll(GetStdHandle(STD_OUTPUT_HANDLE),
+std::optional<Stream> streamNamed(const std::string& fileName) {
+  if (streamIsFile(kStandardOutputStream, fileName)) return kStandardOutputStream;
+  return std::nullopt;
+}
+
+bool isTerminal(Stream stream) { return GetFileType(standardHandle(stream)) == FILE_TYPE_CHAR; }
+
+void writeStream(Stream stream, const std::string& bytes) {
+  const int failure = writeAll(standardHandle(stream),
                                reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   if (failure != 0) throw EInOutError(failure);
 }
@@ -172,18 +196,14 @@ void writeStandardErrorText(const std::string& text) {
   }
 }
 
-bool standardOutputIsTerminal() {
-  return GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
-}
-
-bool standardOutputIsFile(const std::string& fileName) {
+bool streamIsFile(Stream stream, const std::string& fileName) {
   BY_HANDLE_FILE_INFORMATION output{}, file{};
   const HANDLE named = CreateFileW(wideName(fileName).c_str(), 0,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
   const bool known = GetFileInformationByHandle(named, &file) &&
-                     GetFileInformationByHandle(GetStdHandle(STD_OUTPUT_HANDLE), &output);
+                     GetFileInformationByHandle(standardHandle(stream), &output);
   CloseHandle(named);
   return known && output.dwVolumeSerialNumber == file.dwVolumeSerialNumber &&
          output.nFileIndexHigh == file.nFileIndexHigh && output.nFileIndexLow == file.nFileIndexLow;

@@ -6,7 +6,7 @@ namespace platform {
 // place: there is nothing to make safe.
 void startProcess() {}
 
-// A closed standard output has no handle here, and writing to it fails by itself.
-bool standardOutputWasClosed() { return false; }
+// A closed standard handle has no handle here, and writing to it fails by itself.
+bool standardStreamWasClosed(int) { return false; }
 
 }  // namespace platform

@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/window/qt/display_refusal.h"
 #include "platform/window/qt/qt_widget.h"
 #include "platform/window/qt/runtime_folder.h"
 #include "platform/window/window_backend.h"
@@ -79,24 +80,6 @@ std::optional<int> x11DotsPerInch() {
   if (screen->height_in_millimeters == 0) return std::nullopt;
   return static_cast<int>(
       std::lround(screen->height_in_pixels * 25.4 / screen->height_in_millimeters));
-}
-
-// Qt aborts with a core dump where it finds no X display; the program says so in one line and
-// exits 1 instead. Other platforms, Wayland among them, are Qt's to try.
-void refuseWithoutADisplay(const char* programName) {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (!(platform.isEmpty() || platform.startsWith("xcb")) ||
-      qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-    return;
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool reached = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  if (reached) return;
-  const QByteArray display = qgetenv("DISPLAY");
-  std::fprintf(stderr, "%s: no display could be opened (%s)\n",
-               QFileInfo(QString::fromLocal8Bit(programName)).fileName().toLocal8Bit().constData(),
-               display.isEmpty() ? "DISPLAY is not set" : ("DISPLAY is " + display).constData());
-  std::exit(1);
 }
 
 // The resolution a user asked for through Qt's own variables, 0 for none.
@@ -179,6 +162,7 @@ void start(char* programName) {
   requestedDotsPerInch = takeQtScaling();
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   {
+    const ToolkitStartGuard noPlatform(programName);
     const RuntimeFolderGuard runtimeFolder;
     toolkit = std::make_unique<Toolkit>(programName);
   }

@@ -20,6 +20,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vellmark ] || fail "Package: $(field Package)"
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
 field Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt 6 libraries: $(field Depends)"
+# vellmark-cli keeps a replaced patch's access control list and extended attributes with them.
+for library in libacl1 libattr1; do
+  field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
+done
 field Recommends | grep -q 'fonts-dejavu-core' || fail "Recommends: $(field Recommends)"
 
 dpkg -x "$deb" "$work/root"

@@ -88,4 +88,27 @@ TEST(ByteFileWindows, ANameWithNonAsciiCharactersOpens) {
   EXPECT_EQ(byte, 42);
 }
 
+// The open file cannot be deleted or renamed over, but the folder its name passes through may be
+// moved, where the system lets it, and another file put at the name: writing would miss the name.
+TEST(ByteFileWindows, TheNameMustStillLeadToTheOpenFile) {
+  TempFolder folder;
+  const auto path = folder.file("roms\\rom.nes");
+  std::filesystem::create_directory(fromUtf8(folder.file("roms")));
+  folder.write("roms\\rom.nes", {1, 2, 3});
+  ByteFile file;
+  ASSERT_EQ(openCode(file, path), 0);
+  file.checkNamed();
+  EXPECT_EQ(pendingCode(file), 0);
+  if (!MoveFileW(fromUtf8(folder.file("roms")).c_str(), fromUtf8(folder.file("moved")).c_str()))
+    GTEST_SKIP() << "the system keeps the open file's folder in place: " << GetLastError();
+  file.checkNamed();
+  EXPECT_EQ(pendingCode(file), 2);  // no file at the name
+  std::filesystem::create_directory(fromUtf8(folder.file("roms")));
+  folder.write("roms\\rom.nes", {4, 5, 6});
+  file.checkNamed();
+  EXPECT_EQ(pendingCode(file), 2);  // another file at the name
+  EXPECT_EQ(readAll(path), (Bytes{4, 5, 6}));
+  EXPECT_TRUE(file.state().regular);
+}
+
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace platform::window_backend {
+
+// Qt aborts with a core dump, after many lines, where none of the platforms it would try can
+// start. Where each of them is X or Wayland and none can be reached, the program says so in one
+// line, naming what the environment asked for (QT_QPA_PLATFORM, WAYLAND_DISPLAY, DISPLAY), and
+// exits 1, before Qt starts. Other platforms are Qt's to try, with ToolkitStartGuard standing by.
+void refuseWithoutADisplay(const char* programName);
+
+// While it lives, the toolkit starts: Qt's messages are held back, and where Qt finds no platform
+// it can start on (a WAYLAND_DISPLAY that leads nowhere, a QT_QPA_PLATFORM that names none), it
+// would print them all and abort; the program refuses in one line instead. Once the toolkit has
+// started, the messages held go on as Qt would have printed them.
+class ToolkitStartGuard {
+ public:
+  explicit ToolkitStartGuard(const char* programName);
+  ~ToolkitStartGuard();
+  ToolkitStartGuard(const ToolkitStartGuard&) = delete;
+  ToolkitStartGuard& operator=(const ToolkitStartGuard&) = delete;
+
+ private:
+  QtMessageHandler previousHandler_ = nullptr;
+};
+
+}  // namespace platform::window_backend
