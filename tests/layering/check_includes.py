@@ -6,7 +6,7 @@
 The backend names come from the build (cmake/backends.cmake): each names a folder,
 platform/os/<system>/ or platform/window/<backend>/, and only those folders include system or
 toolkit headers. The rest include the standard library and the layers below them: core sees
-only the standard library, rom/ sees core and the byte file, edit/ sees only core. Tests and
+only the standard library, rom/ sees core, the byte file and the CRC-32, edit/ sees only core. Tests and
 the benchmark are free to reach into whatever they test. C++ and Objective-C++ (.mm) files are
 read, and #import counts as #include. The file layer's CRC-32 is zlib's, the one library it
 includes outside its backends.

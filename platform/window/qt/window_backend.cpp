@@ -1,8 +1,9 @@
 // The window layer over Qt Widgets: each call creates or drives one widget.
 //
-// Implements every call of platform/window/window_backend.h but one, left empty:
+// Implements every call of platform/window/window_backend.h but two, left empty:
 //   setAccessibleValueName  Qt gives a label no value apart from its text: the text stays its
-//                           accessible name, and a new time is heard as a new name.
+//                           accessible name, and a new time is heard as a new name;
+//   onResolutionChange      Qt scales a window moved to a screen of another resolution itself.
 // Where the toolkit cannot: under Wayland placeWindow's position is the compositor's to give,
 // only the fixed size holds. The driver's half (test_driver_backend.h) is test_driver.cpp.
 
