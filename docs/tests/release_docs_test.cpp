@@ -1,5 +1,6 @@
-// The texts that name the releases, read against the release table: a row the table gains and a
-// text leaves out, or a release a text names that the table lacks, fails here.
+// The texts that name the releases and the patch formats, read against the release table and the
+// format table: a row a table gains and a text leaves out, or a release or format a text names
+// that its table lacks, fails here.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "rom/patch_formats.h"
 #include "rom/releases.h"
 
 namespace {
@@ -75,6 +77,22 @@ TEST(ReleaseDocs, TheWindowProgramsManualGivesEveryReleasesBytes) {
               return std::to_string(release.tableOffset) + " " +
                      std::to_string(release.tableOffset + 5) + " " + std::string(release.label);
             }));
+}
+
+TEST(PatchFormatDocs, TheCompletionOffersEveryFormat) {
+  const auto offered = found(sourceText("cli/vellmark-cli.bash-completion"),
+                             R"re(--format\)[^\n]*compgen -W "([^"]*)")re");
+  EXPECT_EQ(offered, std::vector<std::string>{rom::patchFormatNames(" ")});
+}
+
+TEST(PatchFormatDocs, TheCommandLinesManualOffersEveryFormatAndItsExtension) {
+  const std::string page = sourceText("docs/vellmark-cli.1.in");
+  const auto choices = found(page, R"re(\\-\\-format " ([^"\]]*))re");
+  EXPECT_FALSE(choices.empty());
+  for (const std::string& choice : choices) EXPECT_EQ(choice, rom::patchFormatNames("|"));
+  // "in the format its name ends in (.ips or .bps, in any case)"
+  EXPECT_EQ(found(page, R"re(ends in\n\.RI \( ([^,\n]*) ,)re"),
+            std::vector<std::string>{rom::patchFormatExtensions(R"( " or " )")});
 }
 
 // The Windows text also shows the help, indented by two spaces, as the program prints it.
