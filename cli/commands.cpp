@@ -81,14 +81,28 @@ struct OpenedRom {
   std::optional<rom::RomIdentity> identity;
 };
 
-OpenedRom openRom(rom::RomFileVariables& rom, const std::string& romFile, rom::Access access) {
+// The ROM bound and opened, and its state when opened.
+platform::file_backend::FileState openRomFile(rom::RomFileVariables& rom,
+                                              const std::string& romFile, rom::Access access) {
   return onFile(romFile, [&] {
     rom::bindRom(rom, romFile, access);
-    OpenedRom opened{rom.file.state(), std::nullopt};
+    const auto state = rom.file.state();
     rom.file.check();
-    if (opened.state.regular) opened.identity = rom::identifyOpenRom(rom.file, opened.state.size);
-    return opened;
+    return state;
   });
+}
+
+OpenedRom openRom(rom::RomFileVariables& rom, const std::string& romFile, rom::Access access) {
+  OpenedRom opened{openRomFile(rom, romFile, access), std::nullopt};
+  if (opened.state.regular)
+    opened.identity =
+        onFile(romFile, [&] { return rom::identifyOpenRom(rom.file, opened.state.size); });
+  return opened;
+}
+
+// A ROM that is no file: a device by its name, or a FIFO, a device or a folder once opened.
+UsageRefusal romIsNotAFile(const std::string& romFile) {
+  return {shownName(romFile) + " is not a file; give a file name for the ROM"};
 }
 
 // Where the request's release keeps its table in this ROM.
@@ -123,8 +137,7 @@ std::string timesText(const CommandLineTable& table, int levels, bool valuesOnly
 // A name the system keeps for a device is refused before it is opened: opened, it would give
 // nothing, or take the times and keep nothing.
 void refuseDeviceName(const std::string& romFile) {
-  if (platform::namesADevice(romFile))
-    throw UsageRefusal{shownName(romFile) + " is not a file; give a file name for the ROM"};
+  if (platform::namesADevice(romFile)) throw romIsNotAFile(romFile);
 }
 
 int show(const Request& request, std::ostream& err) {
@@ -149,8 +162,7 @@ int show(const Request& request, std::ostream& err) {
 // or give some, and keep nothing, and a patch that reads the whole ROM must know where it ends.
 void refuseRomThatIsNotAFile(const std::string& romFile,
                              const platform::file_backend::FileState& opened) {
-  if (!opened.regular)
-    throw UsageRefusal{shownName(romFile) + " is not a file; give a file name for the ROM"};
+  if (!opened.regular) throw romIsNotAFile(romFile);
 }
 
 int set(const Request& request) {
@@ -243,12 +255,7 @@ int patch(const Request& request, std::ostream& err) {
 int info(const Request& request) {
   refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
-  const auto state = onFile(request.romFile, [&] {
-    rom::bindRom(rom, request.romFile, rom::Access::ReadOnly);
-    const auto opened = rom.file.state();
-    rom.file.check();
-    return opened;
-  });
+  const auto state = openRomFile(rom, request.romFile, rom::Access::ReadOnly);
   if (!state.regular)
     throw UsageRefusal{shownName(request.romFile) + " is not a file; give a ROM file"};
   // Its hashes are of the whole file.

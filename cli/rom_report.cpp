@@ -54,7 +54,7 @@ std::string cartridgeLines(const rom::RomIdentity& identity, std::size_t fileSiz
          line("program ROM", sizeText(header->programRomSize)) +
          line("character ROM",
               header->characterRomSize == 0 ? "none" : sizeText(header->characterRomSize)) +
-         (header->trainer ? line("trainer", "512 bytes") : "");
+         (header->trainer ? line("trainer", sizeText(rom::kTrainerSize)) : "");
 }
 
 std::string releaseText(const rom::RomIdentity& identity) {

@@ -31,7 +31,7 @@ std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file,
     const std::int64_t program = nes2Size(byte(4), byte(9) & 0x0F, kProgramBank);
     const std::int64_t character = nes2Size(byte(5), byte(9) >> 4, kCharacterBank);
     const std::int64_t room =
-        fileSize - static_cast<std::int64_t>(kINesHeaderSize) - (header.trainer ? 512 : 0);
+        fileSize - static_cast<std::int64_t>(kINesHeaderSize) - (header.trainer ? kTrainerSize : 0);
     if (program <= room && character <= room - program) {
       header.kind = HeaderKind::Nes2;
       header.mapper |= (byte(7) & 0xF0) | (byte(8) & 0x0F) << 8;

@@ -8,6 +8,8 @@
 namespace rom {
 
 inline constexpr std::size_t kINesHeaderSize = 16;
+// What a header's trainer flag puts between the header and the program ROM.
+inline constexpr std::int64_t kTrainerSize = 512;
 
 enum class HeaderKind {
   INes,
@@ -23,7 +25,7 @@ struct INesHeader {
   int mapper;
   std::int64_t programRomSize;    // bytes
   std::int64_t characterRomSize;  // bytes; none for a board with character RAM
-  bool trainer;                   // 512 bytes between the header and the program ROM
+  bool trainer;                   // kTrainerSize bytes between the header and the program ROM
 };
 
 // The header a file starts with; nothing when it does not start with "NES" and 0x1A. The file's

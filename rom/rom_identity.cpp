@@ -7,8 +7,6 @@
 namespace rom {
 namespace {
 
-constexpr std::int64_t kTrainerSize = 512;
-
 std::string bytesText(std::int64_t count) { return std::to_string(count) + " bytes"; }
 
 bool isZipArchive(std::span<const std::uint8_t> file) {
