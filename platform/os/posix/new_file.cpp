@@ -20,6 +20,11 @@
 namespace platform {
 namespace {
 
+// One file whatever its names: the same device and inode.
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // 0 when every byte went out, else the code of the failure.
 int writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
   for (std::size_t done = 0; done < size;) {
@@ -124,7 +129,7 @@ bool streamIsFile(Stream stream, const std::string& fileName) {
   struct stat output {
   }, file{};
   return ::fstat(stream, &output) == 0 && ::stat(fileName.c_str(), &file) == 0 &&
-         output.st_dev == file.st_dev && output.st_ino == file.st_ino;
+         sameFile(output, file);
 }
 
 void writeStream(Stream stream, const std::string& bytes) {
@@ -144,8 +149,7 @@ void writeStandardErrorText(const std::string& text) {
 bool isSameFile(const std::string& first, const std::string& second) {
   struct stat a {
   }, b{};
-  return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && sameFile(a, b);
 }
 
 }  // namespace platform

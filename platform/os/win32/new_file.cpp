@@ -51,6 +51,23 @@ bool opensAsNoFile(const std::wstring& name) {
   return noFile;
 }
 
+// What the system says of an existing file or folder, opened by its name for nothing else.
+bool namedFileInformation(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
+  const HANDLE file =
+      CreateFileW(wideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(file, &info);
+  CloseHandle(file);
+  return known;
+}
+
+// One file whatever its names: the same volume and index.
+bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
 // What a replaced file keeps of its attributes, as a replaced file keeps its mode on Linux: its
 // read-only and hidden attributes.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
@@ -198,31 +215,13 @@ void writeStandardErrorText(const std::string& text) {
 
 bool streamIsFile(Stream stream, const std::string& fileName) {
   BY_HANDLE_FILE_INFORMATION output{}, file{};
-  const HANDLE named = CreateFileW(wideName(fileName).c_str(), 0,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return false;
-  const bool known = GetFileInformationByHandle(named, &file) &&
-                     GetFileInformationByHandle(standardHandle(stream), &output);
-  CloseHandle(named);
-  return known && output.dwVolumeSerialNumber == file.dwVolumeSerialNumber &&
-         output.nFileIndexHigh == file.nFileIndexHigh && output.nFileIndexLow == file.nFileIndexLow;
+  return namedFileInformation(fileName, file) &&
+         GetFileInformationByHandle(standardHandle(stream), &output) && sameFile(output, file);
 }
 
 bool isSameFile(const std::string& first, const std::string& second) {
-  const auto identity = [](const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
-    const HANDLE file = CreateFileW(wideName(name).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool known = GetFileInformationByHandle(file, &info);
-    CloseHandle(file);
-    return known;
-  };
   BY_HANDLE_FILE_INFORMATION a{}, b{};
-  return identity(first, a) && identity(second, b) &&
-         a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
+  return namedFileInformation(first, a) && namedFileInformation(second, b) && sameFile(a, b);
 }
 
 }  // namespace platform
