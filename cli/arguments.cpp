@@ -135,12 +135,14 @@ const CommandHelp kCommands[] = {
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
      "  --format {formats}     the patch's format, whatever its name\n"
      "  --force              replace the patch file if it exists\n"},
-    {Action::Info, "info", "",
+    {Action::Info, "info", " [--json] [ROM]...",
      "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header\n"
      "with junk in bytes 7 to 15, or none); the mapper and the program and character\n"
      "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, of the ROM\n"
-     "without it; the release, for a known clean dump; and the six times.",
-     "", "the table to show, else the dump's: "},
+     "without it; the release, for a known clean dump; and the six times. Of several\n"
+     "ROMs, each in turn under its name; exit status 1 when any cannot be read.",
+     "  --json               as a JSON array, one object per ROM read\n",
+     "the table to show, else the dump's: "},
 };
 
 const CommandHelp* helpOf(Action action) {
@@ -263,6 +265,8 @@ Request parseArguments(const std::vector<std::string>& arguments) {
       request.regionGiven = true;
     } else if (writes && word == "--any-file") {
       request.anyFile = true;
+    } else if (request.action == Action::Info && word == "--json") {
+      request.json = true;
     } else if (request.action == Action::Show && word == "--values") {
       request.valuesOnly = true;
     } else if (request.action == Action::Patch && (word == "-o" || isOption(word, "--output"))) {
@@ -285,10 +289,11 @@ Request parseArguments(const std::vector<std::string>& arguments) {
 
   const std::size_t timeCount = writes ? rom::kLevelCount : 0;
   if (positional.empty()) throw UsageError("no ROM file given");
-  if (positional.size() != 1 + timeCount)
+  if (request.action != Action::Info && positional.size() != 1 + timeCount)
     throw UsageError(timeCount == 0 ? first + " takes only the ROM file"
                                     : "give the ROM file and exactly six times");
   request.romFile = positional[0];
+  request.romFiles.assign(positional.begin(), positional.end() - static_cast<long>(timeCount));
   for (std::size_t level = 0; level < timeCount; ++level)
     request.times[level] = timeFrom(positional[1 + level]);
   if (request.action == Action::Patch && request.patchFile.empty())

@@ -15,8 +15,9 @@ enum class Action { Info, Show, Set, Patch, Help, Version };
 
 struct Request {
   Action action = Action::Help;
-  std::string romFile;
-  std::string region;  // the region label's name of the release
+  std::string romFile;                // the first of romFiles
+  std::vector<std::string> romFiles;  // info's, each in turn; the other commands' one ROM
+  std::string region;                 // the region label's name of the release
   bool regionGiven = false;
   rom::TimeTable times{};
   std::string patchFile;                     // "-" for standard output
@@ -24,6 +25,7 @@ struct Request {
   bool force = false;
   bool valuesOnly = false;       // show the six times on one line
   bool anyFile = false;          // write into a file that is not of the game's layout
+  bool json = false;             // info's report as JSON
   std::optional<Action> helpOn;  // help on one command, or on them all
 };
 

@@ -7,9 +7,12 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "cli/rom_json.h"
 #include "cli/rom_report.h"
 #include "platform/core/exceptions.h"
+#include "platform/os/file_hashes.h"
 #include "platform/os/file_name.h"
 #include "platform/os/new_file.h"
 #include "rom/patch_formats.h"
@@ -251,22 +254,64 @@ int patch(const Request& request, std::ostream& err) {
   return kSuccess;
 }
 
-// Every fact info gives, a "label: value" line each.
-int info(const Request& request) {
-  refuseDeviceName(request.romFile);
+// What info finds in one ROM: it reads the file's first bytes for what the ROM is and its times,
+// then all of it once for the hashes.
+RomFacts romFactsOf(const Request& request, const std::string& romFile) {
+  refuseDeviceName(romFile);
   rom::RomFileVariables rom;
-  const auto state = openRomFile(rom, request.romFile, rom::Access::ReadOnly);
-  if (!state.regular)
-    throw UsageRefusal{shownName(request.romFile) + " is not a file; give a ROM file"};
-  // Its hashes are of the whole file.
-  const auto bytes =
-      onFile(request.romFile, [&] { return rom::readRomStart(rom.file, state.size); });
-  const rom::RomIdentity identity = rom::identifyRom(bytes);
-  const rom::Release& release = request.regionGiven || !identity.release
-                                    ? *rom::releaseLabelled(request.region)
-                                    : *identity.release;
-  print(romReport(bytes, identity, release));
-  return kSuccess;
+  const auto state = openRomFile(rom, romFile, rom::Access::ReadOnly);
+  if (!state.regular) throw UsageRefusal{shownName(romFile) + " is not a file; give a ROM file"};
+  return onFile(romFile, [&] {
+    const auto start = rom::readRomStart(rom.file, std::min(state.size, rom::kIdentifyingSize));
+    const rom::RomIdentity identity = rom::identifyRom(start.bytes(), state.size);
+    const rom::Release& release = request.regionGiven || !identity.release
+                                      ? *rom::releaseLabelled(request.region)
+                                      : *identity.release;
+    auto hashes = platform::hashOpenFile(rom.file, withoutHeader(identity));
+    const auto after = rom.file.state();
+    rom.file.check();
+    if (after != state) throw FileFailure{romFile, rom::RomChanged().what()};
+    return romFacts(romFile, start.bytes(), state.size, identity, std::move(hashes), release);
+  });
+}
+
+// A failure's line on `err`; its exit status.
+int reported(const FileFailure& failure, std::ostream& err) {
+  err << "vellmark-cli: " << shownName(failure.fileName) << ": " << failure.message << '\n';
+  return kFileFailure;
+}
+
+int reported(const UsageRefusal& refusal, std::ostream& err) {
+  err << "vellmark-cli: " << refusal.message << '\n';
+  return kBadUsage;
+}
+
+// Each ROM in turn, a "label: value" line per fact, or JSON; one that cannot be read is reported
+// and the others still are, as md5sum does. The exit status is the worst of theirs.
+int info(const Request& request, std::ostream& err) {
+  int status = kSuccess;
+  std::vector<RomFacts> read;
+  for (const std::string& romFile : request.romFiles) {
+    std::optional<RomFacts> facts;
+    try {
+      facts = romFactsOf(request, romFile);
+    } catch (const FileFailure& failure) {
+      status = std::max(status, reported(failure, err));
+    } catch (const UsageRefusal& refusal) {
+      status = std::max(status, reported(refusal, err));
+    }
+    if (!facts) continue;
+    if (request.json) {
+      read.push_back(std::move(*facts));
+      continue;
+    }
+    // Several reports as head prints several files: each under its name, a blank line between.
+    const bool several = request.romFiles.size() > 1;
+    print((several && &romFile != &request.romFiles.front() ? "\n" : "") +
+          (several ? "==> " + shownName(romFile) + " <==\n" : "") + romReport(*facts));
+  }
+  if (request.json) print(romsJson(read));
+  return status;
 }
 
 }  // namespace
@@ -284,7 +329,7 @@ int run(const Request& request, std::ostream& err) {
               "License MIT: <https://opensource.org/licenses/MIT>\n");
         return kSuccess;
       case Action::Info:
-        return info(request);
+        return info(request, err);
       case Action::Show:
         return show(request, err);
       case Action::Set:
@@ -293,11 +338,9 @@ int run(const Request& request, std::ostream& err) {
         return patch(request, err);
     }
   } catch (const FileFailure& failure) {
-    err << "vellmark-cli: " << shownName(failure.fileName) << ": " << failure.message << '\n';
-    return kFileFailure;
+    return reported(failure, err);
   } catch (const UsageRefusal& refusal) {
-    err << "vellmark-cli: " << refusal.message << '\n';
-    return kBadUsage;
+    return reported(refusal, err);
   }
   return kBadUsage;
 }

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/os/file_hashes.h"
 #include "rom/releases.h"
 #include "rom/rom_identity.h"
+#include "rom/time_table.h"
 
 namespace cli {
+
+enum class Letters { Upper, Lower };
+
+// Bytes in hexadecimal, two digits each; a CRC-32 as its value is written, high byte first.
+std::string hexText(std::span<const std::uint8_t> bytes, Letters letters);
+std::string crc32Text(std::uint32_t crc, Letters letters);
 
 // "not a Marble Madness ROM (why)", for a file not of the game's layout.
 std::string notOfLayoutText(const rom::RomIdentity& identity);
@@ -15,9 +25,28 @@ std::string notOfLayoutText(const rom::RomIdentity& identity);
 // The line show adds about the ROM: that it is not of the layout, or headerless; else nothing.
 std::string layoutNote(const rom::RomIdentity& identity);
 
+// The bytes hashed "without header": the ROM after its header, where there is one.
+std::optional<platform::ByteRange> withoutHeader(const rom::RomIdentity& identity);
+
+// What info tells of one ROM.
+struct RomFacts {
+  std::string name;  // as given
+  std::int64_t size = 0;
+  rom::RomIdentity identity;
+  platform::FileHashes hashes;   // of the whole file, and without the header
+  const rom::Release* table;     // the release whose table the times are read at
+  std::int64_t tableOffset = 0;  // where that table lies in this file
+  // Each level's time, where the file holds it.
+  std::array<std::optional<std::uint8_t>, rom::kLevelCount> times;
+};
+
+// The facts, the times read from the file's first bytes `start`.
+RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,
+                  const rom::RomIdentity& identity, platform::FileHashes hashes,
+                  const rom::Release& table);
+
 // What info prints of a ROM: its size, header, mapper and ROM sizes, hashes, release and the
 // times at the release's table, a "label: value" line each.
-std::string romReport(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
-                      const rom::Release& release);
+std::string romReport(const RomFacts& facts);
 
 }  // namespace cli

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/core/read_buffer.h"
 #include "platform/os/crc32.h"
 
 namespace rom {
 namespace {
 
 enum Action : std::uint64_t { kSourceRead = 0, kTargetRead = 1 };
-
-// Large enough that reading costs little more than the system's copy; small beside the ROM.
-constexpr std::size_t kChunkSize = 1 << 20;
 
 // The actions, from what is known before the pass: a byte is read from the source where the
 // source has it unchanged at the same place, which is everywhere but at the table and past the
@@ -55,15 +53,15 @@ std::vector<std::uint8_t> bpsPatch(const PatchInput& input) {
   platform::ByteFile& file = input.file;
   file.seek(0);
   file.check();
-  std::vector<std::uint8_t> chunk(kChunkSize);
+  platform::ReadBuffer chunk(platform::kReadChunkSize);
   std::vector<std::uint8_t> tableStreamed;
   platform::Crc32 source, target;
   for (std::uint64_t at = 0; at < sourceSize;) {
     const std::size_t count = file.readChunk(
-        std::span(chunk).first(std::min<std::uint64_t>(chunk.size(), sourceSize - at)));
+        chunk.room().first(std::min<std::uint64_t>(platform::kReadChunkSize, sourceSize - at)));
     file.check();
     if (count == 0) throw RomChanged();  // shorter than it was
-    const auto bytes = std::span(chunk).first(count);
+    const auto bytes = chunk.room().first(count);
     source.update(bytes);
     const std::uint64_t tableEnd = input.offset + input.to.size();
     for (std::uint64_t position = std::max<std::uint64_t>(at, input.offset);

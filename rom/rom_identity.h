@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
+#include "platform/core/read_buffer.h"
 #include "platform/os/byte_file.h"
 
 #include "rom/ines_header.h"
@@ -16,6 +16,9 @@ namespace rom {
 // The game's cartridge: mapper 7 (AxROM), 128 KiB of program ROM, character RAM only.
 inline constexpr int kGameMapper = 7;
 inline constexpr std::int64_t kGameProgramRomSize = 128 * 1024;
+// How much of a file's start tells what it is, and holds every table the file can have.
+inline constexpr std::int64_t kIdentifyingSize =
+    static_cast<std::int64_t>(kINesHeaderSize) + kGameProgramRomSize;
 
 // What a file is, as far as the time tables care.
 struct RomIdentity {
@@ -40,7 +43,7 @@ inline RomIdentity identifyRom(std::span<const std::uint8_t> file) {
 
 // The first `count` bytes of the ROM open in `file`, or all it has when it is shorter; a failure
 // raises EInOutError. The file is left wherever the reading ends.
-std::vector<std::uint8_t> readRomStart(platform::ByteFile& file, std::int64_t count);
+platform::ReadBuffer readRomStart(platform::ByteFile& file, std::int64_t count);
 
 // What the ROM open in `file`, of `fileSize` bytes, is: read from its first bytes only, so that
 // the memory it takes does not grow with the file.
