@@ -291,6 +291,7 @@ int reported(const UsageRefusal& refusal, std::ostream& err) {
 int info(const Request& request, std::ostream& err) {
   int status = kSuccess;
   std::vector<RomFacts> read;
+  bool reportedOne = false;
   for (const std::string& romFile : request.romFiles) {
     std::optional<RomFacts> facts;
     try {
@@ -307,7 +308,7 @@ int info(const Request& request, std::ostream& err) {
     }
     // Several reports as head prints several files: each under its name, a blank line between.
     const bool several = request.romFiles.size() > 1;
-    print((several && &romFile != &request.romFiles.front() ? "\n" : "") +
+    print((several && std::exchange(reportedOne, true) ? "\n" : "") +
           (several ? "==> " + shownName(romFile) + " <==\n" : "") + romReport(*facts));
   }
   if (request.json) print(romsJson(read));

@@ -3,7 +3,8 @@
 #   install-deps.sh [test] [bench] [screenshot]   (building and running need none of them)
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config zlib1g-dev nettle-dev libacl1-dev libattr1-dev qt6-base-dev
+packages=(cmake g++ make pkg-config zlib1g-dev nettle-dev nlohmann-json3-dev libacl1-dev
+          libattr1-dev qt6-base-dev
           libxcb1-dev qt6-wayland
           librsvg2-bin fonts-dejavu-core fonts-liberation2)
 for group in "$@"; do
