@@ -202,6 +202,7 @@ std::string usage(std::optional<Action> command) {
       regionOption() +
       "  --any-file           (set, patch) write into a file not of the layout\n"
       "  --values             (show) the six times on one line, as set takes them\n"
+      "  --json               (info) the report as JSON, one object per ROM\n"
       "  -o, --output PATCH   (patch) the patch file to write; - for standard output;\n"
       "                       NAME.bps beside the ROM by default\n"
       "  --format {formats}     (patch) the patch's format; by default the one its\n"

@@ -307,9 +307,15 @@ int info(const Request& request, std::ostream& err) {
       continue;
     }
     // Several reports as head prints several files: each under its name, a blank line between.
-    const bool several = request.romFiles.size() > 1;
-    print((several && std::exchange(reportedOne, true) ? "\n" : "") +
-          (several ? "==> " + shownName(romFile) + " <==\n" : "") + romReport(*facts));
+    std::string text;
+    if (request.romFiles.size() > 1) {
+      if (std::exchange(reportedOne, true)) text += '\n';
+      text += "==> ";
+      text += shownName(romFile);
+      text += " <==\n";
+    }
+    text += romReport(*facts);
+    print(text);
   }
   if (request.json) print(romsJson(read));
   return status;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "platform/os/byte_file.h"
@@ -17,18 +16,6 @@ struct Hashes {
   std::uint32_t crc32 = 0;
   std::vector<std::uint8_t> md5;
   std::vector<std::uint8_t> sha1;
-};
-
-// The three hashes of bytes given in pieces of any size.
-class Hasher {
- public:
-  void update(std::span<const std::uint8_t> bytes);
-  Hashes finish();
-
- private:
-  Crc32 crc32_;
-  Digest md5_{DigestAlgorithm::Md5};
-  Digest sha1_{DigestAlgorithm::Sha1};
 };
 
 // The bytes from `from` up to, not including, `to`.
@@ -44,7 +31,8 @@ struct FileHashes {
 
 // Reads the open file once from its start to its end, a page-aligned chunk at a time, for the
 // hashes of all of it and, when asked, of `part`: the memory taken does not grow with the file.
-// A failed read raises EInOutError.
+// Each hash takes the chunks on a thread of its own while the next is read. A failed read
+// raises EInOutError.
 FileHashes hashOpenFile(ByteFile& file, std::optional<ByteRange> part);
 
 }  // namespace platform
