@@ -170,8 +170,8 @@ TEST(WholeRom, InfoGivesTheSameHashesWhateverThreadsItCanMake) {
   int reported = 0;
   for (rlim_t limit = 8 * 1024 * 1024; limit <= 72 * 1024 * 1024; limit += 4 * 1024 * 1024) {
     SCOPED_TRACE(std::to_string(limit / 1024) + " KiB");
-    const auto result = runProgram(VELLMARK_CLI, {"info", "--json", rom},
-                                   [&] { return limitAddressSpace(limit); });
+    const auto result =
+        runProgram(VELLMARK_CLI, {"info", "--json", rom}, [&] { return limitAddressSpace(limit); });
     if (result.status != 0) {
       EXPECT_EQ(result.status, 1);
       EXPECT_EQ(result.err, "vellmark-cli: out of memory\n");
