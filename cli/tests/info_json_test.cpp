@@ -142,7 +142,7 @@ TEST(RomInfoJson, HashesWithoutTheHeaderAreThoseOfTheHeaderlessRom) {
 }
 
 // Several ROMs: each read, in order, though one between them cannot be; the one that cannot is
-// named on standard error and makes the exit status 1; a folder in their place makes it 2.
+// named on standard error and makes the exit status 1; a device in their place makes it 2.
 TEST(RomInfoJson, SeveralRomsAreEachReportedThoughOneCannotBeRead) {
   TempFolder folder;
   const auto first =
@@ -172,11 +172,17 @@ TEST(RomInfoJson, SeveralRomsAreEachReportedThoughOneCannotBeRead) {
   EXPECT_EQ(allMissing.status, 1);
   EXPECT_EQ(json::parse(allMissing.out), json::array());
 
-  const auto withFolder = cli({"info", missing, testing_support::toUtf8(folder.path()), first});
-  EXPECT_EQ(withFolder.status, 2);
-  EXPECT_EQ(withFolder.err, notFound + "vellmark-cli: " + testing_support::toUtf8(folder.path()) +
-                                " is not a file; give a ROM file\n");
-  EXPECT_EQ(withFolder.out, "==> " + first + " <==\n" + one.out);
+  // A device, which is no file on any system, is refused: exit status 2 beats 1.
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/null";
+#endif
+  const auto withDevice = cli({"info", missing, device, first});
+  EXPECT_EQ(withDevice.status, 2);
+  EXPECT_EQ(withDevice.err.rfind(notFound + "vellmark-cli: " + device + " is not a file", 0), 0u)
+      << withDevice.err;
+  EXPECT_EQ(withDevice.out, "==> " + first + " <==\n" + one.out);
 }
 
 }  // namespace

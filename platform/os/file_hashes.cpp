@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <barrier>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -38,6 +39,38 @@ class RangeHash {
   std::variant<Crc32, Digest> hash_;
 };
 
+// The end of a step, which every thread reaches before any goes on. Not std::barrier: built by
+// mingw-w64's GCC 12, it hung here under Wine (atomic waits without a futex).
+class StepEnd {
+ public:
+  explicit StepEnd(std::size_t threads) : expected_(threads) {}
+
+  void arriveAndWait() {
+    std::unique_lock lock(mutex_);
+    const std::size_t step = step_;
+    if (++arrived_ == expected_) return endStep();
+    ended_.wait(lock, [&] { return step_ != step; });
+  }
+  // One thread fewer at the end of this step and of every later one.
+  void leave() {
+    std::lock_guard lock(mutex_);
+    if (--expected_ == arrived_ && arrived_ > 0) endStep();
+  }
+
+ private:
+  void endStep() {
+    arrived_ = 0;
+    ++step_;
+    ended_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::size_t expected_;
+  std::size_t arrived_ = 0;
+  std::size_t step_ = 0;
+};
+
 // A chunk and where in the file it was read from.
 struct Chunk {
   ReadBuffer buffer{kReadChunkSize};
@@ -49,9 +82,7 @@ struct Chunk {
 class SideBySide {
  public:
   explicit SideBySide(std::vector<RangeHash>& hashes)
-      : hashes_(hashes),
-        failures_(hashes.size()),
-        step_(static_cast<std::ptrdiff_t>(hashes.size() + 1)) {}
+      : hashes_(hashes), failures_(hashes.size()), step_(hashes.size() + 1) {}
 
   // Reads the file to its end, the hashes taking each chunk; a failure of the reading or of a
   // hash is raised once every thread has ended.
@@ -64,7 +95,7 @@ class SideBySide {
       // No more threads (a process limit, the address space): the rest are taken here.
     } catch (const std::bad_alloc&) {
     }
-    for (std::size_t i = threads.size(); i < hashes_.size(); ++i) step_.arrive_and_drop();
+    for (std::size_t i = threads.size(); i < hashes_.size(); ++i) step_.leave();
     std::exception_ptr readFailure;
     std::uint64_t at = 0;
     bool ended = false;
@@ -82,7 +113,7 @@ class SideBySide {
       at += chunk.buffer.bytes().size();
       ended = chunk.buffer.bytes().empty();
       for (std::size_t i = threads.size(); i < hashes_.size(); ++i) hash(i, chunk);
-      step_.arrive_and_wait();
+      step_.arriveAndWait();
     }
     for (auto& thread : threads) thread.join();
     if (readFailure) std::rethrow_exception(readFailure);
@@ -96,7 +127,7 @@ class SideBySide {
   void hashChunks(std::size_t which) {
     for (std::size_t step = 0;; ++step) {
       if (step > 0) hash(which, chunks_[(step + 1) % 2]);
-      step_.arrive_and_wait();
+      step_.arriveAndWait();
       if (chunks_[step % 2].buffer.bytes().empty()) return;
     }
   }
@@ -114,7 +145,7 @@ class SideBySide {
   std::vector<RangeHash>& hashes_;
   std::vector<std::exception_ptr> failures_;
   std::array<Chunk, 2> chunks_;
-  std::barrier<> step_;
+  StepEnd step_;
 };
 
 Hashes hashesFrom(std::vector<RangeHash>& hashes, std::size_t first) {

@@ -17,7 +17,7 @@ import re
 import sys
 
 STANDARD = set("""
-algorithm array atomic barrier bit bitset cassert cctype cerrno charconv chrono cinttypes climits cmath
+algorithm array atomic bit bitset cassert cctype cerrno charconv chrono cinttypes climits cmath
 compare concepts condition_variable csignal cstddef cstdint cstdio cstdlib cstring ctime deque
 exception filesystem fstream functional initializer_list iomanip ios iosfwd iostream istream
 iterator limits list map memory mutex new numeric optional ostream queue random ranges ratio regex
