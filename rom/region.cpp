@@ -11,10 +11,6 @@ std::optional<std::int64_t> timeTableOffset(std::string_view regionName) {
   return std::nullopt;
 }
 
-void seekTimeTable(platform::ByteFile& file, std::string_view regionName) {
-  seekTimeTableAt(file, timeTableOffset(regionName));
-}
-
 void seekTimeTableAt(platform::ByteFile& file, std::optional<std::int64_t> offset) {
   if (offset) {
     file.seek(*offset);

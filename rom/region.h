@@ -21,10 +21,8 @@ std::string switchedRegion(std::string_view regionName);
 // match exactly, case included.
 std::optional<std::int64_t> timeTableOffset(std::string_view regionName);
 
-// Positions the ROM file at the time table of the named region and checks the positioning; a
-// name of neither region positions nothing.
-void seekTimeTable(platform::ByteFile& file, std::string_view regionName);
-// The same at an offset; nothing positions nothing.
+// Positions the ROM file at a time table's offset and checks the positioning; no offset (a
+// region of neither name) positions nothing.
 void seekTimeTableAt(platform::ByteFile& file, std::optional<std::int64_t> offset);
 
 }  // namespace rom

@@ -12,7 +12,7 @@ for group in "$@"; do
       packages+=(libgtest-dev valgrind strace
                  python3 xvfb x11-xserver-utils openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
-                 lintian devscripts clang-format
+                 lintian devscripts clang-format cppcheck
                  googletest g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 icoutils netpbm wixl msitools
                  nodejs)
       # npm installs the BPS patcher some tests apply patches with; some nodejs packages carry it.
