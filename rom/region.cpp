@@ -2,6 +2,11 @@
 
 namespace rom {
 
+std::string regionSwitchCaption() {
+  return "ROM " + std::string(1, kWindowReleases[0].letter) + "/ ROM " +
+         std::string(1, kWindowReleases[1].letter);
+}
+
 std::string switchedRegion(std::string_view regionName) {
   return std::string(regionName == kRegionE ? kRegionU : kRegionE);
 }
