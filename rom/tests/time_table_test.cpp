@@ -7,18 +7,18 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/core/exceptions.h"
 #include "rom/region.h"
 #include "rom/time_table.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using platform::EInOutError;
 using rom::kRegionE;
 using rom::kRegionU;
 using testing_support::Bytes;
+using testing_support::failureOf;
 using testing_support::randomBytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
@@ -49,17 +49,6 @@ struct WindowState : rom::TimeTableView {
   void showTime(int level, std::uint8_t seconds) override { times.at(level) = seconds; }
   Times timesToSave() const override { return times; }
 };
-
-// The message of the EInOutError an operation raises, empty when it raises none.
-template <class Operation>
-std::string failureOf(Operation operation) {
-  try {
-    operation();
-    return "";
-  } catch (const EInOutError& error) {
-    return error.what();
-  }
-}
 
 class TimeTable : public ::testing::Test {
  protected:
