@@ -1,3 +1,5 @@
+// The region switch, the check box's caption and each region's time table offset.
+
 #include "rom/region.h"
 
 namespace rom {

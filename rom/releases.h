@@ -1,5 +1,7 @@
 #pragma once
 
+// The releases of the game as one table, and their lookups by label and by letter.
+
 #include <array>
 #include <cstdint>
 #include <string_view>

@@ -1,3 +1,6 @@
+// Open ROM and Save ROM on real files: the six bytes read and written at the region's table, short
+// files, a second file, other region names, and the failures of a lost or unpositionable file.
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
