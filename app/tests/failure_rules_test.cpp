@@ -86,7 +86,7 @@ TEST_F(FailureRules, ACaptionThatIsNoIntegerWritesNothing) {
     openThroughDialog(path);
     ASSERT_EQ(boxes.takeTexts(), "");
     Times shown{"11", "22", "33", "44", "55", "66"};
-    shown[k - 1] = "x";
+    shown[k - 1] = std::string("x");  // GCC 12 warns falsely (-Wrestrict) on the literal
     showTimes(shown);
     click(form->Button2);
     EXPECT_EQ(boxes.takeTexts(), "'x' is not a valid integer value.");
