@@ -62,8 +62,8 @@ std::string bpsLines(const rom::BpsInspection& bps) {
 }
 
 std::string ipsLines(const rom::IpsInspection& ips) {
-  std::string text = line("records", std::to_string(ips.records) + " (" +
-                                         std::to_string(ips.runRecords) + " of them runs)");
+  std::string text = line(
+      "records", std::to_string(ips.records) + " (" + std::to_string(ips.runRecords) + " RLE)");
   text += line("bytes written", ips.bytesWritten == 0
                                     ? "0"
                                     : std::to_string(ips.bytesWritten) + ", within bytes " +
