@@ -52,18 +52,20 @@ std::string told(const rom::TableChange& table) {
   std::string text(1, table.release->letter);
   text += table.headerless ? " headerless:" : ":";
   for (const rom::LevelChange& level : table.levels) {
+    text += ' ';
     switch (level.kind) {
       case rom::LevelChange::Kind::Set:
-        text += " " + std::to_string(level.value);
+        text += std::to_string(level.value);
         break;
       case rom::LevelChange::Kind::Kept:
-        text += " -";
+        text += '-';
         break;
       case rom::LevelChange::Kind::Copied:
-        text += " @" + std::to_string(level.from);
+        text += '@';
+        text += std::to_string(level.from);
         break;
       case rom::LevelChange::Kind::Missing:
-        text += " end";
+        text += "end";
         break;
     }
   }
