@@ -46,18 +46,23 @@ std::string tableLines(const rom::TableChange& table, const char* kept) {
   return text;
 }
 
+std::string tablesLines(const std::vector<rom::TableChange>& tables, const char* kept) {
+  if (tables.empty()) return line("time table", "none written");
+  std::string text;
+  for (const rom::TableChange& table : tables) text += tableLines(table, kept);
+  return text;
+}
+
 std::string bpsLines(const rom::BpsInspection& bps) {
   std::string text =
       line("source", bytesText(bps.sourceSize) + ", CRC-32 " + crcText(bps.sourceCrc32)) +
       line("target", bytesText(bps.targetSize) + ", CRC-32 " + crcText(bps.targetCrc32)) +
       line("metadata", bps.metadataSize == 0 ? "none" : bytesText(bps.metadataSize));
-  if (!bps.table)
-    return text + line("source release", "not a known clean dump") +
-           line("bytes changed", std::to_string(bps.changedElsewhere));
-  return text +
-         line("source release", std::string(bps.table->release->dumpName) +
-                                    (bps.table->headerless ? ", headerless" : ", headered")) +
-         tableLines(*bps.table, "unchanged") +
+  text += line("source release", bps.sourceRelease
+                                     ? std::string(bps.sourceRelease->dumpName) +
+                                           (bps.sourceHeaderless ? ", headerless" : ", headered")
+                                     : "not a known clean dump");
+  return text + tablesLines(bps.tables, "unchanged") +
          line("bytes changed elsewhere", std::to_string(bps.changedElsewhere));
 }
 
@@ -70,9 +75,8 @@ std::string ipsLines(const rom::IpsInspection& ips) {
                                           std::to_string(ips.firstWritten) + " to " +
                                           std::to_string(ips.endWritten - 1));
   if (ips.truncatedTo) text += line("truncates the file to", bytesText(*ips.truncatedTo));
-  if (ips.tables.empty()) text += line("time table", "none written");
-  for (const rom::TableChange& table : ips.tables) text += tableLines(table, "not written");
-  return text + line("bytes written elsewhere", std::to_string(ips.writtenElsewhere));
+  return text + tablesLines(ips.tables, "not written") +
+         line("bytes written elsewhere", std::to_string(ips.writtenElsewhere));
 }
 
 }  // namespace

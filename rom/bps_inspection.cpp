@@ -119,25 +119,38 @@ class ActionWalk {
                      std::to_string(result_.targetSize) + " of its target");
   }
 
-  // The table of the source's release, from where its bytes came.
+  // The source's release and its table, from where its bytes came; for a source that is no known
+  // dump, every table the patch writes into.
   void tell(std::uint32_t sourceCrc32) {
     std::uint64_t changed = changedPast_;
     for (std::uint64_t at = 0; at < origins_.size(); ++at) changed += !origins_[at].keeps(at);
-    result_.table = sourceTable(result_.sourceSize, sourceCrc32);
-    if (result_.table)
+    std::vector<TableChange> tables;
+    if (const auto known = sourceTable(result_.sourceSize, sourceCrc32)) {
+      result_.sourceRelease = known->release;
+      result_.sourceHeaderless = known->headerless;
+      tables.push_back(*known);
+    } else {
+      for (const Release& release : kReleases)
+        for (const bool headerless : {false, true}) tables.push_back(tableOf(release, headerless));
+    }
+    for (TableChange& table : tables) {
+      int written = 0;
       for (int level = 0; level < kLevelCount; ++level) {
-        const auto at = static_cast<std::uint64_t>(result_.table->offset + level);
-        LevelChange& change = result_.table->levels[level];
+        const auto at = static_cast<std::uint64_t>(table.offset + level);
+        LevelChange& change = table.levels[level];
         if (at >= origins_.size()) {
           change.kind = LevelChange::Kind::Missing;
           continue;
         }
         const Origin& origin = origins_[at];
         if (origin.keeps(at)) continue;
-        --changed;
+        ++written;
+        --changed;  // the tables lie apart: no byte is taken twice
         change = origin.given ? LevelChange{LevelChange::Kind::Set, origin.value, 0}
                               : LevelChange{LevelChange::Kind::Copied, 0, origin.from};
       }
+      if (result_.sourceRelease || written > 0) result_.tables.push_back(table);
+    }
     result_.changedElsewhere = changed;
   }
 

@@ -67,9 +67,13 @@ TableChange tableOf(const Release& release, bool headerless);
 struct BpsInspection {
   std::uint64_t sourceSize = 0, targetSize = 0, metadataSize = 0;
   std::uint32_t sourceCrc32 = 0, targetCrc32 = 0;
-  // The table of the release whose clean dump the source is, headered or headerless.
-  std::optional<TableChange> table;
-  // Bytes of the target that are not the source's byte at the same place, the table's left out.
+  // The release whose clean dump the source is, if it is one, and whether headerless.
+  const Release* sourceRelease = nullptr;
+  bool sourceHeaderless = false;
+  // That release's table; for a source that is no known dump, each table, headered or
+  // headerless, that the patch writes into.
+  std::vector<TableChange> tables;
+  // Bytes of the target that are not the source's byte at the same place, the tables' left out.
   std::uint64_t changedElsewhere = 0;
 };
 

@@ -88,6 +88,22 @@ TEST(PatchInfo, TellsWhatItsOwnPatchesDo) {
                 levelLines("not written") + "bytes written elsewhere: 0\n");
 }
 
+// A source no known dump is, such as a ROM edited once: the tables the patch writes are told.
+TEST(PatchInfo, TellsTheTablesOfAPatchOfAnEditedRom) {
+  TempFolder folder;
+  Bytes rom = joined(inesHeader(), programWithCrc32(kCleanCrc32U, 54));
+  rom[kTableOffsetU + 1] = 55;  // edited: no longer the clean dump, Level 2 holding its time
+  const auto romFile = folder.write("edited.nes", rom);
+  ASSERT_EQ(cli(patchArguments(romFile, folder.file("edited.bps"))).status, 0);
+  const auto told = cli({"info", folder.file("edited.bps")});
+  ASSERT_EQ(told.status, 0) << told.err;
+  EXPECT_NE(told.out.find("source release: not a known clean dump\n"
+                          "time table: Marble Madness (U), bytes 9022 to 9027\n" +
+                          levelLines("unchanged") + "bytes changed elsewhere: 0\n"),
+            std::string::npos)
+      << told.out;
+}
+
 // By its first bytes: a BPS patch named as a ROM, an IPS patch named as a BPS one, and a ROM
 // named as a patch.
 TEST(PatchInfo, KnowsAPatchByItsBytesNotItsName) {

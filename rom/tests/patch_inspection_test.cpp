@@ -150,6 +150,15 @@ std::string expectedTable(const Written& c, const rom::TimeTable& to, const rom:
   return told(table);
 }
 
+// The same, at the table that lies at the case's offset: a write at 9022 is to the headered (U)
+// table, whatever the ROM.
+std::string expectedAtOffset(const Written& c, const rom::TimeTable& to) {
+  const bool headerless = c.offset == kTableOffsetU - 16 || c.offset == kTableOffsetE - 16;
+  const rom::Release& release =
+      c.offset == kTableOffsetU || c.offset == kTableOffsetU - 16 ? kU : kE;
+  return expectedTable(c, to, release, headerless);
+}
+
 std::uint64_t changedIn(const Written& c, const rom::TimeTable& to) {
   std::uint64_t changed = 0;
   for (std::size_t level = 0; level < 6; ++level)
@@ -168,14 +177,12 @@ TEST(PatchInspection, TellsWhatTheWritersBpsPatchesDo) {
     EXPECT_EQ(bps.sourceCrc32, bitwiseCrc32(c.rom.data(), c.rom.size()));
     EXPECT_EQ(bps.targetCrc32, littleEndian32Of(patch, patch.size() - 8));
     EXPECT_EQ(bps.metadataSize, 0u);
-    if (!c.release) {
-      EXPECT_FALSE(bps.table);
-      EXPECT_EQ(bps.changedElsewhere, changedIn(c, to));
-      continue;
-    }
-    ASSERT_TRUE(bps.table);
-    EXPECT_EQ(told(*bps.table), expectedTable(c, to, *c.release, c.headerless));
-    EXPECT_EQ(bps.table->offset, static_cast<std::int64_t>(c.offset));
+    EXPECT_EQ(bps.sourceRelease, c.release);
+    EXPECT_EQ(bps.sourceHeaderless, c.release && c.headerless);
+    // A known source's table is told whatever the patch does there; another source's tables,
+    // only where the patch writes.
+    EXPECT_EQ(told(bps.tables),
+              c.release || changedIn(c, to) > 0 ? expectedAtOffset(c, to) : std::string());
     EXPECT_EQ(bps.changedElsewhere, 0u);
   }
 }
@@ -197,11 +204,7 @@ TEST(PatchInspection, TellsWhatTheWritersIpsPatchesDo) {
       EXPECT_TRUE(ips.tables.empty());
       continue;
     }
-    // Whatever the ROM, the placement is the offset's: a record at 9022 is the headered (U) table.
-    const bool headerless = c.offset == kTableOffsetU - 16 || c.offset == kTableOffsetE - 16;
-    const rom::Release& release =
-        c.offset == kTableOffsetU || c.offset == kTableOffsetU - 16 ? kU : kE;
-    EXPECT_EQ(told(ips.tables), expectedTable(c, to, release, headerless));
+    EXPECT_EQ(told(ips.tables), expectedAtOffset(c, to));
     EXPECT_GE(ips.firstWritten, c.offset);
     EXPECT_LE(ips.endWritten, c.offset + 6);
   }
@@ -247,8 +250,7 @@ TEST(PatchInspection, FollowsCopiesAndRunsIntoTheTable) {
     SCOPED_TRACE(c.what);
     const auto bps =
         inspected(bpsPatchOf(n, c.targetSize, c.actions, crc, 0, c.metadata), rom::inspectBps);
-    ASSERT_TRUE(bps.table);
-    EXPECT_EQ(told(*bps.table), c.table);
+    EXPECT_EQ(told(bps.tables), c.table);
     EXPECT_EQ(bps.changedElsewhere, c.elsewhere);
     EXPECT_EQ(bps.targetSize, c.targetSize);
     EXPECT_EQ(bps.metadataSize, c.metadata.size());
