@@ -7,8 +7,10 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "cli/patch_report.h"
 #include "cli/rom_json.h"
 #include "cli/rom_report.h"
 #include "platform/core/exceptions.h"
@@ -16,6 +18,7 @@
 #include "platform/os/file_name.h"
 #include "platform/os/new_file.h"
 #include "rom/patch_formats.h"
+#include "rom/patch_inspection.h"
 #include "rom/region.h"
 #include "rom/rom_identity.h"
 #include "rom/time_table.h"
@@ -254,15 +257,38 @@ int patch(const Request& request, std::ostream& err) {
   return kSuccess;
 }
 
-// What info finds in one ROM: it reads the file's first bytes for what the ROM is and its times,
-// then all of it once for the hashes.
-RomFacts romFactsOf(const Request& request, const std::string& romFile) {
+// What a patch does, or the one line that says why it could not be applied.
+std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
+                      rom::PatchKind kind) {
+  return onFile(patchFile, [&] {
+    try {
+      return patchReport(file, size, kind);
+    } catch (const rom::BrokenPatch& broken) {
+      throw FileFailure{patchFile, broken.what()};
+    } catch (const rom::PatchChanged& changed) {
+      throw FileFailure{patchFile, changed.what()};
+    }
+  });
+}
+
+// What info finds in one file: a ROM's facts, from its first bytes for what the ROM is and its
+// times and then all of it once for the hashes; or what a patch, known by its first bytes
+// whatever its name, does.
+std::variant<RomFacts, std::string> infoOf(const Request& request, const std::string& romFile) {
   refuseDeviceName(romFile);
   rom::RomFileVariables rom;
   const auto state = openRomFile(rom, romFile, rom::Access::ReadOnly);
   if (!state.regular) throw UsageRefusal{shownName(romFile) + " is not a file; give a ROM file"};
+  const auto start = onFile(romFile, [&] {
+    return rom::readRomStart(rom.file, std::min(state.size, rom::kIdentifyingSize));
+  });
+  if (const auto kind = rom::patchKindOf(start.bytes())) {
+    if (request.json)
+      throw UsageRefusal{shownName(romFile) + " is a " + rom::patchKindName(*kind) + " patch" +
+                         ", which --json does not describe; info without it tells what it does"};
+    return patchInfo(rom.file, romFile, state.size, *kind);
+  }
   return onFile(romFile, [&] {
-    const auto start = rom::readRomStart(rom.file, std::min(state.size, rom::kIdentifyingSize));
     const rom::RomIdentity identity = rom::identifyRom(start.bytes(), state.size);
     const rom::Release& release = request.regionGiven || !identity.release
                                       ? *rom::releaseLabelled(request.region)
@@ -286,24 +312,24 @@ int reported(const UsageRefusal& refusal, std::ostream& err) {
   return kBadUsage;
 }
 
-// Each ROM in turn, a "label: value" line per fact, or JSON; one that cannot be read is reported
+// Each file in turn, a "label: value" line per fact, or JSON; one that cannot be read is reported
 // and the others still are, as md5sum does. The exit status is the worst of theirs.
 int info(const Request& request, std::ostream& err) {
   int status = kSuccess;
   std::vector<RomFacts> read;
   bool reportedOne = false;
   for (const std::string& romFile : request.romFiles) {
-    std::optional<RomFacts> facts;
+    std::optional<std::variant<RomFacts, std::string>> found;
     try {
-      facts = romFactsOf(request, romFile);
+      found = infoOf(request, romFile);
     } catch (const FileFailure& failure) {
       status = std::max(status, reported(failure, err));
     } catch (const UsageRefusal& refusal) {
       status = std::max(status, reported(refusal, err));
     }
-    if (!facts) continue;
+    if (!found) continue;
     if (request.json) {
-      read.push_back(std::move(*facts));
+      read.push_back(std::move(std::get<RomFacts>(*found)));
       continue;
     }
     // Several reports as head prints several files: each under its name, a blank line between.
@@ -314,7 +340,10 @@ int info(const Request& request, std::ostream& err) {
       text += shownName(romFile);
       text += " <==\n";
     }
-    text += romReport(*facts);
+    if (const auto* facts = std::get_if<RomFacts>(&*found))
+      text += romReport(*facts);
+    else
+      text += std::get<std::string>(*found);
     print(text);
   }
   if (request.json) print(romsJson(read));

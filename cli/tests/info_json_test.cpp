@@ -142,7 +142,8 @@ TEST(RomInfoJson, HashesWithoutTheHeaderAreThoseOfTheHeaderlessRom) {
 }
 
 // Several ROMs: each read, in order, though one between them cannot be; the one that cannot is
-// named on standard error and makes the exit status 1; a device in their place makes it 2.
+// named on standard error and makes the exit status 1; a device in their place makes it 2; a
+// patch among them is told as a patch.
 TEST(RomInfoJson, SeveralRomsAreEachReportedThoughOneCannotBeRead) {
   TempFolder folder;
   const auto first =
@@ -183,6 +184,24 @@ TEST(RomInfoJson, SeveralRomsAreEachReportedThoughOneCannotBeRead) {
   EXPECT_EQ(withDevice.err.rfind(notFound + "vellmark-cli: " + device + " is not a file", 0), 0u)
       << withDevice.err;
   EXPECT_EQ(withDevice.out, "==> " + first + " <==\n" + one.out);
+
+  // A patch among the ROMs is told as info tells a patch; JSON describes ROMs only.
+  const auto patch = folder.file("edit.bps");
+  ASSERT_EQ(cli({"patch", first, "60", "55", "70", "80", "90", "95", "-o", patch}).status, 0);
+  const auto patchText = cli({"info", patch});
+  ASSERT_EQ(patchText.status, 0) << patchText.err;
+  const auto withPatch = cli({"info", patch, first});
+  EXPECT_EQ(withPatch.status, 0) << withPatch.err;
+  EXPECT_EQ(withPatch.out,
+            "==> " + patch + " <==\n" + patchText.out + "\n==> " + first + " <==\n" + one.out);
+  const auto patchJson = cli({"info", "--json", patch, first});
+  EXPECT_EQ(patchJson.status, 2);
+  EXPECT_EQ(patchJson.err, "vellmark-cli: " + patch +
+                               " is a BPS patch, which --json does not describe; info without it "
+                               "tells what it does\n");
+  const json roms = json::parse(patchJson.out);
+  ASSERT_EQ(roms.size(), 1u);
+  EXPECT_EQ(roms[0]["name"], first);
 }
 
 }  // namespace

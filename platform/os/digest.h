@@ -1,6 +1,6 @@
 #pragma once
 
-// MD5 and SHA-1 by the system's own library, of bytes given at once or in pieces.
+// MD5 and SHA-1, by each system's own library, of bytes given at once or in pieces.
 
 #include <algorithm>
 #include <array>
