@@ -14,6 +14,7 @@ using testing_support::kCleanCrc32E;
 using testing_support::kCleanCrc32U;
 using testing_support::programWithCrc32;
 using testing_support::randomBytes;
+using testing_support::withTrainer;
 
 TEST(RomIdentity, KnowsTheCleanDumpsByTheirProgramRomAlone) {
   const Bytes cleanU = programWithCrc32(kCleanCrc32U, 1),
@@ -59,15 +60,10 @@ TEST(RomIdentity, SaysWhyAFileIsNotOfTheLayout) {
        "262144 bytes of program ROM, not 131072"},
       {"character ROM", joined(inesHeader(7, 8, 1), joined(program, Bytes(8192))),
        "8192 bytes of character ROM, not none"},
-      {"a trainer",
-       joined(
-           [] {
-             Bytes h = inesHeader();
-             h[6] |= 4;
-             return h;
-           }(),
-           joined(Bytes(512), program)),
-       "a trainer before its program ROM"},
+      // The trainer puts the program ROM, and the tables, 512 bytes later.
+      {"a trainer", joined(withTrainer(inesHeader()), joined(Bytes(512), program)), ""},
+      {"a trainer and a cut ROM", joined(withTrainer(inesHeader()), program),
+       "the file ends inside its program ROM (131088 bytes, not 131600)"},
       {"a header and a cut ROM", joined(inesHeader(), Bytes(9028)),
        "the file ends inside its program ROM (9044 bytes, not 131088)"},
       {"a text file", {'h', 'e', 'l', 'l', 'o', '\n'}, "no iNES header, and 6 bytes, not 131072"},
