@@ -235,7 +235,7 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
            ": Read beyond end of file."},
       {{"patch", missing, "1", "2", "3", "4", "5", "6", "-o", patchFile},
        missing + ": File not found."},
-      {{"patch", shortRom, "--any-file", "1", "2", "3", "4", "5", "6", "-o",
+      {{"patch", shortRom, "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6", "-o",
         folder.file("no/out.ips")},
        folder.file("no/out.ips") + ": Invalid filename."},
   };

@@ -74,8 +74,10 @@ const Layout kLayouts[] = {
 
 std::string valuesAt(const Bytes& file, std::size_t at) {
   std::string text;
-  for (std::size_t level = 0; level < 6; ++level)
-    text += (level ? " " : "") + std::to_string(file.at(at + level));
+  for (std::size_t level = 0; level < 6; ++level) {
+    if (level > 0) text += ' ';
+    text += std::to_string(file.at(at + level));
+  }
   return text + "\n";
 }
 

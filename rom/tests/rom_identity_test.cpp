@@ -34,6 +34,9 @@ TEST(RomIdentity, KnowsTheCleanDumpsByTheirProgramRomAlone) {
       // A header that misstates the cartridge does not hide the game's program ROM.
       {"(E), a header of mapper 0", joined(inesHeader(0), cleanE), 'E', false},
       {"(U), bytes after the ROM", joined(joined(inesHeader(), cleanU), Bytes(100)), 'U', false},
+      {"(E), behind a trainer", joined(withTrainer(inesHeader()), joined(Bytes(512), cleanE)), 'E',
+       false},
+      {"(E), headerless, bytes after the ROM", joined(cleanE, Bytes(3)), 'E', true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,10 +84,12 @@ TEST(RomIdentity, SaysWhyAFileIsNotOfTheLayout) {
   }
 }
 
-TEST(RomIdentity, AHeaderlessRomHasItsTablesAHeaderEarlier) {
+TEST(RomIdentity, AHeaderlessRomHasItsTablesAHeaderEarlierAndATrainerOneLater) {
   const Bytes program = randomBytes(128 * 1024, 4);
   const auto headerless = rom::identifyRom(program);
   const auto headered = rom::identifyRom(joined(inesHeader(), program));
+  const auto trainer =
+      rom::identifyRom(joined(withTrainer(inesHeader()), joined(Bytes(512), program)));
   const auto other = rom::identifyRom(Bytes(16 * 1024));
   for (const auto& [release, offset] :
        {std::pair{rom::kReleases[0], testing_support::kTableOffsetU},
@@ -92,6 +97,7 @@ TEST(RomIdentity, AHeaderlessRomHasItsTablesAHeaderEarlier) {
     SCOPED_TRACE(release.letter);
     EXPECT_EQ(rom::tableOffsetIn(headerless, release), static_cast<std::int64_t>(offset) - 16);
     EXPECT_EQ(rom::tableOffsetIn(headered, release), static_cast<std::int64_t>(offset));
+    EXPECT_EQ(rom::tableOffsetIn(trainer, release), static_cast<std::int64_t>(offset) + 512);
     EXPECT_EQ(rom::tableOffsetIn(other, release), static_cast<std::int64_t>(offset));
   }
 }
