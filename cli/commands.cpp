@@ -6,7 +6,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include "cli/release_choice.h"
 #include "cli/rom_report.h"
@@ -165,7 +164,7 @@ int show(const Request& request, std::ostream& err) {
   const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadOnly);
   const rom::Release* release = releaseFor(request, identity, false);
   if (identity) noteOn(request, layoutNote(*identity), err);
-  // What is no file, or not of the layout, is said to be so already.
+  // A ROM not of the layout is said to be so already; one that is no file cannot be told.
   if (!release && identity && identity->notOfLayout.empty())
     err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
   CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));

@@ -40,9 +40,10 @@ std::string regionContradiction(const std::string& romFile, const rom::RomIdenti
          "; leave --region out, or give --any-file to use the " + asked.letter + " table anyway";
 }
 
+std::string releaseNotTold() { return "not a known dump, and its times do not tell its release"; }
+
 std::string releaseUnknown(const std::string& romFile, bool writes) {
-  const std::string unknown =
-      shownName(romFile) + ": not a known dump, and its times do not tell its release; ";
+  const std::string unknown = shownName(romFile) + ": " + releaseNotTold() + "; ";
   if (writes) return unknown + "give --region " + releaseLetters();
   return unknown + "the times shown are the " + rom::kReleases.front().letter +
          " table's; give --region to choose";

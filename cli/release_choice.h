@@ -27,6 +27,9 @@ const rom::Release* romRelease(const rom::RomIdentity& identity);
 std::string regionContradiction(const std::string& romFile, const rom::RomIdentity& identity,
                                 const rom::Release& asked);
 
+// Why a ROM has no release the commands can use: "not a known dump, and ...".
+std::string releaseNotTold();
+
 // The line that says the release is not known, and what is done or needed instead.
 std::string releaseUnknown(const std::string& romFile, bool writes);
 

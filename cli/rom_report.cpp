@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/release_choice.h"
 #include "platform/os/crc32.h"
 #include "platform/os/digest.h"
 #include "rom/time_table.h"
@@ -87,10 +88,7 @@ std::string releaseText(const rom::RomIdentity& identity) {
 
 std::string timeLines(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
                       const rom::Release* known) {
-  if (!known)
-    return line("time table",
-                "not known (not a known dump, and its times do not tell its release; give "
-                "--region)");
+  if (!known) return line("time table", "not known (" + releaseNotTold() + "; give --region)");
   const rom::Release& release = *known;
   const std::int64_t offset = rom::tableOffsetIn(identity, release);
   std::string text =
