@@ -136,7 +136,13 @@ const CommandHelp kCommands[] = {
      "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, a trainer or\n"
      "bytes after the ROMs, of the ROMs alone; the release, for a known clean dump,\n"
      "and a header that does not describe it; and the six times at the release's\n"
-     "table, or the one its times tell for another ROM.",
+     "table, or the one its times tell for another ROM.\n"
+     "\n"
+     "A BPS or IPS patch, known by its first bytes whatever its name, is told\n"
+     "instead: for BPS its source and target sizes and CRC-32s, the release its\n"
+     "source is, the six times it sets at that release's table and the bytes it\n"
+     "changes elsewhere; for IPS its records and the six times at each release's\n"
+     "table they write, headered or headerless. A broken patch is exit status 1.",
      "", "show"},
 };
 
@@ -188,7 +194,7 @@ std::string usage(std::optional<Action> command) {
       "\n"
       "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
       "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
-      "untouched. Times are seconds, 0 to 255. info tells what the ROM is.\n"
+      "untouched. Times are seconds, 0 to 255. info tells what a ROM or a patch is.\n"
       "\n"
       "Without --region, each command uses the table of the ROM's release: that of a\n"
       "known clean dump, headered, headerless or behind a trainer; for any other ROM,\n"
