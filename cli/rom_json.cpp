@@ -40,6 +40,8 @@ json romJson(const RomFacts& facts) {
                            : identity.headerless ? json(facts.size)
                                                  : json(nullptr)},
       {"character_rom_size", header ? json(header->characterRomSize) : json(nullptr)},
+      {"trainer", header && header->trainer},
+      {"bytes_after_roms", identity.bytesAfterRoms},
   };
   rom.update(hashesJson(facts.hashes.whole));
   rom["without_header"] = facts.hashes.part ? hashesJson(*facts.hashes.part) : json(nullptr);
@@ -47,7 +49,7 @@ json romJson(const RomFacts& facts) {
                                            {"name", std::string(identity.release->dumpName)}}
                                     : json(nullptr);
   rom["clean"] = identity.release != nullptr;
-  rom["table_offset"] = facts.tableOffset;
+  rom["table_offset"] = facts.tableOffset ? json(*facts.tableOffset) : json(nullptr);
   json times = json::array();
   for (const auto& time : facts.times)
     if (time) times.push_back(*time);

@@ -1,8 +1,11 @@
 #include "cli/rom_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <utility>
+
+#include "cli/release_choice.h"
 
 namespace cli {
 namespace {
@@ -21,16 +24,17 @@ std::string hashLines(const platform::Hashes& hashes, const std::string& which) 
          line("SHA-1" + which, hexText(hashes.sha1, Letters::Upper));
 }
 
-std::string cartridgeLines(const rom::RomIdentity& identity, std::size_t fileSize) {
+std::string cartridgeLines(const rom::RomIdentity& identity) {
   const auto& header = identity.header;
   if (!header) {
     const std::string unknown = "unknown (no header)";
     return line("header", identity.headerless ? "none (a headerless ROM: " + kHeaderlessTable + ")"
                                               : "none") +
            line("mapper", unknown) +
-           line("program ROM", identity.headerless ? sizeText(static_cast<std::int64_t>(fileSize)) +
-                                                         " (the whole file)"
-                                                   : unknown) +
+           line("program ROM", identity.headerless
+                                   ? sizeText(identity.romsSize) +
+                                         (identity.bytesAfterRoms == 0 ? " (the whole file)" : "")
+                                   : unknown) +
            line("character ROM", unknown);
   }
   return line("header", std::string(rom::headerKindName(header->kind))) +
@@ -38,18 +42,39 @@ std::string cartridgeLines(const rom::RomIdentity& identity, std::size_t fileSiz
          line("program ROM", sizeText(header->programRomSize)) +
          line("character ROM",
               header->characterRomSize == 0 ? "none" : sizeText(header->characterRomSize)) +
-         (header->trainer ? line("trainer", sizeText(rom::kTrainerSize)) : "");
+         (header->trainer ? line("trainer", sizeText(rom::kTrainerSize) +
+                                                " before the program ROM: its table lies " +
+                                                sizeText(rom::kTrainerSize) + " later")
+                          : "");
+}
+
+// Bytes past the ROMs the header sizes, or past the headerless program ROM.
+std::string overdumpLine(const rom::RomIdentity& identity) {
+  if (identity.bytesAfterRoms == 0) return {};
+  return line("after the ROMs",
+              sizeText(identity.bytesAfterRoms) +
+                  (identity.header ? " past what the header sizes" : " past the program ROM") +
+                  " (an overdump, or junk)");
+}
+
+// What is said beside a clean dump's release when its header does not describe it.
+std::string disagreement(const rom::RomIdentity& identity) {
+  return ", behind a header that does not describe it (" + identity.headerDisagrees + ")";
 }
 
 std::string releaseText(const rom::RomIdentity& identity) {
-  if (identity.release) return std::string(identity.release->dumpName);
+  if (identity.release)
+    return std::string(identity.release->dumpName) +
+           (identity.headerDisagrees.empty() ? "" : disagreement(identity));
   if (identity.notOfLayout.empty())
     return "the game's layout, not a known dump (edited, or another mapper-7 game)";
   return "not a Marble Madness ROM: " + identity.notOfLayout;
 }
 
 std::string timeLines(const RomFacts& facts) {
-  const std::int64_t offset = facts.tableOffset;
+  if (!facts.table)
+    return line("time table", "not known (" + releaseNotTold() + "; give --region)");
+  const std::int64_t offset = *facts.tableOffset;
   std::string text =
       line("time table", std::string(facts.table->label) + ", bytes " + std::to_string(offset) +
                              " to " + std::to_string(offset + rom::kLevelCount - 1));
@@ -84,39 +109,42 @@ std::string notOfLayoutText(const rom::RomIdentity& identity) {
   return "not a Marble Madness ROM (" + identity.notOfLayout + ")";
 }
 
+std::string headerNote(const rom::RomIdentity& identity) {
+  if (identity.headerDisagrees.empty()) return {};
+  return "a clean dump of " + std::string(identity.release->dumpName) + disagreement(identity) +
+         "; the dump's table is used";
+}
+
 std::string layoutNote(const rom::RomIdentity& identity) {
   if (!identity.notOfLayout.empty())
     return notOfLayoutText(identity) + "; the times shown are the bytes where the game keeps them";
   if (identity.headerless) return "a headerless ROM: " + kHeaderlessTable;
-  return {};
+  return headerNote(identity);
 }
 
 std::optional<platform::ByteRange> withoutHeader(const rom::RomIdentity& identity) {
-  if (!identity.header) return std::nullopt;
-  return platform::ByteRange{rom::kINesHeaderSize, UINT64_MAX};
+  if (!identity.header && identity.bytesAfterRoms == 0) return std::nullopt;
+  const auto from = static_cast<std::uint64_t>(identity.programOffset);
+  return platform::ByteRange{from, from + static_cast<std::uint64_t>(identity.romsSize)};
 }
 
 RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,
                   const rom::RomIdentity& identity, platform::FileHashes hashes,
-                  const rom::Release& table) {
-  RomFacts facts{std::move(name),
-                 size,
-                 identity,
-                 std::move(hashes),
-                 &table,
-                 rom::tableOffsetIn(identity, table),
-                 {}};
+                  const rom::Release* table) {
+  RomFacts facts{std::move(name), size, identity, std::move(hashes), table, std::nullopt, {}};
+  if (!table) return facts;
+  facts.tableOffset = rom::tableOffsetIn(identity, *table);
   for (std::size_t level = 0; level < facts.times.size(); ++level) {
-    const auto at = static_cast<std::size_t>(facts.tableOffset) + level;
+    const auto at = static_cast<std::size_t>(*facts.tableOffset) + level;
     if (at < start.size()) facts.times[level] = start[at];
   }
   return facts;
 }
 
 std::string romReport(const RomFacts& facts) {
-  std::string text = line("size", sizeText(facts.size)) +
-                     cartridgeLines(facts.identity, static_cast<std::size_t>(facts.size)) +
-                     hashLines(facts.hashes.whole, "");
+  std::string text = line("size", sizeText(facts.size)) + cartridgeLines(facts.identity) +
+                     overdumpLine(facts.identity) + hashLines(facts.hashes.whole, "");
+  // The ROMs alone, as checksum databases list them: no header, trainer or bytes after them.
   if (facts.hashes.part) text += hashLines(*facts.hashes.part, " without header");
   return text + line("release", releaseText(facts.identity)) + timeLines(facts);
 }

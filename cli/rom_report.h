@@ -22,10 +22,15 @@ std::string crc32Text(std::uint32_t crc, Letters letters);
 // "not a Marble Madness ROM (why)", for a file not of the game's layout.
 std::string notOfLayoutText(const rom::RomIdentity& identity);
 
-// The line show adds about the ROM: that it is not of the layout, or headerless; else nothing.
+// What set and patch say of a clean dump behind a header that does not describe it; else nothing.
+std::string headerNote(const rom::RomIdentity& identity);
+
+// The line show adds about the ROM: that it is not of the layout, headerless, or behind a header
+// that does not describe it; else nothing.
 std::string layoutNote(const rom::RomIdentity& identity);
 
-// The bytes hashed "without header": the ROM after its header, where there is one.
+// The bytes hashed "without header": the ROMs alone, where a header, a trainer or bytes after
+// them are not.
 std::optional<platform::ByteRange> withoutHeader(const rom::RomIdentity& identity);
 
 // What info tells of one ROM.
@@ -33,9 +38,9 @@ struct RomFacts {
   std::string name;  // as given
   std::int64_t size = 0;
   rom::RomIdentity identity;
-  platform::FileHashes hashes;   // of the whole file, and without the header
-  const rom::Release* table;     // the release whose table the times are read at
-  std::int64_t tableOffset = 0;  // where that table lies in this file
+  platform::FileHashes hashes;  // of the whole file, and without the header
+  const rom::Release* table;    // the release whose table the times are read at, if one is known
+  std::optional<std::int64_t> tableOffset;  // where that table lies in this file
   // Each level's time, where the file holds it.
   std::array<std::optional<std::uint8_t>, rom::kLevelCount> times;
 };
@@ -43,10 +48,11 @@ struct RomFacts {
 // The facts, the times read from the file's first bytes `start`.
 RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,
                   const rom::RomIdentity& identity, platform::FileHashes hashes,
-                  const rom::Release& table);
+                  const rom::Release* table);
 
 // What info prints of a ROM: its size, header, mapper and ROM sizes, hashes, release and the
-// times at the release's table, a "label: value" line each.
+// times at the table of the release it is taken for, or that no table is known, a "label: value"
+// line each.
 std::string romReport(const RomFacts& facts);
 
 }  // namespace cli

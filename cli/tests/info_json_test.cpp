@@ -89,7 +89,31 @@ TEST(RomInfoJson, GivesTheStableKeysOfEachKindOfRom) {
         {"release", nullptr},
         {"clean", false},
         {"times", {5, 10, 15, 20, 25, 30}}}},
-      {"mmc1.nes", joined(inesHeader(1), cleanU), {}, {{"mapper", 1}}},
+      {"mmc1.nes", joined(inesHeader(1), cleanU), {}, {{"mapper", 1}, {"clean", true}}},
+      // The ROMs alone behind a trainer and before an overdump's junk: the clean dump's CRC-32.
+      {"trainer.nes",
+       joined(joined(withTrainer(inesHeader()), randomBytes(512, 26)), cleanE),
+       {},
+       {{"trainer", true},
+        {"bytes_after_roms", 0},
+        {"without_header", {{"crc32", lowerHex(kCleanCrc32E)}}},
+        {"release", europe},
+        {"table_offset", kTableOffsetE + 512}}},
+      {"overdump.nes",
+       joined(headeredU, randomBytes(1000, 27)),
+       {},
+       {{"size", 131088 + 1000},
+        {"trainer", false},
+        {"bytes_after_roms", 1000},
+        {"without_header", {{"crc32", lowerHex(kCleanCrc32U)}}},
+        {"clean", true}}},
+      // Neither table holds times the window could have left: no release, so no table.
+      {"unknown.nes",
+       joined(inesHeader(), withTable(withTable(randomBytes(128 * 1024, 28), kTableOffsetU - 16,
+                                                {1, 2, 3, 4, 5, 6}),
+                                      kTableOffsetE - 16, {7, 8, 9, 10, 11, 12})),
+       {},
+       {{"release", nullptr}, {"clean", false}, {"table_offset", nullptr}, {"times", nullptr}}},
       // The published values of "abc"; three bytes hold no table.
       {"abc.txt",
        {'a', 'b', 'c'},
@@ -112,11 +136,18 @@ TEST(RomInfoJson, GivesTheStableKeysOfEachKindOfRom) {
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const json rom = infoJson(arguments);
     ASSERT_TRUE(rom.is_object());
-    for (const char* key : {"name", "size", "header", "mapper", "crc32", "md5", "sha1",
-                            "without_header", "release", "clean", "table_offset", "times"})
+    for (const char* key : {"name", "size", "header", "mapper", "program_rom_size",
+                            "character_rom_size", "trainer", "bytes_after_roms", "crc32", "md5",
+                            "sha1", "without_header", "release", "clean", "table_offset", "times"})
       EXPECT_TRUE(rom.contains(key)) << key;
     EXPECT_EQ(rom["name"], file);
-    for (const auto& [key, value] : c.expected.items()) EXPECT_EQ(rom[key], value) << key;
+    for (const auto& [key, value] : c.expected.items()) {
+      if (key == "without_header" && value.is_object()) {
+        for (const auto& [hash, text] : value.items()) EXPECT_EQ(rom[key][hash], text) << hash;
+        continue;
+      }
+      EXPECT_EQ(rom[key], value) << key;
+    }
     for (const char* key : {"crc32", "md5", "sha1"}) {
       const std::string hash = rom[key];
       EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << hash;
