@@ -12,7 +12,8 @@ file_bench_setup "$@"
 times=(60 55 70 80 90 95)
 reference=("$build/bench/bps_reference" "$rom" "${times[@]}")
 misaligned=("$build/bench/bps_reference" --misaligned "$rom" "${times[@]}")
-patch=("$build/cli/vellmark-cli" patch "$rom" "${times[@]}" -o "$work/p.bps" --force --any-file)
+patch=("$build/cli/vellmark-cli" patch "$rom" "${times[@]}" -o "$work/p.bps" --force --any-file
+       --region U)
 
 measure "${reference[@]}" >/dev/null
 expected=$(cat "$work/out")
