@@ -25,10 +25,12 @@ class FailureRules : public Window {
   testing_support::TempFolder folder;
 };
 
-// One case per step of Open ROM and Save ROM that can fail: the open, the positioning, each of
-// the six reads, a conversion of a caption and each of the six writes.
+// One case per step of Open ROM and Save ROM that can fail: the open (of a missing file, and of
+// what is no file: devices, a pipe), each of the six reads, a conversion of a caption and each of
+// the six writes. A positioning fails only in a file that cannot be positioned, which no file of
+// bytes is: those that are no file are refused at the open.
 TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
-  enum class At { Open, Position, Read, Convert, Write };
+  enum class At { Open, OpenNoFile, Read, Convert, Write };
   const std::string readBeyond = "Read beyond end of file.";
   const std::string notInteger = "'x' is not a valid integer value.";
   const std::string stopped = WriteStop::message().value_or("");
@@ -37,40 +39,41 @@ TEST_F(FailureRules, EachFailureLeavesWhatTheHandlerHadDone) {
     std::size_t k;
     std::string error;
   } cases[] = {
-      {At::Open, 0, "File not found."}, {At::Position, 0, ""},  // the system's own message for it
-      {At::Read, 1, readBeyond},        {At::Read, 2, readBeyond},    {At::Read, 3, readBeyond},
-      {At::Read, 4, readBeyond},        {At::Read, 5, readBeyond},    {At::Read, 6, readBeyond},
-      {At::Convert, 1, notInteger},     {At::Convert, 4, notInteger}, {At::Convert, 6, notInteger},
-      {At::Write, 1, stopped},          {At::Write, 2, stopped},      {At::Write, 3, stopped},
-      {At::Write, 4, stopped},          {At::Write, 5, stopped},      {At::Write, 6, stopped},
+      {At::Open, 0, "File not found."}, {At::OpenNoFile, 0, "File access denied."},
+      {At::Read, 1, readBeyond},        {At::Read, 2, readBeyond},
+      {At::Read, 3, readBeyond},        {At::Read, 4, readBeyond},
+      {At::Read, 5, readBeyond},        {At::Read, 6, readBeyond},
+      {At::Convert, 1, notInteger},     {At::Convert, 4, notInteger},
+      {At::Convert, 6, notInteger},     {At::Write, 1, stopped},
+      {At::Write, 2, stopped},          {At::Write, 3, stopped},
+      {At::Write, 4, stopped},          {At::Write, 5, stopped},
+      {At::Write, 6, stopped},
   };
-  const auto unpositionable = testing_support::makeUnpositionable(folder, "pipe");
+  const auto noFiles = testing_support::namesOfNoFile(folder);
   for (const auto& c : cases) {
     SCOPED_TRACE("step " + std::to_string(static_cast<int>(c.at)) + ", k = " + std::to_string(c.k));
     switch (c.at) {
       case At::Open:
-      case At::Position: {
-        if (c.at == At::Position && !unpositionable) {
-          std::cout << "This system has no file that opens but cannot be positioned.\n";
-          continue;
+      case At::OpenNoFile:
+        for (const std::string& name :
+             c.at == At::Open ? std::vector{folder.file("missing.nes")} : noFiles) {
+          SCOPED_TRACE(name);
+          // A good file first; the failing open leaves the window as it was, and the first file
+          // is no longer the ROM file.
+          const Bytes first = randomBytes(16 * 1024, 1);
+          const auto firstPath = folder.write("first.nes", first);
+          openThroughDialog(firstPath);
+          ASSERT_EQ(boxes.takeTexts(), "");
+          showTimes({"10", "20", "30", "40", "50", "60"});
+          openThroughDialog(name);
+          EXPECT_EQ(boxes.takeTexts(), c.error);
+          EXPECT_EQ(times(), (Times{"10", "20", "30", "40", "50", "60"}));
+          EXPECT_TRUE(form->Button2->enabled());
+          click(form->Button2);
+          EXPECT_EQ(boxes.takeTexts(), "I/O error 103.");
+          EXPECT_EQ(readAll(firstPath), first);
         }
-        // A good file first; the failing open leaves the window as it was, and the first file
-        // is no longer the ROM file.
-        const Bytes first = randomBytes(16 * 1024, 1);
-        const auto firstPath = folder.write("first.nes", first);
-        openThroughDialog(firstPath);
-        ASSERT_EQ(boxes.takeTexts(), "");
-        showTimes({"10", "20", "30", "40", "50", "60"});
-        openThroughDialog(c.at == At::Open ? folder.file("missing.nes") : unpositionable->name);
-        const std::string error = c.at == At::Open ? c.error : unpositionable->message;
-        EXPECT_EQ(boxes.takeTexts(), error);
-        EXPECT_EQ(times(), (Times{"10", "20", "30", "40", "50", "60"}));
-        EXPECT_TRUE(form->Button2->enabled());
-        click(form->Button2);
-        EXPECT_EQ(boxes.takeTexts(), c.at == At::Open ? "I/O error 103." : error);
-        EXPECT_EQ(readAll(firstPath), first);
         break;
-      }
       case At::Read: {
         // A file that ends before byte k of the table.
         const Bytes bytes = randomBytes(kTableOffsetU + c.k - 1, static_cast<unsigned>(c.k));

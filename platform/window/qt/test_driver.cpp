@@ -231,6 +231,8 @@ std::optional<std::string> overlongNamesCannotBeTyped() {
   return "Qt's dialog stays open, without a word, on a name longer than the file system takes";
 }
 
+std::optional<std::string> longNamesCannotBeTyped() { return std::nullopt; }
+
 void answerOpenDialog(std::optional<std::string> name, Entry entry, std::string* offered) {
   answers.push_back({std::move(name), entry, offered, {}});
   answers.back().waited.start();

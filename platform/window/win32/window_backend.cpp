@@ -26,7 +26,9 @@ namespace platform::window_backend {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"VellmarkForm";
-constexpr int kMaxPath = 260;  // a chosen name has at most 259 characters
+// The Open dialog's name buffer: the longest name the system takes, as the program is long path
+// aware (32,767 characters and the final null).
+constexpr int kNameBuffer = 32768;
 
 struct State {
   HINSTANCE instance = nullptr;
@@ -537,13 +539,13 @@ void showMessageBox(const std::string& title, const std::string& text, Icon icon
 
 OpenDialogResult runOpenDialog(Handle owner, const std::string& lastName) {
   // The name box starts with the full name chosen last.
-  std::wstring name(kMaxPath, L'\0');
-  lstrcpynW(name.data(), toWide(lastName).c_str(), kMaxPath);
+  std::wstring name(kNameBuffer, L'\0');
+  lstrcpynW(name.data(), toWide(lastName).c_str(), kNameBuffer);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = hwnd(owner);
   dialog.lpstrFile = name.data();
-  dialog.nMaxFile = kMaxPath;
+  dialog.nMaxFile = kNameBuffer;
   // No filter, title or initial folder; the read-only box hidden, resizing allowed, and neither
   // the file nor its folder need exist.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
