@@ -184,6 +184,10 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       const auto follow = changed->second;
       follow(HIWORD(wParam), suggested->left, suggested->top);
+      // The controls moved, and the group box never erases its inside: the whole window is
+      // drawn again, or the old layout stays on screen beside the new one.
+      RedrawWindow(window, nullptr, nullptr,
+                   RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
       return 0;
     }
     case WM_DESTROY:
