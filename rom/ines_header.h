@@ -1,5 +1,7 @@
 #pragma once
 
+// The iNES header a ROM file may open with, as read from its sixteen bytes.
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,6 +10,8 @@
 namespace rom {
 
 inline constexpr std::size_t kINesHeaderSize = 16;
+// What byte 4 of an iNES header counts the program ROM in.
+inline constexpr std::int64_t kProgramBankSize = 16 * 1024;
 // What a header's trainer flag puts between the header and the program ROM.
 inline constexpr std::int64_t kTrainerSize = 512;
 
