@@ -30,7 +30,8 @@ testing_support::Bytes rom() {
 }
 
 std::vector<std::string> patchOf(const std::string& rom, std::vector<std::string> options) {
-  std::vector<std::string> arguments{"patch", rom};
+  // Not a known dump: its release is given.
+  std::vector<std::string> arguments{"patch", rom, "--region", "U"};
   arguments.insert(arguments.end(), kTimes.begin(), kTimes.end());
   arguments.insert(arguments.end(), options.begin(), options.end());
   return arguments;
