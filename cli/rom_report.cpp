@@ -25,8 +25,6 @@ std::string line(const std::string& label, const std::string& value) {
   return label + ": " + value + '\n';
 }
 
-std::string sizeText(std::int64_t bytes) { return std::to_string(bytes) + " bytes"; }
-
 std::string hashLines(std::span<const std::uint8_t> bytes, const std::string& which) {
   const std::uint32_t crc = platform::crc32(bytes);
   const std::uint8_t crcBytes[] = {
@@ -41,20 +39,27 @@ std::string cartridgeLines(const rom::RomIdentity& identity, std::size_t fileSiz
   const auto& header = identity.header;
   if (!header) {
     const std::string unknown = "unknown (no header)";
-    return line("header", identity.headerless ? "none (a headerless ROM: " + kHeaderlessTable + ")"
-                                              : "none") +
-           line("mapper", unknown) +
-           line("program ROM", identity.headerless ? sizeText(static_cast<std::int64_t>(fileSize)) +
-                                                         " (the whole file)"
-                                                   : unknown) +
+    const std::string none =
+        identity.headerCutShort
+            ? "cut short (" + rom::bytesText(static_cast<std::int64_t>(fileSize)) + " of its " +
+                  std::to_string(rom::kINesHeaderSize) + ")"
+        : identity.headerless ? "none (a headerless ROM: " + kHeaderlessTable + ")"
+                              : "none";
+    return line("header", none) + line("mapper", unknown) +
+           line("program ROM",
+                identity.headerless
+                    ? rom::bytesText(static_cast<std::int64_t>(fileSize)) + " (the whole file)"
+                    : unknown) +
            line("character ROM", unknown);
   }
-  return line("header", std::string(rom::headerKindName(header->kind))) +
+  const std::string pastEnd =
+      header->sizesPastEnd ? ", its ROM sizes past the end of the file" : "";
+  return line("header", std::string(rom::headerKindName(header->kind)) + pastEnd) +
          line("mapper", std::to_string(header->mapper)) +
-         line("program ROM", sizeText(header->programRomSize)) +
+         line("program ROM", rom::bytesText(header->programRomSize)) +
          line("character ROM",
-              header->characterRomSize == 0 ? "none" : sizeText(header->characterRomSize)) +
-         (header->trainer ? line("trainer", sizeText(rom::kTrainerSize)) : "");
+              header->characterRomSize == 0 ? "none" : rom::bytesText(header->characterRomSize)) +
+         (header->trainer ? line("trainer", rom::bytesText(rom::kTrainerSize)) : "");
 }
 
 std::string releaseText(const rom::RomIdentity& identity) {
@@ -93,7 +98,7 @@ std::string layoutNote(const rom::RomIdentity& identity) {
 
 std::string romReport(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
                       const rom::Release& release) {
-  std::string text = line("size", sizeText(static_cast<std::int64_t>(file.size()))) +
+  std::string text = line("size", rom::bytesText(static_cast<std::int64_t>(file.size()))) +
                      cartridgeLines(identity, file.size()) + hashLines(file, "");
   if (identity.header) text += hashLines(file.subspan(rom::kINesHeaderSize), " without header");
   return text + line("release", releaseText(identity)) + timeLines(file, identity, release);

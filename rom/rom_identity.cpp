@@ -7,8 +7,6 @@
 namespace rom {
 namespace {
 
-std::string bytesText(std::int64_t count) { return std::to_string(count) + " bytes"; }
-
 bool isZipArchive(std::span<const std::uint8_t> file) {
   return file.size() >= 4 && std::equal(file.begin(), file.begin() + 4, "PK\x03\x04");
 }
@@ -24,18 +22,25 @@ std::string headerMismatch(const INesHeader& header, std::int64_t fileSize) {
     return bytesText(header.characterRomSize) + " of character ROM, not none";
   if (header.trainer) return "a trainer before its program ROM";
   if (fileSize < static_cast<std::int64_t>(kINesHeaderSize) + kGameProgramRomSize)
-    return "the file ends inside its program ROM (" + bytesText(fileSize) + ", not " +
-           std::to_string(kINesHeaderSize + kGameProgramRomSize) + ")";
+    return "the file ends inside its program ROM: " + bytesText(fileSize) + ", not " +
+           std::to_string(kINesHeaderSize + kGameProgramRomSize);
   return {};
 }
 
 }  // namespace
+
+std::string bytesText(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
 
 RomIdentity identifyRom(std::span<const std::uint8_t> file, std::int64_t fileSize) {
   RomIdentity identity;
   identity.header = readINesHeader(file, fileSize);
   identity.programOffset = identity.header ? kINesHeaderSize : 0;
   identity.headerless = !identity.header && fileSize == kGameProgramRomSize;
+  identity.headerCutShort = !identity.header &&
+                            fileSize < static_cast<std::int64_t>(kINesHeaderSize) &&
+                            startsAsAHeader(file);
   // A clean dump's program ROM is the game's, whatever a header says of it.
   if (file.size() >= identity.programOffset + kGameProgramRomSize) {
     const std::uint32_t crc =
@@ -46,6 +51,9 @@ RomIdentity identifyRom(std::span<const std::uint8_t> file, std::int64_t fileSiz
   if (identity.release || identity.headerless) return identity;
   if (identity.header)
     identity.notOfLayout = headerMismatch(*identity.header, fileSize);
+  else if (identity.headerCutShort)
+    identity.notOfLayout = "an iNES header cut short: " + bytesText(fileSize) + ", not " +
+                           std::to_string(kINesHeaderSize);
   else if (isZipArchive(file))
     identity.notOfLayout = "a zip archive: unpack the ROM from it first";
   else
@@ -69,10 +77,12 @@ std::vector<std::uint8_t> readRomStart(platform::ByteFile& file, std::int64_t co
   return bytes;
 }
 
-RomIdentity identifyOpenRom(platform::ByteFile& file, std::int64_t fileSize) {
-  const auto start =
-      readRomStart(file, std::min<std::int64_t>(fileSize, kINesHeaderSize + kGameProgramRomSize));
-  return identifyRom(start, fileSize);
+RomStart readRomIdentity(platform::ByteFile& file, std::int64_t fileSize) {
+  RomStart start{
+      readRomStart(file, std::min<std::int64_t>(fileSize, kINesHeaderSize + kGameProgramRomSize)),
+      {}};
+  start.identity = identifyRom(start.bytes, fileSize);
+  return start;
 }
 
 std::int64_t tableOffsetIn(const RomIdentity& identity, const Release& release) {

@@ -175,6 +175,11 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
        "--format given twice"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "--output="}, "name is empty"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", ""}, "name is empty"},
+      {{"show", ""}, "the ROM file's name is empty"},
+      {{"info", ""}, "the ROM file's name is empty"},
+      {{"set", "", "1", "2", "3", "4", "5", "6"}, "the ROM file's name is empty"},
+      {{"patch", "", "1", "2", "3", "4", "5", "6", "-o", patchFile},
+       "the ROM file's name is empty"},
   };
   for (const auto& c : cases) {
     std::string line;

@@ -267,7 +267,7 @@ TEST(RomLayout, SetAndPatchRefuseWhatIsNotOfTheLayout) {
       {"large.nes", joined(inesHeader(7, 16), joined(program, program)),
        "262144 bytes of program ROM, not 131072"},
       {"cut.nes", Bytes(rom.begin(), rom.begin() + 9028),
-       "the file ends inside its program ROM (9028 bytes, not 131088)"},
+       "the file ends inside its program ROM: 9028 bytes, not 131088"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

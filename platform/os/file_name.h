@@ -13,6 +13,10 @@ std::string folderOf(const std::string& path);
 // NUL, CON, COM1, ...): such a name is never a file, and may not even open.
 bool namesADevice(const std::string& fileName);
 
+// Whether the last part of the name is longer than this system takes for one file's name: 255
+// bytes on Linux, 255 UTF-16 characters on Windows.
+bool nameTooLong(const std::string& fileName);
+
 // This system's path separators.
 extern const char* const kPathSeparators;
 

@@ -1,5 +1,7 @@
 #include "platform/os/file_name.h"
 
+#include <climits>
+
 namespace platform {
 
 // One separator: a backslash is an ordinary character of a name here.
@@ -8,5 +10,8 @@ const char* const kPathSeparators = "/";
 // Devices are files of their own here, in /dev or wherever a node is made: no name is one by
 // itself.
 bool namesADevice(const std::string&) { return false; }
+
+// NAME_MAX, as the file systems Linux has take it.
+bool nameTooLong(const std::string& fileName) { return fileNameOf(fileName).size() > NAME_MAX; }
 
 }  // namespace platform

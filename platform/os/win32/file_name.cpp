@@ -23,4 +23,10 @@ bool namesADevice(const std::string& fileName) {
   return path.starts_with(L"\\\\.\\") && path.find(L'\\', 4) == std::wstring_view::npos;
 }
 
+// A component of a path holds at most 255 UTF-16 characters on every Windows file system.
+bool nameTooLong(const std::string& fileName) {
+  const auto name = win32::wide(fileNameOf(fileName));
+  return name && name->size() > 255;
+}
+
 }  // namespace platform
