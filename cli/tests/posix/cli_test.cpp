@@ -16,6 +16,7 @@
 
 #include "cli/tests/cli_program.h"
 #include "cli/tests/folder_names.h"
+#include "cli/tests/posix/link_cases.h"
 #include "tests/support/child_process.h"
 #include "tests/support/oracles.h"
 #include "tests/support/rom_images.h"
@@ -24,6 +25,8 @@
 #include "tests/support/time_table.h"
 
 namespace {
+
+using cli_posix::onto;
 
 using testing_support::Bytes;
 using testing_support::randomBytes;
@@ -43,11 +46,6 @@ std::string fullDevice(const TempFolder& folder) {
   const auto node = folder.file("full");
   if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return node;
   return "/dev/full";
-}
-
-bool onto(const std::string& path, int flags, int fd) {
-  const int opened = ::open(path.c_str(), flags);
-  return opened >= 0 && ::dup2(opened, fd) == fd;
 }
 
 bool lowerFileSizeLimit(rlim_t bytes) {
