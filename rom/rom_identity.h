@@ -57,9 +57,6 @@ struct RomStart {
 // What the ROM open in `file`, of `fileSize` bytes, is: read from its first bytes only, so that
 // the memory it takes does not grow with the file.
 RomStart readRomIdentity(platform::ByteFile& file, std::int64_t fileSize);
-inline RomIdentity identifyOpenRom(platform::ByteFile& file, std::int64_t fileSize) {
-  return readRomIdentity(file, fileSize).identity;
-}
 
 // Where the release's time table lies in this file: where the release's table says for a headered
 // file (or any file not of the layout), a header's size earlier in a headerless one.
