@@ -40,16 +40,13 @@ std::string cartridgeLines(const rom::RomIdentity& identity, std::size_t fileSiz
   if (!header) {
     const std::string unknown = "unknown (no header)";
     const std::string none =
-        identity.headerCutShort
-            ? "cut short (" + rom::bytesText(static_cast<std::int64_t>(fileSize)) + " of its " +
-                  std::to_string(rom::kINesHeaderSize) + ")"
+        identity.headerCutShort ? "cut short (" + rom::bytesText(fileSize) + " of its " +
+                                      std::to_string(rom::kINesHeaderSize) + ")"
         : identity.headerless ? "none (a headerless ROM: " + kHeaderlessTable + ")"
                               : "none";
     return line("header", none) + line("mapper", unknown) +
            line("program ROM",
-                identity.headerless
-                    ? rom::bytesText(static_cast<std::int64_t>(fileSize)) + " (the whole file)"
-                    : unknown) +
+                identity.headerless ? rom::bytesText(fileSize) + " (the whole file)" : unknown) +
            line("character ROM", unknown);
   }
   const std::string pastEnd =
@@ -98,7 +95,7 @@ std::string layoutNote(const rom::RomIdentity& identity) {
 
 std::string romReport(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
                       const rom::Release& release) {
-  std::string text = line("size", rom::bytesText(static_cast<std::int64_t>(file.size()))) +
+  std::string text = line("size", rom::bytesText(file.size())) +
                      cartridgeLines(identity, file.size()) + hashLines(file, "");
   if (identity.header) text += hashLines(file.subspan(rom::kINesHeaderSize), " without header");
   return text + line("release", releaseText(identity)) + timeLines(file, identity, release);

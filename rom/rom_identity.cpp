@@ -29,7 +29,7 @@ std::string headerMismatch(const INesHeader& header, std::int64_t fileSize) {
 
 }  // namespace
 
-std::string bytesText(std::int64_t count) {
+std::string bytesText(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 

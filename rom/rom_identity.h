@@ -18,7 +18,7 @@ inline constexpr int kGameMapper = 7;
 inline constexpr std::int64_t kGameProgramRomSize = 128 * 1024;
 
 // A count of bytes as the messages give it: "1 byte", "16 bytes".
-std::string bytesText(std::int64_t count);
+std::string bytesText(std::uint64_t count);
 
 // What a file is, as far as the time tables care.
 struct RomIdentity {
