@@ -1,5 +1,8 @@
 #pragma once
 
+// Where a name leads, link by link: the folder that holds its last part, held open, and its name
+// there; for a new file's name, what is there.
+
 #include <sys/stat.h>
 
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The codes a ByteFile's operations leave, for the file-layer tests.
+
 #include <string>
 
 #include "platform/core/exceptions.h"

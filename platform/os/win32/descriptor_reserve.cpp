@@ -1,3 +1,5 @@
+// Descriptors held back on Windows: nothing to hold.
+
 #include "platform/os/descriptor_reserve.h"
 
 namespace platform {
