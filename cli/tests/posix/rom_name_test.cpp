@@ -34,11 +34,12 @@ constexpr std::size_t kU = testing_support::kTableOffsetU;
 // Every command on the ROM: those that read it, and those that would write it.
 std::vector<std::vector<std::string>> everyCommand(const std::string& rom,
                                                    const TempFolder& folder) {
-  return {{"show", rom},
-          {"info", rom},
-          {"set", rom, "9", "9", "9", "9", "9", "9"},
-          {"set", rom, "--any-file", "9", "9", "9", "9", "9", "9"},
-          {"patch", rom, "9", "9", "9", "9", "9", "9", "-o", folder.file("edit.bps")}};
+  return {
+      {"show", rom},
+      {"info", rom},
+      {"set", rom, "--region", "U", "9", "9", "9", "9", "9", "9"},
+      {"set", rom, "--any-file", "--region", "U", "9", "9", "9", "9", "9", "9"},
+      {"patch", rom, "--region", "U", "9", "9", "9", "9", "9", "9", "-o", folder.file("edit.bps")}};
 }
 
 // In a sticky folder that everyone may write to, a link another user planted is not followed,
@@ -119,8 +120,8 @@ TEST(RomName, AFileTheKernelMakesUpIsNoRom) {
     names.push_back("/sys/kernel/uevent_seqnum");
   for (const auto& name : names) {
     auto commands = everyCommand(name, folder);
-    commands.push_back(
-        {"patch", name, "--any-file", "9", "9", "9", "9", "9", "9", "-o", "-", "--format", "bps"});
+    commands.push_back({"patch", name, "--any-file", "--region", "U", "9", "9", "9", "9", "9", "9",
+                        "-o", "-", "--format", "bps"});
     for (const auto& arguments : commands) {
       SCOPED_TRACE(arguments.front() + " " + arguments.back());
       const auto result = cli(arguments, cli_program::Output::bytes);
