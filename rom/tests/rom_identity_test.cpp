@@ -69,7 +69,7 @@ TEST(RomIdentity, SaysWhyAFileIsNotOfTheLayout) {
       // The trainer puts the program ROM, and the tables, 512 bytes later.
       {"a trainer", joined(withTrainer(inesHeader()), joined(Bytes(512), program)), ""},
       {"a trainer and a cut ROM", joined(withTrainer(inesHeader()), program),
-       "the file ends inside its program ROM (131088 bytes, not 131600)"},
+       "the file ends inside its program ROM: 131088 bytes, not 131600"},
       {"a header and a cut ROM", joined(inesHeader(), Bytes(9028)),
        "the file ends inside its program ROM: 9044 bytes, not 131088"},
       {"a header cut short",
