@@ -148,7 +148,8 @@ TEST(CliOnWindows, SystemErrorNumbersComeWithTheSystemsWords) {
   EXPECT_EQ(readAll(rom), original);
 
   const auto badName = folder.file("x?.ips");
-  const auto patched = cli({"patch", rom, "9", "9", "9", "9", "9", "9", "-o", badName});
+  const auto patched =
+      cli({"patch", rom, "--region", "U", "9", "9", "9", "9", "9", "9", "-o", badName});
   EXPECT_EQ(patched.status, 1u);
   EXPECT_EQ(patched.err, "vellmark-cli: " + badName + ": I/O error 123 (" +
                              systemWords(ERROR_INVALID_NAME) + ").\r\n");
