@@ -320,9 +320,9 @@ TEST(Cli, WritesPastTheFileSizeLimitArePutBackAndSaySo) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
     const auto rom = folder.write("rom.nes", c.rom);
-    const auto result =
-        runProgram(VELLMARK_CLI, {"set", rom, "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6"},
-                   [&] { return lowerFileSizeLimit(c.limit); });
+    const auto result = runProgram(
+        VELLMARK_CLI, {"set", rom, "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6"},
+        [&] { return lowerFileSizeLimit(c.limit); });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "vellmark-cli: " + rom +
                               ": I/O error 27 (File too large); the ROM was put back as it was.\n");
