@@ -28,6 +28,10 @@ class ByteFile {
   void reset(file_backend::Access access = file_backend::Access::ReadWrite);
   // The same by file_backend::openGuarded, for a name from the command line.
   void resetGuarded(file_backend::Access access);
+  // As reset(), but only a file of bytes: a name the system keeps for a device is not opened, and
+  // a device, a pipe or a folder that opens is closed again. Either fails as refused access and
+  // leaves the variable not open, as any open that fails does.
+  void resetFile(file_backend::Access access = file_backend::Access::ReadWrite);
   // Positions at a byte offset from the start; beyond the end is accepted.
   void seek(std::int64_t offset);
   void read(std::uint8_t& buffer);

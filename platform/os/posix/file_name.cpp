@@ -15,5 +15,7 @@ bool namesADevice(const std::string&) { return false; }
 
 // NAME_MAX, as the file systems Linux has take it.
 bool nameTooLong(const std::string& fileName) { return fileNameOf(fileName).size() > NAME_MAX; }
+// A name ends where it ends: dots and spaces are a name's own characters.
+std::string nameAsTaken(const std::string& fileName) { return fileName; }
 
 }  // namespace platform
