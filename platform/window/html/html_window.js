@@ -188,6 +188,13 @@ Module['vellmarkWindow'] = (function () {
     modal,
     drawXpm,
     focusTarget,
+    // Text for the program, in memory it frees.
+    cString(text) {
+      const size = lengthBytesUTF8(text) + 1;
+      const bytes = _malloc(size);
+      stringToUTF8(text, bytes, size);
+      return bytes;
+    },
     setCaption(handle, caption) {
       const c = controls[handle];
       c.title.textContent = caption;

@@ -36,12 +36,10 @@ std::string taken(char* text) {
   return result;
 }
 
+// clang-format off
 EM_JS(char*, jsString, (const char* which), {
-  const text = Module['vellmarkWindow'][UTF8ToString(which)];
-  const size = lengthBytesUTF8(text) + 1;
-  const bytes = _malloc(size);
-  stringToUTF8(text, bytes, size);
-  return bytes;
+  const vw = Module['vellmarkWindow'];
+  return vw.cString(vw[UTF8ToString(which)]);
 });
 
 EM_ASYNC_JS(void, jsLoadFaces, (), { await Module['vellmarkWindow'].loadFaces(); });
@@ -50,20 +48,16 @@ EM_ASYNC_JS(void, jsLoadFaces, (), { await Module['vellmarkWindow'].loadFaces();
 // click); -1 when none waits.
 EM_ASYNC_JS(int, jsNextEvent, (), {
   const event = await Module['vellmarkWindow'].next();
-  return event.handler * 4 + (event.arrow == = undefined ? -1 : event.arrow) + 1;
+  return event.handler * 4 + (event.arrow === undefined ? -1 : event.arrow) + 1;
 });
 
 EM_ASYNC_JS(int, jsPollEvent, (), {
   const event = await Module['vellmarkWindow'].poll();
-  return event ? event.handler * 4 + (event.arrow == = undefined ? -1 : event.arrow) + 1 : -1;
+  return event ? event.handler * 4 + (event.arrow === undefined ? -1 : event.arrow) + 1 : -1;
 });
 
 EM_JS(char*, jsLowerCase, (const char* text), {
-  const lower = UTF8ToString(text).toLowerCase();
-  const size = lengthBytesUTF8(lower) + 1;
-  const bytes = _malloc(size);
-  stringToUTF8(lower, bytes, size);
-  return bytes;
+  return Module['vellmarkWindow'].cString(UTF8ToString(text).toLowerCase());
 });
 
 EM_JS(int, jsFaceShipped, (const char* face), {
@@ -81,11 +75,8 @@ EM_JS(void, jsDestroy, (int window), {
 });
 
 EM_JS(char*, jsCaption, (int control), {
-  const text = Module['vellmarkWindow'].controls[control].title.textContent;
-  const size = lengthBytesUTF8(text) + 1;
-  const bytes = _malloc(size);
-  stringToUTF8(text, bytes, size);
-  return bytes;
+  const vw = Module['vellmarkWindow'];
+  return vw.cString(vw.controls[control].title.textContent);
 });
 
 EM_JS(void, jsSetCaption, (int control, const char* caption),
@@ -134,14 +125,14 @@ EM_JS(void, jsSetFocusKind, (int control, int focus), {
   const vw = Module['vellmarkWindow'];
   const c = vw.controls[control];
   const target = vw.focusTarget(c);
-  c.tabStop = focus == = 2;
-  if (focus == = 0) target.removeAttribute('tabindex');
-  if (focus == = 1) {
+  c.tabStop = focus === 2;
+  if (focus === 0) target.removeAttribute('tabindex');
+  if (focus === 1) {
     target.tabIndex = -1;
     // Only the arrow keys give it the focus, not a click.
-    target.addEventListener('mousedown', (event) = > event.preventDefault());
+    target.addEventListener('mousedown', (event) => event.preventDefault());
   }
-  if (focus == = 0 && (c.kind == = 3 || c.kind == = 4)) target.tabIndex = -1;
+  if (focus === 0 && (c.kind === 3 || c.kind === 4)) target.tabIndex = -1;
 });
 
 EM_JS(void, jsSetFocus, (int control), {
@@ -173,7 +164,7 @@ EM_JS(void, jsSetValueName, (int control, const char* name),
 EM_JS(void, jsOnClick, (int control, int handler), {
   const vw = Module['vellmarkWindow'];
   const c = vw.controls[control];
-  vw.focusTarget(c).addEventListener('click', () = > vw.post({handler}));
+  vw.focusTarget(c).addEventListener('click', () => vw.post({handler}));
 });
 
 EM_JS(void, jsOnArrow, (int control, int handler),
@@ -204,7 +195,7 @@ EM_JS(int, jsCheckBoxHeight, (int control), {
 EM_JS(void, jsShow, (int window), { Module['vellmarkWindow'].show(window); });
 
 EM_ASYNC_JS(void, jsMessageBox, (const char* title, const char* text, int stop), {
-  await Module['vellmarkWindow'].messageBox(UTF8ToString(title), UTF8ToString(text), stop != = 0);
+  await Module['vellmarkWindow'].messageBox(UTF8ToString(title), UTF8ToString(text), stop !== 0);
 });
 
 // 0 cancelled; 1 chosen, the name the file layer gives it kept for jsString; 2 no file layer here
@@ -218,6 +209,8 @@ EM_ASYNC_JS(int, jsOpenDialog, (), {
   vw.chosenName = String(files.choose(chosen));
   return 1;
 });
+
+// clang-format on
 
 void dispatch(int event) {
   const int handler = event / 4, arrow = event % 4 - 1;
