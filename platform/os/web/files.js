@@ -151,7 +151,8 @@ Module['vellmarkFiles'] = (() => {
       try {
         await call();
         return 0;
-      } catch (error) {
+      } catch (thrown) {
+        const error = thrown || {};
         lastFailure = {
           name: String(typeof error.code === 'string' ? error.code : error.name),
           number: typeof error.errno === 'number' ? -error.errno

@@ -72,22 +72,37 @@ std::vector<Download> downloads() {
 }
 
 TEST(WebByteFile, PathFailuresCarryTheirCodes) {
+  enum class At { Open, Read, Write };
   struct Case {
     const char* what;
     std::function<std::string(const TempFolder&)> path;
+    At at;
     int code;
   };
   const Case cases[] = {
-      {"missing file", [](auto& f) { return f.file("missing.bin"); }, 2},
-      {"missing folder", [](auto& f) { return f.file("no/such/rom.bin"); }, 3},
-      {"folder", [](auto& f) { return f.path().string(); }, 5},
+      {"missing file", [](auto& f) { return f.file("missing.bin"); }, At::Open, 2},
+      {"missing folder", [](auto& f) { return f.file("no/such/rom.bin"); }, At::Open, 3},
+      {"folder", [](auto& f) { return f.path().string(); }, At::Open, 5},
+      {"empty file", [](auto& f) { return f.write("empty.bin", {}); }, At::Read, 100},
+      {"full disk", [](auto&) { return std::string("/dev/full"); }, At::Write, 101},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
     ByteFile file;
-    EXPECT_EQ(openCode(file, c.path(folder)), c.code);
-    EXPECT_FALSE(file.isOpen());
+    const int opened = openCode(file, c.path(folder));
+    if (c.at == At::Open) {
+      EXPECT_EQ(opened, c.code);
+      EXPECT_FALSE(file.isOpen());
+      continue;
+    }
+    ASSERT_EQ(opened, 0);
+    std::uint8_t byte = 7;
+    if (c.at == At::Read)
+      file.read(byte);
+    else
+      file.write(byte);
+    EXPECT_EQ(pendingCode(file), c.code);
   }
 }
 
