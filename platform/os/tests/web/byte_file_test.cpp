@@ -15,6 +15,9 @@
 
 namespace {
 
+using byte_file_codes::At;
+using byte_file_codes::Failure;
+using byte_file_codes::firstFailure;
 using byte_file_codes::openCode;
 using byte_file_codes::pendingCode;
 using platform::ByteFile;
@@ -72,7 +75,6 @@ std::vector<Download> downloads() {
 }
 
 TEST(WebByteFile, PathFailuresCarryTheirCodes) {
-  enum class At { Open, Read, Write };
   struct Case {
     const char* what;
     std::function<std::string(const TempFolder&)> path;
@@ -90,19 +92,10 @@ TEST(WebByteFile, PathFailuresCarryTheirCodes) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
     ByteFile file;
-    const int opened = openCode(file, c.path(folder));
+    EXPECT_EQ(firstFailure(file, c.path(folder)), (Failure{c.at, c.code}));
     if (c.at == At::Open) {
-      EXPECT_EQ(opened, c.code);
       EXPECT_FALSE(file.isOpen());
-      continue;
     }
-    ASSERT_EQ(opened, 0);
-    std::uint8_t byte = 7;
-    if (c.at == At::Read)
-      file.read(byte);
-    else
-      file.write(byte);
-    EXPECT_EQ(pendingCode(file), c.code);
   }
 }
 
