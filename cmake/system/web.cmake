@@ -13,6 +13,8 @@ set(VELLMARK_LICENSE_NAME LICENSE.txt)
 # No zlib is built for WebAssembly here (Debian's emscripten ships none of its ports): the file
 # layer takes the CRC-32 itself (platform/os/web/crc32.cpp).
 set(VELLMARK_ZLIB OFF)
+# The tests run through node-run.sh also when configured by emcmake, which names plain node.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/node-run.sh)
 # C++ exceptions are caught, across the awaited calls too: by default emscripten only throws them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
