@@ -17,7 +17,8 @@ run:
 	build/app/vellmark
 
 # Every test; the whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the Windows build (both programs, their window and file layers), tested under Wine.
+# then the Windows build (both programs, their window and file layers), tested under Wine; then
+# the browser build (WebAssembly), tested under Node.
 test:
 	scripts/install-deps.sh test
 	cmake --preset default
@@ -29,6 +30,9 @@ test:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+	ctest --preset web -j $(JOBS)
 
 # The unit and window tests only: one build, well under a minute.
 check:
@@ -57,4 +61,4 @@ format:
 # Also the Wine prefixes' displays and programs, which a run cut short leaves running.
 clean:
 	if [ -d build-windows ]; then VELLMARK_WINE_POOL=$(WINE_POOL) tests/support/wine-run.sh --stop; fi
-	rm -rf build build-sanitize build-windows
+	rm -rf build build-sanitize build-windows build-web

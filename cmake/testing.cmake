@@ -7,6 +7,10 @@ if(CMAKE_CROSSCOMPILING)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # A system whose programs end differently gives GoogleTest a main of its own.
+  if(VELLMARK_GTEST_MAIN)
+    set_property(TARGET gtest_main PROPERTY SOURCES ${VELLMARK_GTEST_MAIN})
+  endif()
   # Every test runs under the emulator, in one of a pool of workers (a prefix on a display of
   # its own each), made as the tests first need them and ended after the run.
   set(VELLMARK_EMULATOR_ENVIRONMENT VELLMARK_WINE_POOL=${CMAKE_BINARY_DIR}/wine)

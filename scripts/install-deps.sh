@@ -14,7 +14,7 @@ for group in "$@"; do
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
                  lintian devscripts clang-format
                  googletest g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 icoutils netpbm wixl msitools
-                 nodejs)
+                 nodejs emscripten chromium python3-fonttools)
       # npm installs the BPS patcher some tests apply patches with; some nodejs packages carry it.
       command -v npm >/dev/null || packages+=(npm) ;;
     bench)

@@ -1,7 +1,5 @@
-// On Windows neither failure can be made for real through the window. A named pipe cannot be
-// positioned, but the Open dialog does not give back a name under \\.\pipe\ as typed. And
-// writes cannot be stopped at a byte: Wine, which the tests run under, does not hold writes to
-// another handle's byte-range lock, and a process has no file-size limit.
+// Where a system can make neither failure for real (its folder's CMakeLists.txt says why): no
+// name that opens but cannot be positioned, and no write stopped at a byte.
 
 #include "tests/support/file_failures.h"
 
