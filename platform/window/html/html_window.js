@@ -177,7 +177,8 @@ Module['vellmarkWindow'] = (function () {
     }
   }
 
-  const measure = document.createElement('canvas').getContext('2d');
+  // Made when first measured: the layer's own tests load this under Node, with no document.
+  let measure = null;
 
   return {
     script,
@@ -341,6 +342,7 @@ Module['vellmarkWindow'] = (function () {
       }
     },
     textSize(face, pixels, text) {
+      if (!measure) measure = document.createElement('canvas').getContext('2d');
       measure.font = pixels + 'px "' + face + '"';
       const metrics = measure.measureText(text);
       return [Math.ceil(metrics.width),
