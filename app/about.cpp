@@ -1,3 +1,5 @@
+// The About message, made from the version, web site and forum the build gives.
+
 #include "app/about.h"
 
 #include <iterator>

@@ -1,3 +1,6 @@
+// Value displays as the ROM operations see them: bytes shown as decimal captions, captions saved
+// as the low bytes of their integers.
+
 #include "app/caption_table.h"
 
 #include "platform/core/convert.h"

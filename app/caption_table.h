@@ -1,5 +1,8 @@
 #pragma once
 
+// The ROM operations' view of the six value displays, whose captions are the only store of the
+// times.
+
 #include <cstdint>
 #include <string>
 

@@ -2,8 +2,10 @@
 // click handler.
 
 #include <string>
+#include <string_view>
 
 #include "app/unit1.h"
+#include "rom/region.h"
 
 using platform::TButton;
 using platform::TCheckBox;
@@ -23,7 +25,7 @@ constexpr int kNoTabOrder = -1;
 
 struct Design {
   int left, top, width, height;
-  const char* caption;
+  std::string_view caption;
   int tabOrder = kNoTabOrder;
   const TFont* font = nullptr;  // the parent's when none
 };
@@ -31,7 +33,7 @@ struct Design {
 template <class Control>
 Control* designed(Control* control, const Design& design) {
   control->setBounds(design.left, design.top, design.width, design.height);
-  control->setCaption(design.caption);
+  control->setCaption(std::string(design.caption));
   control->setTabOrder(design.tabOrder);
   if (design.font) control->setFont(*design.font);
   return control;
@@ -60,6 +62,7 @@ TForm1::TForm1() : TForm("Form1") {
   setAutoSize(true);
   setFont(kWindowFont);
 
+  const std::string regionSwitch = rom::regionSwitchCaption();
   // One row per control, as in a form description.
   // clang-format off
   GroupBox1 = designed(add<TGroupBox>(this, "GroupBox1"), {0, 0, 361, 257, "Time (sec)", 0});
@@ -91,8 +94,8 @@ TForm1::TForm1() : TForm("Form1") {
   Button2 = designed(add<TButton>(GroupBox1, "Button2"), {128, 216, 89, 25, "Save ROM", 19});
   OpenDialog1 = add<TOpenDialog>(this, "OpenDialog1");
   Button3 = designed(add<TButton>(GroupBox1, "Button3"), {224, 216, 89, 25, "About...", 20});
-  Label1 = designed(add<TLabel>(GroupBox1, "Label1"), {184, 185, 95, 13, "Marble Madness (U)", kNoTabOrder, &kWindowFont});
-  CheckBox1 = designed(add<TCheckBox>(GroupBox1, "CheckBox1"), {40, 184, 97, 17, "ROM U/ ROM E", 21});
+  Label1 = designed(add<TLabel>(GroupBox1, "Label1"), {184, 185, 95, 13, rom::kRegionU, kNoTabOrder, &kWindowFont});
+  CheckBox1 = designed(add<TCheckBox>(GroupBox1, "CheckBox1"), {40, 184, 97, 17, regionSwitch, 21});
   // clang-format on
   Button2->setEnabled(false);
   describeLevel(1, Button13, Button14, StaticText1);

@@ -1,3 +1,6 @@
+// The window program's entry: the application object, its icon and desktop entry, and the main
+// window, run until it closes.
+
 #include "app/unit1.h"
 #include "app/vellmark_icon.xpm"
 #include "platform/window/application.h"

@@ -1,3 +1,6 @@
+// The main window's handlers: the step buttons, the region switch, Open ROM, Save ROM and About,
+// over the module's one ROM file.
+
 #include "app/unit1.h"
 
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The main window TForm1, its controls and handlers, and its one instance Form1.
+
 #include "platform/window/controls.h"
 #include "platform/window/dialogs.h"
 #include "platform/window/form.h"

@@ -1,3 +1,5 @@
+// The step rule of the twelve step buttons.
+
 #include "edit/step_rule.h"
 
 #include "platform/core/convert.h"

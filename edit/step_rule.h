@@ -1,5 +1,7 @@
 #pragma once
 
+// The step rule of the twelve step buttons: 5 seconds a step, held by the guards 5 and 95.
+
 #include <optional>
 #include <string>
 

@@ -1,3 +1,6 @@
+// The BPS writer: the actions worked out from the ROM's size and table, the ROM read once for its
+// CRC-32s.
+
 #include "rom/bps_patch.h"
 
 #include <algorithm>

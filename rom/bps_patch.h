@@ -1,5 +1,7 @@
 #pragma once
 
+// The BPS patch of a saved time table.
+
 #include <cstdint>
 #include <vector>
 

@@ -1,3 +1,5 @@
+// Reading an iNES or NES 2.0 header: its kind, mapper, sizes and trainer.
+
 #include "rom/ines_header.h"
 
 #include <algorithm>

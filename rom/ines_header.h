@@ -1,5 +1,7 @@
 #pragma once
 
+// The iNES header a ROM file may open with, as read from its sixteen bytes.
+
 #include <cstdint>
 #include <optional>
 #include <span>

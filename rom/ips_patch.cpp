@@ -1,3 +1,5 @@
+// The IPS writer: one record per run of changed table bytes.
+
 #include "rom/ips_patch.h"
 
 namespace rom {

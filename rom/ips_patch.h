@@ -1,5 +1,7 @@
 #pragma once
 
+// The IPS patch of a saved time table.
+
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -1,3 +1,5 @@
+// What the patch writers share: the saved ROM, a piece at a time, and BPS's numbers.
+
 #include "rom/patch_encoding.h"
 
 #include <algorithm>

@@ -49,8 +49,8 @@ class SavedRom {
   std::uint64_t offset_;
 };
 
-// A number as BPS (and UPS) write it: seven bits a byte, the last one flagged, each further byte
-// counting from where the shorter forms end, so that every number has one encoding.
+// A number as BPS writes it: seven bits a byte, the last one flagged, each further byte counting
+// from where the shorter forms end, so that every number has one encoding.
 void putVariableNumber(std::vector<std::uint8_t>& out, std::uint64_t number);
 void putLittleEndian32(std::vector<std::uint8_t>& out, std::uint32_t value);
 

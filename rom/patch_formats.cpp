@@ -1,3 +1,5 @@
+// The patch formats' table and its lookups.
+
 #include "rom/patch_formats.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The patch formats as one table: each one's name, its files' extension and its writer, and
+// the lookups by name and by file name.
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,7 +22,8 @@ struct PatchFormat {
   std::vector<std::uint8_t> (*write)(const PatchInput& input);
 };
 
-// Every format the program writes, the one for a name that tells none first.
+// Every format the program writes. A patch to standard output, which has no name to tell a
+// format by, is in the first unless the command line names another.
 std::span<const PatchFormat> patchFormats();
 
 const PatchFormat* patchFormatNamed(std::string_view name);

@@ -1,3 +1,6 @@
+// What the patch inspection shares between the formats: a patch's kind by its mark, the refusal of
+// a broken one, and where each release's table lies.
+
 #include "rom/patch_inspection.h"
 
 #include <algorithm>

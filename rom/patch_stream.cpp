@@ -1,3 +1,6 @@
+// A patch read a chunk at a time from its one open file, never beyond the limit set, with the
+// CRC-32 of its bytes up to a chosen end.
+
 #include "rom/patch_stream.h"
 
 #include <algorithm>

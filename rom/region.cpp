@@ -1,6 +1,13 @@
+// The region switch, the check box's caption and each region's time table offset.
+
 #include "rom/region.h"
 
 namespace rom {
+
+std::string regionSwitchCaption() {
+  return "ROM " + std::string(1, kWindowReleases[0].letter) + "/ ROM " +
+         std::string(1, kWindowReleases[1].letter);
+}
 
 std::string switchedRegion(std::string_view regionName) {
   return std::string(regionName == kRegionE ? kRegionU : kRegionE);
@@ -9,10 +16,6 @@ std::string switchedRegion(std::string_view regionName) {
 std::optional<std::int64_t> timeTableOffset(std::string_view regionName) {
   if (const Release* release = releaseLabelled(regionName)) return release->tableOffset;
   return std::nullopt;
-}
-
-void seekTimeTable(platform::ByteFile& file, std::string_view regionName) {
-  seekTimeTableAt(file, timeTableOffset(regionName));
 }
 
 void seekTimeTableAt(platform::ByteFile& file, std::optional<std::int64_t> offset) {

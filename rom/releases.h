@@ -1,8 +1,9 @@
 #pragma once
 
+// The releases of the game as one table, and their lookups by label and by letter.
+
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace rom {
@@ -18,8 +19,8 @@ struct Release {
   std::string_view programSha1;
 };
 
-// Every release the program knows, the region label's initial one first. The window's check box
-// turns between the first two.
+// Every release the program knows, the command line's default first. The window's two are named
+// in rom/region.h.
 inline constexpr std::array kReleases{
     Release{'U', "Marble Madness (U)", 0x233E /* 9022 */, "Marble Madness (USA)", 0x09874777,
             "EAAA0F6D5D94EC692EAF9A61F593674829289914"},

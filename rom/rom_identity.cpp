@@ -1,3 +1,5 @@
+// What a ROM file is: its header, sizes and layout, and the release of a known clean dump.
+
 #include "rom/rom_identity.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 #pragma once
 
+// What a ROM file is, as far as the time tables care: its header, whether it has the game's
+// layout, where its tables lie, and which clean dump it is.
+
 #include <cstdint>
 #include <optional>
 #include <span>

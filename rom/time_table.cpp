@@ -1,3 +1,6 @@
+// Open ROM and Save ROM on the ROM file: positioned at the region's table, six bytes read or
+// written one at a time, each checked.
+
 #include "rom/time_table.h"
 
 #include "platform/core/exceptions.h"

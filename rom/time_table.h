@@ -1,5 +1,8 @@
 #pragma once
 
+// The ROM file and its buffers, what the ROM operations see of the window, and Open ROM and Save
+// ROM.
+
 #include <array>
 #include <cstdint>
 #include <optional>

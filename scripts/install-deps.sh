@@ -3,8 +3,11 @@
 #   install-deps.sh [test] [bench] [screenshot] [web]   (building and running need none of them)
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config zlib1g-dev nettle-dev libacl1-dev libattr1-dev qt6-base-dev
-          libxcb1-dev qt6-wayland
+# The window backend's toolkit: Qt with its Wayland plugin, and xcb for the X desktop's
+# resolution. A port to another toolkit names its own here, and its libraries where
+# tests/install/posix/check_deb.sh reads the package's Depends.
+toolkit=(qt6-base-dev libxcb1-dev qt6-wayland)
+packages=(cmake g++ make pkg-config zlib1g-dev nettle-dev libacl1-dev libattr1-dev "${toolkit[@]}"
           librsvg2-bin fonts-dejavu-core fonts-liberation2)
 for group in "$@"; do
   case "$group" in
@@ -12,7 +15,7 @@ for group in "$@"; do
       packages+=(libgtest-dev valgrind strace
                  python3 xvfb x11-xserver-utils openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
-                 lintian devscripts clang-format
+                 lintian devscripts clang-format cppcheck
                  googletest g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 icoutils netpbm wixl msitools
                  nodejs emscripten chromium python3-fonttools)
       # npm installs the BPS patcher some tests apply patches with; some nodejs packages carry it.

@@ -1,3 +1,5 @@
+// The About message's six lines, joined by CR LF, with the build's version.
+
 #include "app/about.h"
 #include "app/tests/window_fixture.h"
 #include "platform/window/application.h"

@@ -7,14 +7,15 @@
 
 #include <array>
 
-#include "platform/core/exceptions.h"
 #include "rom/region.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using testing_support::Bytes;
+using testing_support::failureOf;
 using testing_support::randomBytes;
 using testing_support::readAll;
 
@@ -30,17 +31,6 @@ struct CaptionWindow : CaptionTimeTable {
   std::string caption(int level) const override { return captions.at(level); }
   void setCaption(int level, const std::string& caption) override { captions.at(level) = caption; }
 };
-
-// The message of the EInOutError an operation raises, empty when it raises none.
-template <class Operation>
-std::string failureOf(Operation operation) {
-  try {
-    operation();
-    return "";
-  } catch (const platform::EInOutError& error) {
-    return error.what();
-  }
-}
 
 class CaptionTable : public ::testing::Test {
  protected:

@@ -1,3 +1,6 @@
+// The window's keyboard rules, with real key presses: the first focus, Tab and the arrow keys'
+// order, and what Space and Enter click.
+
 #include "app/tests/window_fixture.h"
 
 namespace {

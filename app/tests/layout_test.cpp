@@ -1,3 +1,6 @@
+// Every control at its designed place, size, caption and font, the fixed window size, and the
+// region switch and step buttons as clicked.
+
 #include "app/tests/window_fixture.h"
 #include "platform/core/mul_div.h"
 

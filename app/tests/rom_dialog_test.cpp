@@ -1,3 +1,6 @@
+// Open ROM and Save ROM through the real Open dialog: cancelling, a whole edit saved at the other
+// release's table, and the failures the error box reports.
+
 #include "app/tests/window_fixture.h"
 #include "platform/window/application.h"
 #include "tests/support/oracles.h"

@@ -1,3 +1,6 @@
+// The window suite's fixture: a fresh main window shown for each test, and what the tests read of
+// it.
+
 #include "app/tests/window_fixture.h"
 
 void Window::SetUp() {

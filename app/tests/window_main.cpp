@@ -1,3 +1,5 @@
+// The window suite's entry.
+
 #include <gtest/gtest.h>
 
 #include "platform/window/application.h"

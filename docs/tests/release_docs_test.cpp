@@ -6,12 +6,14 @@
 
 #include <fstream>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "rom/patch_formats.h"
+#include "rom/region.h"
 #include "rom/releases.h"
 
 namespace {
@@ -38,12 +40,18 @@ std::vector<std::string> found(const std::string& text, const std::string& patte
   return matches;
 }
 
-// One line for each row of the table, made by `line`.
+// One line for each row of the table (or of the window's releases), made by `line`.
 template <class Line>
-std::vector<std::string> rows(Line line) {
+std::vector<std::string> rows(Line line, std::span<const rom::Release> releases = rom::kReleases) {
   std::vector<std::string> lines;
-  for (const rom::Release& release : rom::kReleases) lines.push_back(line(release));
+  for (const rom::Release& release : releases) lines.push_back(line(release));
   return lines;
+}
+
+std::string label(const rom::Release& release) { return std::string(release.label); }
+// "9022 9027": the first and last byte of the release's time table.
+std::string tableBytes(const rom::Release& release) {
+  return std::to_string(release.tableOffset) + " " + std::to_string(release.tableOffset + 5);
 }
 
 std::string letters(const char* between) {
@@ -71,12 +79,27 @@ TEST(ReleaseDocs, TheCommandLinesManualOffersAndDescribesEveryRelease) {
             }));
 }
 
-TEST(ReleaseDocs, TheWindowProgramsManualGivesEveryReleasesBytes) {
-  EXPECT_EQ(found(sourceText("docs/vellmark.1.in"), R"re((\d+) to (\d+) for "([^"]*)")re"),
-            rows([](const rom::Release& release) {
-              return std::to_string(release.tableOffset) + " " +
-                     std::to_string(release.tableOffset + 5) + " " + std::string(release.label);
-            }));
+// The window picks only its two releases: its texts name those, and a release the command line
+// gains is not asked of them.
+TEST(ReleaseDocs, TheWindowProgramsManualGivesEachOfItsReleasesBytes) {
+  const std::string page = sourceText("docs/vellmark.1.in");
+  EXPECT_NE(page.find(".B \"" + rom::regionSwitchCaption() + "\""), std::string::npos);
+  EXPECT_EQ(
+      found(page, R"re((\d+) to (\d+) for "([^"]*)")re"),
+      rows([](const rom::Release& release) { return tableBytes(release) + " " + label(release); },
+           rom::kWindowReleases));
+}
+
+TEST(ReleaseDocs, TheReadmeNamesTheWindowsReleasesAndTheirBytes) {
+  const std::string readme = sourceText("README.md");
+  EXPECT_NE(readme.find("**" + rom::regionSwitchCaption() + "**"), std::string::npos);
+  EXPECT_EQ(found(readme, R"re("([^"\n]* \([A-Za-z]\))")re"), rows(label, rom::kWindowReleases));
+  EXPECT_EQ(found(readme, R"re((\d+) to (\d+) for \(([A-Za-z])\))re"),
+            rows(
+                [](const rom::Release& release) {
+                  return tableBytes(release) + " " + std::string(1, release.letter);
+                },
+                rom::kWindowReleases));
 }
 
 TEST(PatchFormatDocs, TheCompletionOffersEveryFormat) {
@@ -96,11 +119,10 @@ TEST(PatchFormatDocs, TheCommandLinesManualOffersEveryFormatAndItsExtension) {
 }
 
 // The Windows text also shows the help, indented by two spaces, as the program prints it.
-TEST(ReleaseDocs, TheWindowsReadmeNamesEveryReleaseAndShowsTheHelp) {
+TEST(ReleaseDocs, TheWindowsReadmeNamesTheWindowsReleasesAndShowsTheHelp) {
   std::string readme = sourceText("docs/windows-readme.txt");
   readme = std::regex_replace(readme, std::regex("@VELLMARK_WEB_SITE@"), VELLMARK_WEB_SITE);
-  EXPECT_EQ(found(readme, R"re("([^"\n]* \([A-Za-z]\))")re"),
-            rows([](const rom::Release& release) { return std::string(release.label); }));
+  EXPECT_EQ(found(readme, R"re("([^"\n]* \([A-Za-z]\))")re"), rows(label, rom::kWindowReleases));
   const std::string help = std::regex_replace("  " + cli::usage(), std::regex("\n(.)"), "\n  $1");
   EXPECT_NE(readme.find(help), std::string::npos) << help;
 }

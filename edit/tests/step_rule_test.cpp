@@ -1,3 +1,6 @@
+// The step rule on the captions that matter: each guard, the values around it, and captions that
+// are no integer.
+
 #include <gtest/gtest.h>
 
 #include "edit/step_rule.h"

@@ -1,3 +1,5 @@
+// Integer and decimal text, both ways.
+
 #include "platform/core/convert.h"
 
 #include <charconv>

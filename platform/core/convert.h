@@ -1,5 +1,7 @@
 #pragma once
 
+// Integer and decimal text, both ways; text that is no integer raises EConvertError.
+
 #include <string>
 
 namespace platform {

@@ -1,3 +1,5 @@
+// The I/O errors' messages, one per code.
+
 #include "platform/core/exceptions.h"
 
 #include "platform/core/io_codes.h"

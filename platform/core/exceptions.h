@@ -1,5 +1,7 @@
 #pragma once
 
+// The exceptions the error box shows: I/O errors by their code, and text that is no integer.
+
 #include <stdexcept>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The face a control is drawn with when its designed one may be missing.
+
 #include "platform/core/face_choice.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The choice of a stand-in face for a designed one that is not installed.
+
 #include <functional>
 #include <string>
 #include <vector>

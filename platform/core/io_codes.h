@@ -1,5 +1,7 @@
 #pragma once
 
+// The I/O error codes the program reports, the same on every system.
+
 namespace platform {
 
 // File error codes as the program reports them, whatever the operating system: the Windows

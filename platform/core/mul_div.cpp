@@ -1,3 +1,5 @@
+// Rounded integer scaling.
+
 #include "platform/core/mul_div.h"
 
 #include <cstdlib>

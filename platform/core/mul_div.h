@@ -1,5 +1,7 @@
 #pragma once
 
+// Rounded integer scaling, as the window's sizes are worked out at another resolution.
+
 namespace platform {
 
 // Rounds value * numerator / denominator to the nearest integer, halves away from zero, without

@@ -1,3 +1,6 @@
+// The byte-addressed file over the system's file backend: each call one operation, its failure
+// kept for check().
+
 #include "platform/os/byte_file.h"
 
 #include "platform/core/exceptions.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The byte-addressed file Open ROM and Save ROM use, opened in place, and the failure each
+// operation leaves pending.
+
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's arguments as UTF-8, and whether the user's own text is UTF-8.
+
 #include <string>
 #include <vector>
 

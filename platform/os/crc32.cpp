@@ -1,3 +1,5 @@
+// CRC-32 by zlib.
+
 #include "platform/os/crc32.h"
 
 #include <zlib.h>

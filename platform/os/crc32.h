@@ -1,5 +1,7 @@
 #pragma once
 
+// CRC-32, taken in pieces or at once.
+
 #include <cstdint>
 #include <span>
 

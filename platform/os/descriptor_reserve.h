@@ -1,5 +1,8 @@
 #pragma once
 
+// File descriptors held back, so that the error box and the toolkit have some when every other
+// one is in use.
+
 #include <vector>
 
 namespace platform {

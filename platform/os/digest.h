@@ -1,5 +1,7 @@
 #pragma once
 
+// MD5 and SHA-1, by each system's own library.
+
 #include <array>
 #include <cstdint>
 #include <span>

@@ -1,3 +1,5 @@
+// A path's file name and folder, by the system's separators.
+
 #include "platform/os/file_name.h"
 
 namespace platform {

@@ -1,5 +1,8 @@
 #pragma once
 
+// File names as this system reads them: a path's last part and its folder, and the names that are
+// devices wherever they are.
+
 #include <string>
 
 namespace platform {

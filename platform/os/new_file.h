@@ -1,5 +1,8 @@
 #pragma once
 
+// New files written through a temporary one renamed into place, and what a name given for one
+// leads to now.
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// What the process makes safe before it opens any file, and what it remembers of its start.
+
 namespace platform {
 
 // Makes the process safe to run under whatever its starter left it with, before it opens any

@@ -1,3 +1,6 @@
+// The application object: the toolkit started or refused in one line, the forms, the message
+// loop, and the error box for what escapes a handler.
+
 #include "platform/window/application.h"
 
 #include <cstdio>
@@ -7,7 +10,6 @@
 #include "platform/os/descriptor_reserve.h"
 #include "platform/os/file_name.h"
 #include "platform/os/process_start.h"
-#include "platform/window/descriptor_needs.h"
 
 namespace platform {
 namespace wb = window_backend;
@@ -19,10 +21,11 @@ char fallbackName[] = "vellmark";
 // A toolkit that runs out of descriptors while it starts aborts, or shows a window that cannot
 // open its dialog; under too low a limit the program says so in one line instead.
 void refuseWithoutDescriptors(const char* programName) {
-  if (DescriptorReserve(kDescriptorsToStart).complete()) return;
+  const int toStart = wb::descriptorNeeds().toStart;
+  if (DescriptorReserve(toStart).complete()) return;
   std::fprintf(stderr,
                "%s: too few file descriptors for the window (%d must be free; see ulimit -n)\n",
-               fileNameOf(programName).c_str(), kDescriptorsToStart);
+               fileNameOf(programName).c_str(), toStart);
   std::exit(1);
 }
 
@@ -31,7 +34,7 @@ void refuseWithoutDescriptors(const char* programName) {
 std::string startToolkit(char* programName) {
   startProcess();
   refuseWithoutDescriptors(programName);
-  keepDescriptorsFree(kDescriptorsAlwaysFree);
+  keepDescriptorsFree(wb::descriptorNeeds().alwaysFree);
   wb::start(programName);
   return applicationTitleFor(wb::executablePath());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The application object and its title.
+
 #include <exception>
 #include <memory>
 #include <string>

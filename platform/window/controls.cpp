@@ -1,3 +1,6 @@
+// The controls' rules over the backend: captions, automatic sizes, fonts and their stand-ins,
+// scaling to the text height, and the accessible names.
+
 #include "platform/window/controls.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The window's controls as the form description knows them: group box, label, button, static
+// text and check box.
+
 #include <functional>
 #include <memory>
 #include <optional>

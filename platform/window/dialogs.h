@@ -1,5 +1,7 @@
 #pragma once
 
+// The Open dialog component.
+
 #include <string>
 
 #include "platform/window/controls.h"

@@ -1,3 +1,6 @@
+// The form: shown at its place, sized to its content, scaled to the screen's resolution, and its
+// tab order.
+
 #include "platform/window/form.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// A top-level window, the form its controls live on.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -28,7 +28,21 @@ struct Size {
   int width = 0, height = 0;
 };
 
+// The file descriptors the toolkit needs free, measured on it (its own Open dialog, a screen
+// reader's connection, the display server's) with room to spare: to start at all; whenever the
+// Open dialog is about to show; and left free by every file the program opens, for the toolkit's
+// pipes and the descriptors its display server passes it. The layer refuses to start, refuses the
+// dialog with "Too many open files." and keeps files off the last ones by these. All 0 where the
+// system puts no limit on them that a program meets. Asked before start.
+struct DescriptorNeeds {
+  int toStart = 0, forTheDialog = 0, alwaysFree = 0;
+};
+DescriptorNeeds descriptorNeeds();
+
 // The toolkit's application, made once before anything else; only the program's name is given.
+// Where the toolkit can reach no display, the program says so in one line on standard error,
+// naming what it looked for, and exits 1 before any window: never the toolkit's own abort or
+// pages of its messages (Qt's is qt/display_refusal.h).
 void start(char* programName);
 void stop();
 std::string executablePath();
@@ -37,6 +51,9 @@ std::string lowerCase(const std::string& text);
 int screenDotsPerInch();
 bool faceInstalled(const std::string& face);
 std::string systemFace();
+// The window's icon as the XPM lines of app/vellmark_icon.xpm (16 x 16). A toolkit that reads no
+// XPM takes the same picture from where the build put it for that system, as Win32 takes it
+// from the program's icon resource made from the XPM, and leaves this call empty.
 void setApplicationIcon(const char* const* xpm);
 void setDesktopEntry(const std::string& id);
 // Runs until the main window closes; returns the exit status.

@@ -1,3 +1,6 @@
+// A BPS patch of the time table: what it turns the ROM into, what it holds, the ROMs it
+// refuses, and the saved ROM it is made from, a piece at a time.
+
 #include "rom/bps_patch.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include <thread>
 
 #include "platform/core/exceptions.h"
+#include "tests/support/bps_cases.h"
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
@@ -16,10 +20,13 @@
 namespace {
 
 using testing_support::applyBps;
+using testing_support::BpsCase;
 using testing_support::Bytes;
+using testing_support::kBpsCases;
 using testing_support::kTableOffsetE;
 using testing_support::kTableOffsetU;
 using testing_support::randomBytes;
+using testing_support::tableOffsetOf;
 using testing_support::TempFolder;
 
 // What saving the table makes of a ROM, worked out here: lengthened with zeros to its table's
@@ -54,42 +61,23 @@ Bytes bpsPatchOf(const Bytes& rom, const rom::TimeTable& table, std::size_t offs
   return rom::bpsPatch({file, opened, read, table, static_cast<std::uint32_t>(offset)});
 }
 
-struct Case {
-  const char* what;
-  std::size_t size;
-  std::size_t offset;
-  bool sameValues;  // the table written holds what the ROM holds already
-};
-
-const Case kCases[] = {
-    {"empty, (U)", 0, kTableOffsetU, false},
-    {"empty, (E)", 0, kTableOffsetE, false},
-    {"ends inside the (U) table", kTableOffsetU + 3, kTableOffsetU, false},
-    {"ends inside the (E) table", kTableOffsetE + 2, kTableOffsetE, false},
-    {"ends inside the (U) table, same values", kTableOffsetU + 3, kTableOffsetU, true},
-    {"ends at the (U) table's end", kTableOffsetU + 6, kTableOffsetU, false},
-    {"ends at the (E) table's end", kTableOffsetE + 6, kTableOffsetE, false},
-    {"128 KiB, (U)", 128 * 1024, kTableOffsetU, false},
-    {"128 KiB, (E)", 128 * 1024, kTableOffsetE, false},
-    {"128 KiB, same values", 128 * 1024, kTableOffsetU, true},
-    {"1 MiB, (U)", 1024 * 1024, kTableOffsetU, false},
-};
-
-rom::TimeTable tableFor(const Case& c, const Bytes& rom) {
+rom::TimeTable tableFor(const BpsCase& c, const Bytes& rom) {
   rom::TimeTable table{60, 0, 255, 95, 100, 5};
+  const std::size_t offset = tableOffsetOf(c);
   if (c.sameValues)
-    for (std::size_t level = 0; level < 6 && c.offset + level < rom.size(); ++level)
-      table[level] = rom[c.offset + level];
+    for (std::size_t level = 0; level < 6 && offset + level < rom.size(); ++level)
+      table[level] = rom[offset + level];
   return table;
 }
 
 TEST(BpsPatch, TurnsTheRomIntoWhatSavingMakesOfIt) {
-  for (const Case& c : kCases) {
+  for (const BpsCase& c : kBpsCases) {
     SCOPED_TRACE(c.what);
+    const std::size_t offset = tableOffsetOf(c);
     const Bytes rom = randomBytes(c.size, static_cast<unsigned>(c.size));
     const rom::TimeTable table = tableFor(c, rom);
-    const Bytes expected = saved(rom, table, c.offset);
-    const Bytes patch = bpsPatchOf(rom, table, c.offset);
+    const Bytes expected = saved(rom, table, offset);
+    const Bytes patch = bpsPatchOf(rom, table, offset);
     const auto applied = applyBps(rom, patch);
     ASSERT_TRUE(applied.target) << applied.refusal;
     EXPECT_EQ(*applied.target, expected);
@@ -99,11 +87,12 @@ TEST(BpsPatch, TurnsTheRomIntoWhatSavingMakesOfIt) {
 // Unchanged runs are read from the ROM: a ROM that holds its whole table costs a few tens of
 // bytes, whatever its size; one that does not costs the bytes it lacks.
 TEST(BpsPatch, HoldsOnlyWhatChanges) {
-  for (const Case& c : kCases) {
+  for (const BpsCase& c : kBpsCases) {
     SCOPED_TRACE(c.what);
+    const std::size_t offset = tableOffsetOf(c);
     const Bytes rom = randomBytes(c.size, 3);
-    const Bytes patch = bpsPatchOf(rom, tableFor(c, rom), c.offset);
-    const std::size_t lacking = c.offset + 6 > c.size ? c.offset + 6 - c.size : 0;
+    const Bytes patch = bpsPatchOf(rom, tableFor(c, rom), offset);
+    const std::size_t lacking = offset + 6 > c.size ? offset + 6 - c.size : 0;
     EXPECT_LE(patch.size(), 64 + lacking) << patch.size() << " bytes";
   }
   const Bytes rom = randomBytes(128 * 1024, 4);
@@ -131,12 +120,13 @@ TEST(BpsPatch, AnotherRomIsRefused) {
 // A writer is told the saved ROM a piece at a time: pieces of any size, the table's among them
 // split anywhere, give what saving makes of the whole.
 TEST(SavedRom, PiecesOfAnySizeMakeTheSavedRom) {
-  for (const Case& c : kCases) {
+  for (const BpsCase& c : kBpsCases) {
     SCOPED_TRACE(c.what);
+    const std::size_t offset = tableOffsetOf(c);
     const Bytes rom = randomBytes(c.size, 6);
     const rom::TimeTable table = tableFor(c, rom);
-    const rom::SavedRom savedRom(table, static_cast<std::uint32_t>(c.offset));
-    const Bytes expected = saved(rom, table, c.offset);
+    const rom::SavedRom savedRom(table, static_cast<std::uint32_t>(offset));
+    const Bytes expected = saved(rom, table, offset);
     ASSERT_EQ(savedRom.size(rom.size()), expected.size());
     for (const std::size_t piece : {std::size_t{1}, std::size_t{4}, std::size_t{4096}}) {
       Bytes made = rom;

@@ -1,3 +1,5 @@
+// iNES and NES 2.0 headers read as emulators read them, and what is no header.
+
 #include "rom/ines_header.h"
 
 #include <gtest/gtest.h>

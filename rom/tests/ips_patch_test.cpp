@@ -1,3 +1,5 @@
+// The IPS patch of a table: one record per run of changed bytes, and the bytes a short ROM lacks.
+
 #include <gtest/gtest.h>
 
 #include "rom/ips_patch.h"

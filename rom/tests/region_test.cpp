@@ -1,3 +1,5 @@
+// The region switch, the offsets of the two exact names, and the release table's lookups.
+
 #include <gtest/gtest.h>
 
 #include <optional>

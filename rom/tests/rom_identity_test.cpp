@@ -1,3 +1,6 @@
+// What a ROM file is found to be: the clean dumps by their program ROM, the reasons a file is not
+// of the layout, and headerless ROMs.
+
 #include "rom/rom_identity.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Open ROM and Save ROM on real files: the six bytes read and written at the region's table, short
+// files, a second file, other region names, and the failures of a lost or unpositionable file.
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -7,18 +10,18 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/core/exceptions.h"
 #include "rom/region.h"
 #include "rom/time_table.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using platform::EInOutError;
 using rom::kRegionE;
 using rom::kRegionU;
 using testing_support::Bytes;
+using testing_support::failureOf;
 using testing_support::randomBytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
@@ -49,17 +52,6 @@ struct WindowState : rom::TimeTableView {
   void showTime(int level, std::uint8_t seconds) override { times.at(level) = seconds; }
   Times timesToSave() const override { return times; }
 };
-
-// The message of the EInOutError an operation raises, empty when it raises none.
-template <class Operation>
-std::string failureOf(Operation operation) {
-  try {
-    operation();
-    return "";
-  } catch (const EInOutError& error) {
-    return error.what();
-  }
-}
 
 class TimeTable : public ::testing::Test {
  protected:

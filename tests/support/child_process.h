@@ -1,5 +1,7 @@
 #pragma once
 
+// Test bodies run in a child process: to lower limits or drop to an unprivileged user there.
+
 #include <functional>
 
 namespace testing_support {

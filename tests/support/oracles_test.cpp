@@ -1,3 +1,5 @@
+// The oracles' version against the build's.
+
 #include "tests/support/oracles.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// A program run for a test, its exit status and both outputs collected.
+
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,3 +1,5 @@
+// The tests' temporary folders, made under the system's temporary folder and removed afterwards.
+
 #include "tests/support/temp_folder.h"
 
 #include <fstream>

@@ -1,5 +1,7 @@
 #pragma once
 
+// A temporary folder for one test, and reading and writing whole files in it.
+
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The six captions a time table in some bytes shows.
+
 #include <algorithm>
 #include <array>
 #include <cstddef>

@@ -1,3 +1,5 @@
+// The window's compiled-in icon against the desktop's 16-pixel icon.
+
 #include <QImage>
 
 #include <gtest/gtest.h>

@@ -16,8 +16,8 @@
 
 #include "app/tests/window_fixture.h"
 #include "platform/core/mul_div.h"
-#include "platform/window/descriptor_needs.h"
 #include "platform/window/qt/qt_widget.h"
+#include "platform/window/window_backend.h"
 #include "tests/support/descriptor_limit.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
@@ -92,7 +92,7 @@ TEST_F(Window, OpenRomWithTooFewDescriptorsSaysSoAndGoesOn) {
 #endif
   testing_support::TempFolder folder;
   const auto path = folder.write("rom.nes", romWithTimes({10, 20, 30, 40, 50, 60}, 4));
-  for (const int free : {0, platform::kDescriptorsForTheDialog - 1}) {
+  for (const int free : {0, platform::window_backend::descriptorNeeds().forTheDialog - 1}) {
     SCOPED_TRACE(std::to_string(free) + " descriptors free");
     const FreeWhenBoxesShow probe;
     {

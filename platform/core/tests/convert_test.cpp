@@ -1,3 +1,5 @@
+// Decimal text to integer and back: signs, leading zeros, the range of int, and what is refused.
+
 #include <gtest/gtest.h>
 
 #include "platform/core/convert.h"

@@ -1,3 +1,5 @@
+// The I/O errors' messages by code, and the error box's rule for the full stop.
+
 #include <gtest/gtest.h>
 
 #include "platform/core/exceptions.h"

@@ -1,3 +1,5 @@
+// The choice of a stand-in face, over the faces a system may have installed.
+
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,5 @@
+// Rounded scaling: halves away from zero, either sign, and products past int.
+
 #include "platform/core/mul_div.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The command line on POSIX: the arguments as they came, and the locale's character set.
+
 #include "platform/os/command_line.h"
 
 #include <langinfo.h>

@@ -1,3 +1,5 @@
+// Descriptors held back on POSIX: opens of /dev/null, closed when the program needs them.
+
 #include "platform/os/descriptor_reserve.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// MD5 and SHA-1 by Nettle.
+
 #include "platform/os/digest.h"
 
 #include <nettle/md5.h>

@@ -1,3 +1,5 @@
+// The program's I/O error codes for POSIX error numbers.
+
 #include "platform/os/posix/errno_codes.h"
 
 #include <sys/stat.h>

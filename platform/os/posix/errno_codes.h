@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's I/O error codes for POSIX error numbers.
+
 #include <string>
 
 namespace platform {

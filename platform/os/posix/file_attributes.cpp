@@ -1,3 +1,6 @@
+// What a replacing file keeps of the file it replaces: owner, group, mode, ACL and extended
+// attributes.
+
 #include "platform/os/posix/file_attributes.h"
 
 #include <fcntl.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// What a replacing file keeps of the file it replaces.
+
 #include <string>
 
 namespace platform::posix {

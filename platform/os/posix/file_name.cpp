@@ -1,3 +1,5 @@
+// POSIX file names: one separator, and no name a device by itself.
+
 #include "platform/os/file_name.h"
 
 namespace platform {

@@ -1,3 +1,5 @@
+// The temporary file removed when a signal ends the program while a new file is written.
+
 #include "platform/os/posix/interrupt_cleanup.h"
 
 #include <fcntl.h>

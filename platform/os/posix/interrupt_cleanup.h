@@ -1,5 +1,7 @@
 #pragma once
 
+// The temporary file removed when a signal ends the program while a new file is written.
+
 #include <csignal>
 #include <string>
 #include <utility>

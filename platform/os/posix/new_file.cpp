@@ -1,3 +1,6 @@
+// New files on Linux: a temporary file beside the target, renamed into place with renameat2, and
+// what a name for one leads to.
+
 #include "platform/os/new_file.h"
 #include "platform/os/process_start.h"
 

@@ -1,3 +1,6 @@
+// The folder a new file goes into and the name within it, the name's links followed one at a
+// time.
+
 #include "platform/os/posix/output_place.h"
 
 #include <fcntl.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Where a new file's name leads: the folder it goes into, held open, and its name there.
+
 #include <optional>
 #include <string>
 #include <utility>

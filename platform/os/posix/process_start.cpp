@@ -1,3 +1,6 @@
+// The process's start on POSIX: closed standard descriptors opened on /dev/null, and SIGXFSZ
+// ignored.
+
 #include <fcntl.h>
 #include <unistd.h>
 

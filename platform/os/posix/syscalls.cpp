@@ -1,3 +1,5 @@
+// The file system calls, retried when a signal interrupts them.
+
 #include "platform/os/posix/syscalls.h"
 
 #include <fcntl.h>

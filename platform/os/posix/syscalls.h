@@ -1,11 +1,12 @@
 #pragma once
 
+// The file calls ByteFile makes, one system call each (retried only when a signal interrupts
+// it), so that every operation costs exactly the call it names.
+
 #include <sys/types.h>
 
 #include <cstddef>
 
-// The file calls ByteFile makes, one system call each (retried only when a signal interrupts
-// it), so that every operation costs exactly the call it names.
 namespace platform::syscalls {
 
 int open(const char* path, int flags, mode_t mode = 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+// The codes a ByteFile's operations leave, for the file-layer tests.
+
 #include <cstdint>
 #include <ostream>
 #include <string>

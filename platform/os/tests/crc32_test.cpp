@@ -1,3 +1,5 @@
+// CRC-32's check values, and the same value over any split of the bytes.
+
 #include "platform/os/crc32.h"
 
 #include <gtest/gtest.h>

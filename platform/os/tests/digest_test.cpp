@@ -1,3 +1,5 @@
+// MD5 and SHA-1 against their published values.
+
 #include "platform/os/digest.h"
 
 #include <gtest/gtest.h>

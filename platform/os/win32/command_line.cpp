@@ -1,3 +1,5 @@
+// The command line on Windows: the arguments read from the UTF-16 command line.
+
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>

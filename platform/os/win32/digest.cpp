@@ -1,3 +1,5 @@
+// MD5 and SHA-1 by BCrypt.
+
 #include "platform/os/digest.h"
 
 // clang-format off

@@ -1,3 +1,6 @@
+// Windows file names: both slashes and the drive's colon, and the device names found in any
+// folder.
+
 #include "platform/os/file_name.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// The temporary file removed when Ctrl+C, Ctrl+Break or the console's closing ends the program.
+
 #include "platform/os/win32/interrupt_cleanup.h"
 
 #include <windows.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The temporary file removed when Ctrl+C, Ctrl+Break or the console's closing ends the program.
+
 #include <string>
 
 namespace platform::win32 {

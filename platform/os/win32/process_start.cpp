@@ -1,3 +1,5 @@
+// The process's start on Windows: nothing to make safe.
+
 #include "platform/os/process_start.h"
 
 namespace platform {

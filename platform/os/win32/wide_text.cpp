@@ -1,3 +1,5 @@
+// UTF-8 and UTF-16, both ways, refusing what does not convert.
+
 #include "platform/os/win32/wide_text.h"
 
 #include <windows.h>

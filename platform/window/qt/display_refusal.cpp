@@ -1,3 +1,5 @@
+// The one-line refusal when Qt can open no display.
+
 #include "platform/window/qt/display_refusal.h"
 
 #include <sys/socket.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The one-line refusal when Qt can open no display.
+
 #include <QtGlobal>
 
 namespace platform::window_backend {

@@ -1,3 +1,5 @@
+// The user's runtime folder shown to Qt, so that it makes none of its own.
+
 #include "platform/window/qt/runtime_folder.h"
 
 #include <sys/stat.h>

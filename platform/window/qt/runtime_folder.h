@@ -1,5 +1,7 @@
 #pragma once
 
+// The user's runtime folder shown to Qt, so that it makes none of its own.
+
 #include <QByteArray>
 #include <QtGlobal>
 

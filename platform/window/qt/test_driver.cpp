@@ -20,29 +20,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 
 #include "platform/window/qt/qt_widget.h"
 
 namespace platform::test_driver {
 namespace {
 
-constexpr qint64 kPatienceMs = 5000;
+constexpr qint64 kPatienceMs = std::chrono::milliseconds(kPatience).count();
 
-struct Answer {
-  std::optional<std::string> name;
-  Entry entry;
-  std::string* offered;
-  QElapsedTimer waited;
-};
-
-std::deque<Answer> answers;
-std::vector<ShownBox>* watchedBoxes = nullptr;
 QTimer* watcher = nullptr;
 QWidget* unanswered = nullptr;  // a dialog that showed with nothing to answer it, and since when
 QElapsedTimer unansweredFor;
 
-void answer(QFileDialog* dialog, const Answer& given) {
+void answer(QFileDialog* dialog, const OpenAnswer& given) {
   auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   if (!nameBox) {
     ADD_FAILURE() << "the Open dialog has no name box";
@@ -81,12 +71,12 @@ ShownBox readAndClose(QMessageBox* box) {
 void look() {
   QWidget* modal = QApplication::activeModalWidget();
   const bool shown = modal && modal->isVisible();
-  if (auto* dialog = qobject_cast<QFileDialog*>(modal); shown && dialog && !answers.empty()) {
-    const Answer given = std::move(answers.front());
-    answers.pop_front();
-    answer(dialog, given);
-  } else if (auto* box = qobject_cast<QMessageBox*>(modal); shown && box && watchedBoxes) {
-    watchedBoxes->push_back(readAndClose(box));
+  auto* dialog = qobject_cast<QFileDialog*>(modal);
+  auto* box = qobject_cast<QMessageBox*>(modal);
+  if (const auto given = shown && dialog ? takeOpenAnswer() : std::nullopt) {
+    answer(dialog, *given);
+  } else if (shown && box && watchedMessageBoxes()) {
+    watchedMessageBoxes()->push_back(readAndClose(box));
   } else if (shown && modal != unanswered) {
     unanswered = modal;
     unansweredFor.start();
@@ -94,24 +84,23 @@ void look() {
     ADD_FAILURE() << "a dialog showed that the test did not expect: "
                   << modal->metaObject()->className();
     modal->close();
-  } else if (!shown && !answers.empty() && answers.front().waited.elapsed() > kPatienceMs) {
+  } else if (!shown && dropOverdueOpenAnswer()) {
     ADD_FAILURE() << "no Open dialog was shown";
-    answers.pop_front();
   }
-  if (answers.empty() && !watchedBoxes) watcher->stop();
+  if (!somethingToWatch()) watcher->stop();
 }
 
-void watch() {
+QWidget* widget(const TControl& control) { return widgetOf(control); }
+
+}  // namespace
+
+void startWatching() {
   if (!watcher) {
     watcher = new QTimer(QApplication::instance());
     QObject::connect(watcher, &QTimer::timeout, look);
   }
   if (!watcher->isActive()) watcher->start(0);
 }
-
-QWidget* widget(const TControl& control) { return widgetOf(control); }
-
-}  // namespace
 
 void prepareDisplay() { ::setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
@@ -231,17 +220,6 @@ std::optional<std::string> namedFilesCannotBeOpened() { return std::nullopt; }
 
 std::optional<std::string> overlongNamesCannotBeTyped() {
   return "Qt's dialog stays open, without a word, on a name longer than the file system takes";
-}
-
-void answerOpenDialog(std::optional<std::string> name, Entry entry, std::string* offered) {
-  answers.push_back({std::move(name), entry, offered, {}});
-  answers.back().waited.start();
-  watch();
-}
-
-void watchMessageBoxes(std::vector<ShownBox>* shown) {
-  watchedBoxes = shown;
-  if (shown) watch();
 }
 
 }  // namespace platform::test_driver

@@ -156,6 +156,10 @@ OpenDialogResult fileNameBytes(const QString& name) {
 
 }  // namespace
 
+// Measured with Qt's own file dialog and a screen reader's connection, with room to spare
+// (tests/e2e/qt/open_file_limit_e2e.py tries every limit from 8 to 38).
+DescriptorNeeds descriptorNeeds() { return {24, 8, 8}; }
+
 void start(char* programName) {
   refuseWithoutADisplay(programName);
   // The window scales itself to the screen's dots per inch and its text height, and keeps its

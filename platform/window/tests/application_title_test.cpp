@@ -1,3 +1,5 @@
+// The application title made from the program's file name.
+
 #include <gtest/gtest.h>
 
 #include "platform/window/application.h"

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 
@@ -21,21 +20,12 @@
 namespace platform::test_driver {
 namespace {
 
-constexpr DWORD kPatienceMs = 5000;
+constexpr DWORD kPatienceMs = std::chrono::milliseconds(kPatience).count();
 constexpr int kNameBox = 0x47C;     // cmb13, the Explorer dialog's name box
 constexpr int kOldNameBox = 0x480;  // edt1, the old dialog's
 constexpr int kMessageText = 0xFFFF;
 constexpr wchar_t kHandled[] = L"VellmarkTestHandled";
 
-struct Answer {
-  std::optional<std::string> name;
-  Entry entry;
-  std::string* offered;
-  DWORD asked;
-};
-
-std::deque<Answer> answers;
-std::vector<ShownBox>* watchedBoxes = nullptr;
 UINT_PTR watcher = 0;
 HWND unanswered = nullptr;  // a dialog that showed with nothing to answer it, and since when
 DWORD unansweredSince = 0;
@@ -126,7 +116,7 @@ std::string offeredName(HWND dialog, HWND nameBox) {
   return path + (path.ends_with('\\') ? "" : "\\") + name;
 }
 
-void answer(HWND dialog, HWND nameBox, const Answer& given) {
+void answer(HWND dialog, HWND nameBox, const OpenAnswer& given) {
   if (given.offered) *given.offered = offeredName(dialog, nameBox);
   if (!given.name) {
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -178,14 +168,12 @@ void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
   }
   if (HWND dialog = shownDialog(false)) {
     HWND nameBox = nameBoxOf(dialog);
-    if (nameBox && !answers.empty()) {
+    if (const auto given = nameBox ? takeOpenAnswer() : std::nullopt) {
       markHandled(dialog);
-      const Answer given = std::move(answers.front());
-      answers.pop_front();
-      answer(dialog, nameBox, given);
-    } else if (!nameBox && GetDlgItem(dialog, kMessageText) && watchedBoxes) {
+      answer(dialog, nameBox, *given);
+    } else if (!nameBox && GetDlgItem(dialog, kMessageText) && watchedMessageBoxes()) {
       markHandled(dialog);
-      watchedBoxes->push_back(readAndClose(dialog));
+      watchedMessageBoxes()->push_back(readAndClose(dialog));
     } else if (dialog != unanswered) {
       unanswered = dialog;
       unansweredSince = GetTickCount();
@@ -194,18 +182,13 @@ void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
       markHandled(dialog);
       PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }
-  } else if (!answers.empty() && GetTickCount() - answers.front().asked > kPatienceMs) {
+  } else if (dropOverdueOpenAnswer()) {
     ADD_FAILURE() << "no Open dialog was shown";
-    answers.pop_front();
   }
-  if (answers.empty() && !watchedBoxes && watcher) {
+  if (!somethingToWatch() && watcher) {
     KillTimer(nullptr, watcher);
     watcher = 0;
   }
-}
-
-void watch() {
-  if (!watcher) watcher = SetTimer(nullptr, 0, 10, look);
 }
 
 // A control's rectangle in its parent's client coordinates.
@@ -221,6 +204,10 @@ HFONT fontOf(HWND control) {
 }
 
 }  // namespace
+
+void startWatching() {
+  if (!watcher) watcher = SetTimer(nullptr, 0, 10, look);
+}
 
 void prepareDisplay() {}  // the desktop the tests run on is the system's own
 
@@ -480,16 +467,6 @@ std::optional<std::string> namedFilesCannotBeOpened() { return std::nullopt; }
 std::optional<std::string> overlongNamesCannotBeTyped() {
   if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return std::nullopt;
   return "Wine's Open dialog overruns its own buffer on a name over 259 characters";
-}
-
-void answerOpenDialog(std::optional<std::string> name, Entry entry, std::string* offered) {
-  answers.push_back({std::move(name), entry, offered, GetTickCount()});
-  watch();
-}
-
-void watchMessageBoxes(std::vector<ShownBox>* shown) {
-  watchedBoxes = shown;
-  if (shown) watch();
 }
 
 }  // namespace platform::test_driver

@@ -1,7 +1,8 @@
 // The window layer over user32, gdi32 and comdlg32: each call creates or drives one real
 // Windows control, or runs one of the system's own dialogs.
 //
-// Implements every call of platform/window/window_backend.h but two, left empty:
+// Implements every call of platform/window/window_backend.h but three, left empty:
+//   descriptorNeeds     all 0: Windows puts no limit on handles that a program meets;
 //   setApplicationIcon  the window class takes its icon from the program's icon resource, the
 //                       same picture;
 //   setDesktopEntry     there is no launcher entry: the taskbar ties the window to its
@@ -287,6 +288,10 @@ OpenDialogResult::Outcome openDialog(OPENFILENAMEW* dialog) {
 }
 
 }  // namespace
+
+// Windows puts no limit on a process's handles that a program meets, and the file layer's
+// DescriptorReserve holds none there.
+DescriptorNeeds descriptorNeeds() { return {}; }
 
 void start(char*) {
   // The manifest asks for the themed controls and declares that the window scales itself.

@@ -19,6 +19,7 @@ deb=$work/out/vellmark_${version}_${arch}.deb
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vellmark ] || fail "Package: $(field Package)"
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
+# The window backend's toolkit, as dpkg-shlibdeps finds it: another toolkit's port names its own.
 field Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt 6 libraries: $(field Depends)"
 # vellmark-cli keeps a replaced patch's access control list and extended attributes with them.
 for library in libacl1 libattr1; do

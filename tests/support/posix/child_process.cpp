@@ -1,3 +1,5 @@
+// Child processes for tests on POSIX: fork, and setuid to nobody when root.
+
 #include "tests/support/child_process.h"
 
 #include <grp.h>

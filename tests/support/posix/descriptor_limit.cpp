@@ -1,3 +1,5 @@
+// The open-file limit lowered for a test on POSIX, and the descriptors left free under it.
+
 #include "tests/support/descriptor_limit.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// A program run for a test on POSIX: fork and exec, its outputs collected in temporary files.
+
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// A program run for a test on Windows: CreateProcess with the arguments quoted, its outputs
+// through pipes.
+
 #include "tests/support/run_program.h"
 
 #include <stdexcept>

@@ -1,3 +1,6 @@
+// What only POSIX files show: their error numbers, devices and FIFOs, an unprivileged user, the
+// descriptor limit, no lock and no inheritance.
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
