@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/window/test_driver.h"
 #include "platform/window/test_driver_backend.h"
@@ -70,10 +72,6 @@ EM_JS(void, jsAnswerChooser, (const char* name, int cancel), {
   Module['vellmarkDriver'].answerChooser(cancel ? null : UTF8ToString(name));
 });
 
-EM_JS(int, jsPendingAnswers, (), { return Module['vellmarkDriver'].pendingAnswers(); });
-
-EM_JS(void, jsWatchBoxes, (int on), { Module['vellmarkDriver'].watchBoxes(on !== 0); });
-
 // The boxes read since the last call, one field at a time: count, then each box's parts.
 EM_JS(int, jsTakeBoxes, (), {
   const driver = Module['vellmarkDriver'];
@@ -94,16 +92,18 @@ EM_JS(int, jsTakenNumber, (int index, int part), {
 EM_ASYNC_JS(void, jsExit, (int code), { await Module['vellmarkDriver'].exit(code); });
 // clang-format on
 
-std::vector<ShownBox>* watchedBoxes = nullptr;
-
-// The boxes the page read while they showed go to the test that watches them.
+// The boxes the page read and closed as they showed go to the test that watches them; one that
+// nothing watched is a box the test did not expect.
 void collectBoxes() {
-  if (!watchedBoxes) return;
   const int count = jsTakeBoxes();
-  for (int i = 0; i < count; ++i)
-    watchedBoxes->push_back({taken(jsTakenText(i, 0)), taken(jsTakenText(i, 1)),
-                             jsTakenNumber(i, 0) != 0, jsTakenNumber(i, 1),
-                             jsTakenNumber(i, 2) != 0});
+  for (int i = 0; i < count; ++i) {
+    ShownBox box{taken(jsTakenText(i, 0)), taken(jsTakenText(i, 1)), jsTakenNumber(i, 0) != 0,
+                 jsTakenNumber(i, 1), jsTakenNumber(i, 2) != 0};
+    if (std::vector<ShownBox>* watched = watchedMessageBoxes())
+      watched->push_back(std::move(box));
+    else
+      ADD_FAILURE() << "a message box showed that the test did not expect: " << box.text;
+  }
 }
 
 // Whatever the input queued runs now, on the test's own stack.
@@ -220,16 +220,13 @@ std::optional<std::string> overlongNamesCannotBeTyped() {
   return "the browser's file chooser has no name box to type a name into";
 }
 
-void answerOpenDialog(std::optional<std::string> name, Entry, std::string* offered) {
-  // A page cannot name a file to the chooser: it offers nothing.
-  if (offered) offered->clear();
-  jsAnswerChooser(name ? name->c_str() : "", name ? 0 : 1);
-}
-
-void watchMessageBoxes(std::vector<ShownBox>* shown) {
-  if (!shown) collectBoxes();
-  watchedBoxes = shown;
-  jsWatchBoxes(shown ? 1 : 0);
+// The answers go to the page as they are given: it answers the chooser when it opens, as the
+// runner sees it. A page cannot name a file to the chooser: it offers nothing.
+void startWatching() {
+  while (const auto answer = takeOpenAnswer()) {
+    if (answer->offered) answer->offered->clear();
+    jsAnswerChooser(answer->name ? answer->name->c_str() : "", answer->name ? 0 : 1);
+  }
 }
 
 }  // namespace platform::test_driver

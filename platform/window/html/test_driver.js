@@ -8,7 +8,7 @@ Module['vellmarkDriver'] = (function () {
   const replies = new Map();
   let nextRequest = 1;
   const chooserAnswers = [];
-  let boxes = null;  // the boxes read since the last take, while watched
+  let boxes = [];  // the boxes read since the last take
 
   // One request to the runner, answered once Chromium has done it.
   function ask(request) {
@@ -23,7 +23,6 @@ Module['vellmarkDriver'] = (function () {
 
   // Read and closed as soon as they show, with the OK button, as a person would.
   document.addEventListener('vellmark-box', (event) => {
-    if (!boxes) return;
     const dialog = event.detail;
     const ok = dialog.querySelector('button');
     boxes.push({
@@ -87,13 +86,9 @@ Module['vellmarkDriver'] = (function () {
       vw().answerChooser(answer === undefined ? null : answer);
       return answer !== undefined;
     },
-    pendingAnswers() { return chooserAnswers.length; },
-    watchBoxes(on) {
-      boxes = on ? [] : null;
-    },
     takeBoxes() {
-      const taken = boxes || [];
-      if (boxes) boxes = [];
+      const taken = boxes;
+      boxes = [];
       return taken;
     },
   };

@@ -2,6 +2,7 @@
 // html_window.js; the modal calls wait on the page through emscripten's Asyncify.
 //
 // Implements every call of platform/window/window_backend.h but these, left empty or fixed:
+//   descriptorNeeds         all 0: a page has no file descriptors to run out of;
 //   screenDotsPerInch       always 96: a CSS pixel is the design's pixel, and the browser draws
 //                           the page at the screen's device pixel ratio and zoom itself;
 //   onResolutionChange      for the same reason: the window keeps its CSS pixels;
@@ -228,6 +229,8 @@ int addHandler(std::function<void(int)> handler) {
 }
 
 }  // namespace
+
+DescriptorNeeds descriptorNeeds() { return {}; }
 
 void start(char*) { jsLoadFaces(); }
 
