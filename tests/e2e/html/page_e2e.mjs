@@ -192,6 +192,15 @@ await check('open, step, switch the region, save: the download holds the six byt
   assert.ok(fs.readFileSync(romPath).equals(original), 'the chosen file was changed');
 });
 
+await check('a chooser answered with no file changes nothing', async () => {
+  const before = await times(page);
+  await openRom(page, []);
+  await page.waitForTimeout(200);
+  assert.deepEqual(await times(page), before);
+  assert.equal(await page.locator('dialog[open]').count(), 0);
+  assert.equal(await page.locator('.vw-window').evaluate((w) => w.inert), false);
+});
+
 await check('the error box: a short file, then a file gone before saving', async () => {
   const shortPath = path.join(workFolder, 'short.nes');
   fs.writeFileSync(shortPath, Buffer.alloc(9025, 7));
