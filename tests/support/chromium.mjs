@@ -57,7 +57,9 @@ export async function launch(profile, extraFlags = []) {
   fs.mkdirSync(profile, {recursive: true});
   const browser = spawn(kChromium, [...chromiumFlags(profile), '--remote-debugging-pipe', ...extraFlags,
                                     'about:blank'],
-                        {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+                        // Its temporary files too stay in the build folder.
+                        {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
+                         env: {...process.env, TMPDIR: path.dirname(profile)}});
   let stderr = '';
   browser.stderr.on('data', (data) => { stderr = (stderr + data).slice(-4000); });
   const toBrowser = browser.stdio[3];
