@@ -27,7 +27,11 @@ class FormTimeTable : public CaptionTimeTable {
       : form_(form), displays_{form.StaticText1, form.StaticText2, form.StaticText3,
                                form.StaticText4, form.StaticText5, form.StaticText6} {}
 
-  std::string regionName() const override { return form_.Label1->caption(); }
+  // The region label's caption names the release; a caption of neither leaves the file as it
+  // stands.
+  std::optional<std::int64_t> tableOffset() const override {
+    return rom::timeTableOffset(form_.Label1->caption());
+  }
   // Once the table is reached, Save ROM stays offered, whatever the reads then meet.
   void tableOpened() override {
     CaptionTimeTable::tableOpened();

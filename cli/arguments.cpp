@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "cli/quoting.h"
+#include "cli/release_choice.h"
 #include "platform/os/file_name.h"
-#include "rom/region.h"
 
 namespace cli {
 namespace {
@@ -19,18 +19,6 @@ std::optional<Action> actionNamed(const std::string& word) {
   return std::nullopt;
 }
 
-// The releases' letters as a sentence lists them, "U, E or J"; the first marked as the default
-// when asked.
-std::string letterList(bool markDefault) {
-  std::string list;
-  for (std::size_t i = 0; i < rom::kReleases.size(); ++i) {
-    if (i > 0) list += i + 1 == rom::kReleases.size() ? " or " : ", ";
-    list += rom::kReleases[i].letter;
-    if (i == 0 && markDefault) list += " (the default)";
-  }
-  return list;
-}
-
 // The releases' letters as a synopsis offers them: "U|E".
 std::string letterChoice() {
   std::string choice;
@@ -39,11 +27,11 @@ std::string letterChoice() {
   return choice;
 }
 
-// The region label's name of the release a letter names, in either case.
-std::string regionNamed(const std::string& letter) {
+// The release a letter names, in either case.
+const rom::Release* releaseNamed(const std::string& letter) {
   const rom::Release* release = letter.size() == 1 ? rom::releaseLettered(letter[0]) : nullptr;
-  if (!release) throw UsageError(quotedWord(letter) + " is not a region: use " + letterList(false));
-  return std::string(release->label);
+  if (!release) throw UsageError(quotedWord(letter) + " is not a region: use " + releaseLetters());
+  return release;
 }
 
 std::uint8_t timeFrom(const std::string& text) {
@@ -110,27 +98,34 @@ struct CommandHelp {
   const char* name;
   const char* arguments;  // what follows the ROM and the region in its synopsis
   const char* description;
-  const char* options;                                 // beside --region
-  const char* region = "the release the ROM holds: ";  // what --region says, before its letters
+  const char* options;            // beside --region
+  const char* regionUse = "use";  // what --region's table is for
 };
 
 // Each line fits in 80 columns.
 const CommandHelp kCommands[] = {
-    {Action::Show, "show", " [--values]", "Shows the six level times of the ROM's table.",
+    {Action::Show, "show", " [--any-file] [--values]",
+     "Shows the six level times of the ROM's table: without --region, of the release\n"
+     "the ROM is, or the U table, said on standard error, when that is not known.",
+     "  --any-file           show the table --region names, whatever the ROM is\n"
      "  --values             the six times on one line, as set takes them\n"},
     {Action::Set, "set", " [--any-file] T1 T2 T3 T4 T5 T6",
-     "Writes the six times, 0 to 255 seconds, into the ROM's table in place. A file\n"
-     "that is not of the game's layout (mapper 7, 128 KiB of program ROM) is refused.",
-     "  --any-file           write into any file, lengthening a short one\n"},
+     "Writes the six times, 0 to 255 seconds, into the ROM's table in place. Refused:\n"
+     "without --region, a ROM whose release is not known (see the man page); without\n"
+     "--any-file, a --region that is not a clean dump's own, and a file neither a\n"
+     "known dump nor of the game's layout (mapper 7, 128 KiB of program ROM).",
+     "  --any-file           write into any file, lengthening a short one, at the\n"
+     "                       table --region names, whatever the ROM is\n"},
     {Action::Patch, "patch",
      " [--any-file] T1 T2 T3 T4 T5 T6\n"
      "                          [-o PATCH] [--format {formats}] [--force]",
      "Writes the change as a patch and leaves the ROM untouched, in the format its\n"
      "name ends in ({extensions}) or --format names; on standard output {first}\n"
-     "unless --format names another; without -o, NAME.bps beside the ROM NAME.nes.\n"
-     "A BPS patch names the whole file, header included, so it refuses a copy with\n"
-     "another header; it reads the whole ROM, which must be a file. An IPS patch of\n"
-     "the six bytes applies whatever the header.",
+     "unless --format names another; without -o, NAME.bps beside the ROM NAME.nes,\n"
+     "or NAME.ips with --format ips. It refuses what set refuses. A BPS patch names\n"
+     "the whole file, header included, so it refuses a copy with another header; it\n"
+     "reads the whole ROM, which must be a file. An IPS patch of the six bytes\n"
+     "applies whatever the header.",
      "  --any-file           patch any file, as set --any-file writes it\n"
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
      "  --format {formats}     the patch's format, whatever its name\n"
@@ -138,15 +133,17 @@ const CommandHelp kCommands[] = {
     {Action::Info, "info", "",
      "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header\n"
      "with junk in bytes 7 to 15, or none); the mapper and the program and character\n"
-     "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, of the ROM\n"
-     "without it; the release, for a known clean dump; and the six times.\n"
+     "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, a trainer or\n"
+     "bytes after the ROMs, of the ROMs alone; the release, for a known clean dump,\n"
+     "and a header that does not describe it; and the six times at the release's\n"
+     "table, or the one its times tell for another ROM.\n"
      "\n"
      "A BPS or IPS patch, known by its first bytes whatever its name, is told\n"
      "instead: for BPS its source and target sizes and CRC-32s, the release its\n"
      "source is, the six times it sets at that release's table and the bytes it\n"
      "changes elsewhere; for IPS its records and the six times at each release's\n"
      "table they write, headered or headerless. A broken patch is exit status 1.",
-     "", "the table to show, else the dump's: "},
+     "", "show"},
 };
 
 const CommandHelp* helpOf(Action action) {
@@ -156,10 +153,11 @@ const CommandHelp* helpOf(Action action) {
 }
 
 // The option's line of the help: the option, then what it does from the 24th column.
-std::string regionOption(const char* what = CommandHelp{}.region) {
+std::string regionOption(const char* use = CommandHelp{}.regionUse) {
   std::string option = "  --region " + letterChoice();
   option.resize(std::max<std::size_t>(option.size() + 1, 23), ' ');
-  return option + what + letterList(true) + "\n";
+  return option + "the release, " + releaseLetters() + ", whose table to " + use +
+         "; else the ROM's\n";
 }
 
 }  // namespace
@@ -187,7 +185,7 @@ std::string usage(std::optional<Action> command) {
             " ROM [--region " + letterChoice() + "]" + each.arguments + "\n";
   }
   if (one)
-    return withFormats(text + "\n" + one->description + "\n\n" + regionOption(one->region) +
+    return withFormats(text + "\n" + one->description + "\n\n" + regionOption(one->regionUse) +
                        one->options + "  -h, --help           show this help\n");
   return withFormats(
       text +
@@ -198,16 +196,23 @@ std::string usage(std::optional<Action> command) {
       "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
       "untouched. Times are seconds, 0 to 255. info tells what a ROM or a patch is.\n"
       "\n"
-      "set and patch refuse a file that is not of the game's layout: one without an\n"
-      "iNES header that is not 131072 bytes, or a header of another mapper or other\n"
-      "ROM sizes. A headerless ROM (131072 bytes, no header) has its table 16 bytes\n"
-      "earlier.\n"
+      "Without --region, each command uses the table of the ROM's release: that of a\n"
+      "known clean dump, headered, headerless or behind a trainer; for any other ROM,\n"
+      "that of the one release whose table holds only times the window could have\n"
+      "left (multiples of 5 from 5 to 95). Where that tells nothing, show uses the U\n"
+      "table and says so, and set and patch refuse. Without --any-file they refuse\n"
+      "too a --region that is not a clean dump's own, and a file neither a known dump\n"
+      "nor of the game's layout: one without an iNES header that is not 131072 bytes,\n"
+      "or a header of another mapper or other ROM sizes. A headerless ROM (131072\n"
+      "bytes, no header) has its table 16 bytes earlier.\n"
       "\n" +
       regionOption() +
-      "  --any-file           (set, patch) write into a file not of the layout\n"
+      "  --any-file           (set, patch) write into a file not of the layout, or at\n"
+      "                       --region's table whatever the ROM is; (show) show it\n"
       "  --values             (show) the six times on one line, as set takes them\n"
       "  -o, --output PATCH   (patch) the patch file to write; - for standard output;\n"
-      "                       NAME.bps beside the ROM by default\n"
+      "                       NAME.bps beside the ROM by default, NAME.ips with\n"
+      "                       --format ips\n"
       "  --format {formats}     (patch) the patch's format; by default the one its\n"
       "                       name ends in ({extensions}), {first} on standard output\n"
       "  --force              (patch) replace the patch file if it exists\n"
@@ -246,7 +251,6 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   if (!action)
     throw UsageError(quotedWord(first) + " is not a command: use info, show, set or patch");
   request.action = *action;
-  request.region = std::string(rom::kReleases.front().label);
   const bool writes = request.action == Action::Set || request.action == Action::Patch;
 
   std::vector<std::string> positional;
@@ -265,9 +269,8 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     }
     if (isOption(word, "--region")) {
       once(regionGiven, "--region");
-      request.region = regionNamed(optionValue(arguments, i, "--region"));
-      request.regionGiven = true;
-    } else if (writes && word == "--any-file") {
+      request.release = releaseNamed(optionValue(arguments, i, "--region"));
+    } else if ((writes || request.action == Action::Show) && word == "--any-file") {
       request.anyFile = true;
     } else if (request.action == Action::Show && word == "--values") {
       request.valuesOnly = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rom/patch_formats.h"
+#include "rom/releases.h"
 #include "rom/time_table.h"
 
 namespace cli {
@@ -16,14 +17,13 @@ enum class Action { Info, Show, Set, Patch, Help, Version };
 struct Request {
   Action action = Action::Help;
   std::string romFile;
-  std::string region;  // the region label's name of the release
-  bool regionGiven = false;
+  const rom::Release* release = nullptr;  // --region's; none: the ROM's own
   rom::TimeTable times{};
   std::string patchFile;                     // "-" for standard output
   const rom::PatchFormat* format = nullptr;  // --format's; none: the patch file's name tells
   bool force = false;
   bool valuesOnly = false;       // show the six times on one line
-  bool anyFile = false;          // write into a file that is not of the game's layout
+  bool anyFile = false;          // a file not of the game's layout, or --region against the dump
   std::optional<Action> helpOn;  // help on one command, or on them all
 };
 

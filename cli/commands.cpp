@@ -6,16 +6,15 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include "cli/patch_report.h"
+#include "cli/release_choice.h"
 #include "cli/rom_report.h"
 #include "platform/core/exceptions.h"
 #include "platform/os/file_name.h"
 #include "platform/os/new_file.h"
 #include "rom/patch_formats.h"
 #include "rom/patch_inspection.h"
-#include "rom/region.h"
 #include "rom/rom_identity.h"
 #include "rom/time_table.h"
 
@@ -27,11 +26,9 @@ const std::string kStandardOutput = "standard output";
 // The six times as the command line holds them, in the window's place.
 class CommandLineTable : public rom::TimeTableView {
  public:
-  explicit CommandLineTable(std::string region, std::int64_t offset,
-                            const rom::TimeTable& times = {})
-      : region_(std::move(region)), offset_(offset), times_(times) {}
+  explicit CommandLineTable(std::int64_t offset, const rom::TimeTable& times = {})
+      : offset_(offset), times_(times) {}
 
-  std::string regionName() const override { return region_; }
   std::optional<std::int64_t> tableOffset() const override { return offset_; }
   void tableOpened() override { times_.fill(0); }
   void showTime(int level, std::uint8_t seconds) override {
@@ -45,7 +42,6 @@ class CommandLineTable : public rom::TimeTableView {
   int shown() const { return shown_; }
 
  private:
-  std::string region_;
   std::int64_t offset_;
   rom::TimeTable times_;
   int shown_ = 0;
@@ -107,11 +103,33 @@ UsageRefusal romIsNotAFile(const std::string& romFile) {
   return {shownName(romFile) + " is not a file; give a file name for the ROM"};
 }
 
-// Where the request's release keeps its table in this ROM.
-std::int64_t tableOffset(const Request& request, const std::optional<rom::RomIdentity>& identity) {
-  // The arguments give only the releases' labels.
-  const rom::Release& release = *rom::releaseLabelled(request.region);
+// The release whose table the command uses in this ROM: --region's, which is refused where it is
+// not a clean dump's own unless --any-file is given; else the ROM's own. A ROM whose release is
+// not known is refused to a command that writes; to one that reads, it has none.
+const rom::Release* releaseFor(const Request& request,
+                               const std::optional<rom::RomIdentity>& identity, bool writes) {
+  if (request.release) {
+    const std::string contradiction =
+        identity && !request.anyFile
+            ? regionContradiction(request.romFile, *identity, *request.release)
+            : "";
+    if (!contradiction.empty()) throw UsageRefusal{contradiction};
+    return request.release;
+  }
+  const rom::Release* own = identity ? romRelease(*identity) : nullptr;
+  if (!own && writes) throw UsageRefusal{releaseUnknown(request.romFile, true)};
+  return own;
+}
+
+// Where the release's table lies in this ROM.
+std::int64_t tableOffset(const std::optional<rom::RomIdentity>& identity,
+                         const rom::Release& release) {
   return identity ? rom::tableOffsetIn(*identity, release) : release.tableOffset;
+}
+
+// The line a command adds about the ROM on standard error, if any.
+void noteOn(const Request& request, const std::string& note, std::ostream& err) {
+  if (!note.empty()) err << "vellmark-cli: " << shownName(request.romFile) << ": " << note << '\n';
 }
 
 // Refuses to write into what is plainly not a ROM of the game's layout, unless asked to.
@@ -146,9 +164,12 @@ int show(const Request& request, std::ostream& err) {
   refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
   const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadOnly);
-  if (const std::string note = identity ? layoutNote(*identity) : ""; !note.empty())
-    err << "vellmark-cli: " << shownName(request.romFile) << ": " << note << '\n';
-  CommandLineTable table(request.region, tableOffset(request, identity));
+  const rom::Release* release = releaseFor(request, identity, false);
+  if (identity) noteOn(request, layoutNote(*identity), err);
+  // A ROM not of the layout is said to be so already; one that is no file cannot be told.
+  if (!release && identity && identity->notOfLayout.empty())
+    err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
+  CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));
   try {
     onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });
   } catch (const FileFailure&) {
@@ -167,13 +188,15 @@ void refuseRomThatIsNotAFile(const std::string& romFile,
   if (!opened.regular) throw romIsNotAFile(romFile);
 }
 
-int set(const Request& request) {
+int set(const Request& request, std::ostream& err) {
   refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
   const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadWrite);
   refuseRomThatIsNotAFile(request.romFile, state);
   refuseUnlessOfLayout(request, identity);
-  const CommandLineTable table(request.region, tableOffset(request, identity), request.times);
+  const CommandLineTable table(tableOffset(identity, *releaseFor(request, identity, true)),
+                               request.times);
+  if (identity) noteOn(request, headerNote(*identity), err);
   onFile(request.romFile, [&] {
     rom::saveRom(rom, table);
     // A late write error (EIO, EDQUOT) may show only when the file is closed.
@@ -227,7 +250,9 @@ int patch(const Request& request, std::ostream& err) {
   const auto opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
   refuseRomThatIsNotAFile(request.romFile, opened.state);
   refuseUnlessOfLayout(request, opened.identity);
-  const auto offset = static_cast<std::uint32_t>(tableOffset(request, opened.identity));
+  const auto offset = static_cast<std::uint32_t>(
+      tableOffset(opened.identity, *releaseFor(request, opened.identity, true)));
+  if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
   const auto current = onFile(request.romFile, [&] { return rom::readTimeTableAt(rom, offset); });
   const auto bytes = onFile(request.romFile, [&] {
     try {
@@ -284,10 +309,7 @@ int info(const Request& request) {
   const auto bytes =
       onFile(request.romFile, [&] { return rom::readRomStart(rom.file, state.size); });
   const rom::RomIdentity identity = rom::identifyRom(bytes);
-  const rom::Release& release = request.regionGiven || !identity.release
-                                    ? *rom::releaseLabelled(request.region)
-                                    : *identity.release;
-  print(romReport(bytes, identity, release));
+  print(romReport(bytes, identity, request.release ? request.release : romRelease(identity)));
   return kSuccess;
 }
 
@@ -310,7 +332,7 @@ int run(const Request& request, std::ostream& err) {
       case Action::Show:
         return show(request, err);
       case Action::Set:
-        return set(request);
+        return set(request, err);
       case Action::Patch:
         return patch(request, err);
     }

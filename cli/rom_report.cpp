@@ -1,7 +1,9 @@
 #include "cli/rom_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "cli/release_choice.h"
 #include "platform/os/crc32.h"
 #include "platform/os/digest.h"
 #include "rom/time_table.h"
@@ -37,16 +39,17 @@ std::string hashLines(std::span<const std::uint8_t> bytes, const std::string& wh
          line("SHA-1" + which, hexText(platform::sha1(bytes)));
 }
 
-std::string cartridgeLines(const rom::RomIdentity& identity, std::size_t fileSize) {
+std::string cartridgeLines(const rom::RomIdentity& identity) {
   const auto& header = identity.header;
   if (!header) {
     const std::string unknown = "unknown (no header)";
     return line("header", identity.headerless ? "none (a headerless ROM: " + kHeaderlessTable + ")"
                                               : "none") +
            line("mapper", unknown) +
-           line("program ROM", identity.headerless ? sizeText(static_cast<std::int64_t>(fileSize)) +
-                                                         " (the whole file)"
-                                                   : unknown) +
+           line("program ROM", identity.headerless
+                                   ? sizeText(identity.romsSize) +
+                                         (identity.bytesAfterRoms == 0 ? " (the whole file)" : "")
+                                   : unknown) +
            line("character ROM", unknown);
   }
   return line("header", std::string(rom::headerKindName(header->kind))) +
@@ -54,18 +57,39 @@ std::string cartridgeLines(const rom::RomIdentity& identity, std::size_t fileSiz
          line("program ROM", sizeText(header->programRomSize)) +
          line("character ROM",
               header->characterRomSize == 0 ? "none" : sizeText(header->characterRomSize)) +
-         (header->trainer ? line("trainer", sizeText(rom::kTrainerSize)) : "");
+         (header->trainer ? line("trainer", sizeText(rom::kTrainerSize) +
+                                                " before the program ROM: its table lies " +
+                                                sizeText(rom::kTrainerSize) + " later")
+                          : "");
+}
+
+// Bytes past the ROMs the header sizes, or past the headerless program ROM.
+std::string overdumpLine(const rom::RomIdentity& identity) {
+  if (identity.bytesAfterRoms == 0) return {};
+  return line("after the ROMs",
+              sizeText(identity.bytesAfterRoms) +
+                  (identity.header ? " past what the header sizes" : " past the program ROM") +
+                  " (an overdump, or junk)");
+}
+
+// What is said beside a clean dump's release when its header does not describe it.
+std::string disagreement(const rom::RomIdentity& identity) {
+  return ", behind a header that does not describe it (" + identity.headerDisagrees + ")";
 }
 
 std::string releaseText(const rom::RomIdentity& identity) {
-  if (identity.release) return std::string(identity.release->dumpName);
+  if (identity.release)
+    return std::string(identity.release->dumpName) +
+           (identity.headerDisagrees.empty() ? "" : disagreement(identity));
   if (identity.notOfLayout.empty())
     return "the game's layout, not a known dump (edited, or another mapper-7 game)";
   return "not a Marble Madness ROM: " + identity.notOfLayout;
 }
 
 std::string timeLines(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
-                      const rom::Release& release) {
+                      const rom::Release* known) {
+  if (!known) return line("time table", "not known (" + releaseNotTold() + "; give --region)");
+  const rom::Release& release = *known;
   const std::int64_t offset = rom::tableOffsetIn(identity, release);
   std::string text =
       line("time table", std::string(release.label) + ", bytes " + std::to_string(offset) + " to " +
@@ -84,18 +108,28 @@ std::string notOfLayoutText(const rom::RomIdentity& identity) {
   return "not a Marble Madness ROM (" + identity.notOfLayout + ")";
 }
 
+std::string headerNote(const rom::RomIdentity& identity) {
+  if (identity.headerDisagrees.empty()) return {};
+  return "a clean dump of " + std::string(identity.release->dumpName) + disagreement(identity) +
+         "; the dump's table is used";
+}
+
 std::string layoutNote(const rom::RomIdentity& identity) {
   if (!identity.notOfLayout.empty())
     return notOfLayoutText(identity) + "; the times shown are the bytes where the game keeps them";
   if (identity.headerless) return "a headerless ROM: " + kHeaderlessTable;
-  return {};
+  return headerNote(identity);
 }
 
 std::string romReport(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
-                      const rom::Release& release) {
+                      const rom::Release* release) {
   std::string text = line("size", sizeText(static_cast<std::int64_t>(file.size()))) +
-                     cartridgeLines(identity, file.size()) + hashLines(file, "");
-  if (identity.header) text += hashLines(file.subspan(rom::kINesHeaderSize), " without header");
+                     cartridgeLines(identity) + overdumpLine(identity) + hashLines(file, "");
+  // The ROMs alone, as checksum databases list them: no header, trainer or bytes after them.
+  if (identity.header || identity.bytesAfterRoms > 0)
+    text += hashLines(file.subspan(std::min(identity.programOffset, file.size()),
+                                   static_cast<std::size_t>(identity.romsSize)),
+                      " without header");
   return text + line("release", releaseText(identity)) + timeLines(file, identity, release);
 }
 

@@ -12,12 +12,16 @@ namespace cli {
 // "not a Marble Madness ROM (why)", for a file not of the game's layout.
 std::string notOfLayoutText(const rom::RomIdentity& identity);
 
-// The line show adds about the ROM: that it is not of the layout, or headerless; else nothing.
+// What set and patch say of a clean dump behind a header that does not describe it; else nothing.
+std::string headerNote(const rom::RomIdentity& identity);
+
+// The line show adds about the ROM: that it is not of the layout, headerless, or behind a header
+// that does not describe it; else nothing.
 std::string layoutNote(const rom::RomIdentity& identity);
 
 // What info prints of a ROM: its size, header, mapper and ROM sizes, hashes, release and the
-// times at the release's table, a "label: value" line each.
+// times at the table of `release`, or that no table is known, a "label: value" line each.
 std::string romReport(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
-                      const rom::Release& release);
+                      const rom::Release* release);
 
 }  // namespace cli

@@ -12,6 +12,10 @@ std::optional<int> stepped(int seconds, Step step) {
   return std::nullopt;
 }
 
+bool isSteppedTime(int seconds) {
+  return seconds % kStepSeconds == 0 && seconds >= kLowerGuard && seconds <= kUpperGuard;
+}
+
 std::optional<std::string> steppedCaption(const std::string& caption, Step step) {
   const auto result = stepped(platform::strToInt(caption), step);
   if (!result) return std::nullopt;

@@ -17,6 +17,10 @@ inline constexpr int kUpperGuard = 95;
 // The time after one step, or nothing when the guard holds it where it is.
 std::optional<int> stepped(int seconds, Step step);
 
+// Whether the step buttons could have left this time in a table of the game's own times, all
+// multiples of the step: a multiple of the step between the guards.
+bool isSteppedTime(int seconds);
+
 // The same rule on a value display's caption; a caption that is not an integer raises.
 std::optional<std::string> steppedCaption(const std::string& caption, Step step);
 

@@ -31,6 +31,7 @@ BrokenPatch::BrokenPatch(PatchKind kind, const std::string& why)
 TableChange tableOf(const Release& release, bool headerless) {
   RomIdentity identity;
   identity.headerless = headerless;
+  identity.programOffset = headerless ? 0 : kINesHeaderSize;
   return {&release, headerless, tableOffsetIn(identity, release), {}};
 }
 

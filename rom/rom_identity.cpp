@@ -16,7 +16,7 @@ bool isZipArchive(std::span<const std::uint8_t> file) {
 }
 
 // Why a header does not describe the game's cartridge, or nothing when it does.
-std::string headerMismatch(const INesHeader& header, std::int64_t fileSize) {
+std::string headerMismatch(const INesHeader& header) {
   if (header.mapper != kGameMapper)
     return "mapper " + std::to_string(header.mapper) + ", not " + std::to_string(kGameMapper);
   if (header.programRomSize != kGameProgramRomSize)
@@ -24,11 +24,40 @@ std::string headerMismatch(const INesHeader& header, std::int64_t fileSize) {
            std::to_string(kGameProgramRomSize);
   if (header.characterRomSize != 0)
     return bytesText(header.characterRomSize) + " of character ROM, not none";
-  if (header.trainer) return "a trainer before its program ROM";
-  if (fileSize < static_cast<std::int64_t>(kINesHeaderSize) + kGameProgramRomSize)
-    return "the file ends inside its program ROM (" + bytesText(fileSize) + ", not " +
-           std::to_string(kINesHeaderSize + kGameProgramRomSize) + ")";
   return {};
+}
+
+const Release* cleanDumpAt(std::span<const std::uint8_t> file, std::size_t programOffset) {
+  if (file.size() < programOffset + kGameProgramRomSize) return nullptr;
+  const std::uint32_t crc = platform::crc32(file.subspan(programOffset, kGameProgramRomSize));
+  for (const Release& release : kReleases)
+    if (release.programCrc32 == crc) return &release;
+  return nullptr;
+}
+
+// Why a file that is no known dump is not of the game's layout, or nothing when it is.
+std::string notOfLayout(const RomIdentity& identity, std::span<const std::uint8_t> file,
+                        std::int64_t fileSize) {
+  if (identity.header) {
+    if (std::string mismatch = headerMismatch(*identity.header); !mismatch.empty()) return mismatch;
+    const auto needed = static_cast<std::int64_t>(identity.programOffset) + kGameProgramRomSize;
+    if (fileSize < needed)
+      return "the file ends inside its program ROM (" + bytesText(fileSize) + ", not " +
+             std::to_string(needed) + ")";
+    return {};
+  }
+  if (identity.headerless) return {};
+  if (isZipArchive(file)) return "a zip archive: unpack the ROM from it first";
+  return "no iNES header, and " + bytesText(fileSize) + ", not " +
+         std::to_string(kGameProgramRomSize);
+}
+
+// How many bytes of ROM the file holds after its header: the clean dump's program ROM, or the
+// ROMs a header sizes; a file of neither kind is all ROM.
+std::int64_t romsSized(const RomIdentity& identity, std::int64_t held) {
+  if (identity.release || identity.headerless) return kGameProgramRomSize;
+  if (identity.header) return identity.header->programRomSize + identity.header->characterRomSize;
+  return held;
 }
 
 }  // namespace
@@ -36,23 +65,29 @@ std::string headerMismatch(const INesHeader& header, std::int64_t fileSize) {
 RomIdentity identifyRom(std::span<const std::uint8_t> file, std::int64_t fileSize) {
   RomIdentity identity;
   identity.header = readINesHeader(file, fileSize);
-  identity.programOffset = identity.header ? kINesHeaderSize : 0;
-  identity.headerless = !identity.header && fileSize == kGameProgramRomSize;
-  // A clean dump's program ROM is the game's, whatever a header says of it.
-  if (file.size() >= identity.programOffset + kGameProgramRomSize) {
-    const std::uint32_t crc =
-        platform::crc32(file.subspan(identity.programOffset, kGameProgramRomSize));
-    for (const Release& release : kReleases)
-      if (release.programCrc32 == crc) identity.release = &release;
-  }
-  if (identity.release || identity.headerless) return identity;
   if (identity.header)
-    identity.notOfLayout = headerMismatch(*identity.header, fileSize);
-  else if (isZipArchive(file))
-    identity.notOfLayout = "a zip archive: unpack the ROM from it first";
-  else
-    identity.notOfLayout = "no iNES header, and " + bytesText(fileSize) + ", not " +
-                           std::to_string(kGameProgramRomSize);
+    identity.programOffset =
+        kINesHeaderSize + (identity.header->trainer ? static_cast<std::size_t>(kTrainerSize) : 0);
+  // A clean dump's program ROM is the game's, whatever a header says of it.
+  identity.release = cleanDumpAt(file, identity.programOffset);
+  identity.headerless =
+      !identity.header && (fileSize == kGameProgramRomSize || identity.release != nullptr);
+  if (identity.release && identity.header)
+    identity.headerDisagrees = headerMismatch(*identity.header);
+  if (!identity.release) identity.notOfLayout = notOfLayout(identity, file, fileSize);
+
+  const std::int64_t held =
+      std::max<std::int64_t>(fileSize - static_cast<std::int64_t>(identity.programOffset), 0);
+  identity.romsSize = std::min(romsSized(identity, held), held);
+  identity.bytesAfterRoms = held - identity.romsSize;
+
+  for (std::size_t i = 0; i < kReleases.size(); ++i) {
+    const auto at = static_cast<std::size_t>(tableOffsetIn(identity, kReleases[i]));
+    if (at + kLevelCount > file.size()) continue;
+    TimeTable table;
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), kLevelCount, table.begin());
+    identity.tables[i] = table;
+  }
   return identity;
 }
 
@@ -72,14 +107,15 @@ std::vector<std::uint8_t> readRomStart(platform::ByteFile& file, std::int64_t co
 }
 
 RomIdentity identifyOpenRom(platform::ByteFile& file, std::int64_t fileSize) {
-  const auto start =
-      readRomStart(file, std::min<std::int64_t>(fileSize, kINesHeaderSize + kGameProgramRomSize));
+  const auto start = readRomStart(file, std::min(fileSize, kIdentifyingSize));
   return identifyRom(start, fileSize);
 }
 
 std::int64_t tableOffsetIn(const RomIdentity& identity, const Release& release) {
-  return identity.headerless ? release.tableOffset - static_cast<std::int64_t>(kINesHeaderSize)
-                             : release.tableOffset;
+  // A file of neither kind is read at the offsets as they stand, as the window reads it.
+  if (!identity.notOfLayout.empty()) return release.tableOffset;
+  return release.tableOffset + static_cast<std::int64_t>(identity.programOffset) -
+         static_cast<std::int64_t>(kINesHeaderSize);
 }
 
 }  // namespace rom

@@ -20,14 +20,12 @@ inline constexpr int kLevelCount = 6;
 // The six level times, Level 1 first.
 using TimeTable = std::array<std::uint8_t, kLevelCount>;
 
-// What the ROM operations see of the six times (Level 1 at index 0) and of the region they
-// belong to.
+// What the ROM operations see of the six times (Level 1 at index 0) and of where they lie.
 class TimeTableView {
  public:
   virtual ~TimeTableView() = default;
-  virtual std::string regionName() const = 0;
-  // Where the table lies: the region's offset, or nothing for a name of neither region.
-  virtual std::optional<std::int64_t> tableOffset() const { return timeTableOffset(regionName()); }
+  // Where the table lies; nothing leaves the file where it stands.
+  virtual std::optional<std::int64_t> tableOffset() const = 0;
   // The file is open at the region's table and its times come next, one at a time: until its
   // own is shown, every level shows 0.
   virtual void tableOpened() = 0;

@@ -7,7 +7,6 @@
 
 #include <array>
 
-#include "rom/region.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
@@ -25,7 +24,7 @@ constexpr std::size_t kU = testing_support::kTableOffsetU;
 struct CaptionWindow : CaptionTimeTable {
   std::array<std::string, 6> captions{"5", "5", "5", "5", "5", "5"};
 
-  std::string regionName() const override { return std::string(rom::kRegionU); }
+  std::optional<std::int64_t> tableOffset() const override { return kU; }
 
  protected:
   std::string caption(int level) const override { return captions.at(level); }

@@ -23,25 +23,26 @@ std::string refusalOf(const std::vector<std::string>& arguments) {
   }
 }
 
+// The release itself goes to the commands; none given leaves the choice to the ROM.
 TEST(Arguments, TheRegionLetterIsTakenInEitherCase) {
   const struct {
     std::vector<std::string> arguments;
-    const char* region;
+    const rom::Release* release;
   } cases[] = {
-      {{"show", "rom.nes"}, "Marble Madness (U)"},
-      {{"show", "rom.nes", "--region", "U"}, "Marble Madness (U)"},
-      {{"show", "rom.nes", "--region", "u"}, "Marble Madness (U)"},
-      {{"show", "rom.nes", "--region", "E"}, "Marble Madness (E)"},
-      {{"show", "rom.nes", "--region=e"}, "Marble Madness (E)"},
-      {{"set", "rom.nes", "--region", "e", "1", "2", "3", "4", "5", "6"}, "Marble Madness (E)"},
+      {{"show", "rom.nes"}, nullptr},
+      {{"show", "rom.nes", "--region", "U"}, &rom::kReleases[0]},
+      {{"show", "rom.nes", "--region", "u"}, &rom::kReleases[0]},
+      {{"show", "rom.nes", "--region", "E"}, &rom::kReleases[1]},
+      {{"show", "rom.nes", "--region=e"}, &rom::kReleases[1]},
+      {{"set", "rom.nes", "--region", "e", "1", "2", "3", "4", "5", "6"}, &rom::kReleases[1]},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.back());
-    EXPECT_EQ(parseArguments(c.arguments).region, c.region);
+    EXPECT_EQ(parseArguments(c.arguments).release, c.release);
   }
   for (const rom::Release& release : rom::kReleases) {
     const char lower = static_cast<char>(release.letter - 'A' + 'a');
-    EXPECT_EQ(parseArguments({"show", "rom.nes", "--region", {lower}}).region, release.label);
+    EXPECT_EQ(parseArguments({"show", "rom.nes", "--region", {lower}}).release, &release);
   }
 }
 
@@ -101,9 +102,9 @@ TEST(Arguments, TheHelpOffersEveryRelease) {
     const auto option = help.find("\n  --region " + choice + " ");
     ASSERT_NE(option, std::string::npos);
     const std::string line = help.substr(option + 1, help.find('\n', option + 1) - option - 1);
-    EXPECT_EQ(line.find("the release the ROM holds: "), 23u) << line;
+    EXPECT_EQ(line.find("the release, "), 23u) << line;
     std::string named;
-    for (const char c : line.substr(23 + 27))
+    for (const char c : line.substr(23 + 13, line.find(", whose") - 23 - 13))
       if (c >= 'A' && c <= 'Z') named += c;
     EXPECT_EQ(named, listed) << line;
   }

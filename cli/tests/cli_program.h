@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,17 @@ inline testing_support::ProgramResult cli(const std::vector<std::string>& argume
   result.err = asText(result.err);
   if (output == Output::text) result.out = asText(result.out);
   return result;
+}
+
+// info's lines as label and value.
+inline std::map<std::string, std::string> fields(const std::string& report) {
+  std::map<std::string, std::string> values;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    const auto colon = line.find(": ");
+    values[line.substr(0, colon)] = colon == std::string::npos ? "" : line.substr(colon + 2);
+  }
+  return values;
 }
 
 }  // namespace cli_program

@@ -61,13 +61,23 @@ TEST(Cli, SetThenShowRoundTripsAtBothOffsets) {
   }
 }
 
-TEST(Cli, RegionDefaultsToU) {
+// A ROM whose times tell no release: show reads the U table and says so, set refuses.
+TEST(Cli, WithoutARegionARomOfNoKnownReleaseIsShownAtTheUTableAndNotWritten) {
   TempFolder folder;
   const Bytes original = withTable(romOfLayout(), kU, {1, 2, 3, 4, 5, 6});
   const auto rom = folder.write("rom.nes", original);
-  EXPECT_EQ(cli({"show", rom}).out,
-            "Level 1: 1\nLevel 2: 2\nLevel 3: 3\nLevel 4: 4\nLevel 5: 5\nLevel 6: 6\n");
-  ASSERT_EQ(cli({"set", rom, "9", "9", "9", "9", "9", "9"}).status, 0);
+  const auto shown = cli({"show", rom});
+  EXPECT_EQ(shown.out, "Level 1: 1\nLevel 2: 2\nLevel 3: 3\nLevel 4: 4\nLevel 5: 5\nLevel 6: 6\n");
+  EXPECT_EQ(shown.err, "vellmark-cli: " + rom +
+                           ": not a known dump, and its times do not tell its release; the times "
+                           "shown are the U table's; give --region to choose\n");
+  const auto set = cli({"set", rom, "9", "9", "9", "9", "9", "9"});
+  EXPECT_EQ(set.status, 2);
+  EXPECT_EQ(set.err, "vellmark-cli: " + rom +
+                         ": not a known dump, and its times do not tell its release; give "
+                         "--region U or E\n");
+  EXPECT_EQ(readAll(rom), original);
+  ASSERT_EQ(cli({"set", rom, "--region", "U", "9", "9", "9", "9", "9", "9"}).status, 0);
   EXPECT_EQ(readAll(rom), withTable(original, kU, {9, 9, 9, 9, 9, 9}));
 }
 
@@ -110,16 +120,21 @@ TEST(Cli, PatchOfAnUnchangedTableHasNoRecordsAndRefusesToOverwrite) {
   TempFolder folder;
   const auto rom = folder.write("rom.nes", withTable(romOfLayout(), kU, {1, 2, 3, 4, 5, 6}));
   const auto patchFile = folder.file("same.ips");
-  ASSERT_EQ(cli({"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile}).status, 0);
+  ASSERT_EQ(
+      cli({"patch", rom, "--region", "U", "1", "2", "3", "4", "5", "6", "-o", patchFile}).status,
+      0);
   EXPECT_EQ(readAll(patchFile), (Bytes{'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
 
-  const auto refused = cli({"patch", rom, "9", "2", "3", "4", "5", "6", "-o", patchFile});
+  const auto refused =
+      cli({"patch", rom, "--region", "U", "9", "2", "3", "4", "5", "6", "-o", patchFile});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
   EXPECT_EQ(readAll(patchFile), (Bytes{'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
 
-  ASSERT_EQ(cli({"patch", rom, "9", "2", "3", "4", "5", "6", "-o", patchFile, "--force"}).status,
-            0);
+  ASSERT_EQ(
+      cli({"patch", rom, "--region=U", "9", "2", "3", "4", "5", "6", "-o", patchFile, "--force"})
+          .status,
+      0);
   EXPECT_EQ(readAll(patchFile).size(), 5u + 6u + 3u);
 }
 
@@ -153,7 +168,7 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"set", missing, "1", "2", "3", "4", "-5", "6"}, "'-5'"},
       {{"set", rom, "1", "2", "3", "4", "5", "x6"}, "'x6'"},
       {{"set", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile}, "'-o'"},
-      {{"show", rom, "--any-file"}, "'--any-file'"},
+      {{"info", rom, "--any-file"}, "'--any-file'"},
       {{"info", rom, "1"}, "info takes only the ROM file"},
       {{"info", rom, "--values"}, "'--values'"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o"}, "-o needs a value"},
@@ -220,7 +235,7 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
            ": Read beyond end of file."},
       {{"patch", missing, "1", "2", "3", "4", "5", "6", "-o", patchFile},
        missing + ": File not found."},
-      {{"patch", shortRom, "--any-file", "1", "2", "3", "4", "5", "6", "-o",
+      {{"patch", shortRom, "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6", "-o",
         folder.file("no/out.ips")},
        folder.file("no/out.ips") + ": Invalid filename."},
   };
@@ -306,14 +321,16 @@ TEST(Cli, OptionsTakeEachOfTheirForms) {
     std::vector<std::string> arguments;
     const char* output;  // the patch written, where one is
   } cases[] = {
-      {{"patch", "--output=" + folder.file("a.ips"), "--", dashed, "9", "2", "3", "4", "5", "6"},
+      {{"patch", "--output=" + folder.file("a.ips"), "--region", "U", "--", dashed, "9", "2", "3",
+        "4", "5", "6"},
        "a.ips"},
-      {{"patch", dashed, "--output", folder.file("b.ips"), "--", "9", "2", "3", "4", "5", "6"},
+      {{"patch", dashed, "--output", folder.file("b.ips"), "--region", "u", "--", "9", "2", "3",
+        "4", "5", "6"},
        "b.ips"},
       {{"patch", "-o", folder.file("c.ips"), "--region=U", "--", dashed, "9", "2", "3", "4", "5",
         "6"},
        "c.ips"},
-      {{"show", "--values", "--", dashed}, nullptr},
+      {{"show", "--values", "--region", "U", "--", dashed}, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
@@ -360,11 +377,13 @@ TEST(Cli, PatchGivesTheFileThatSetGives) {
     const Bytes original = randomBytes(size, 9);
     const auto rom = folder.write("rom.nes", original);
     const auto patchFile = folder.file("edit.ips");
-    ASSERT_EQ(cli({"patch", rom, "--any-file", "10", "20", "30", "40", "50", "60", "-o", patchFile})
+    ASSERT_EQ(cli({"patch", rom, "--any-file", "--region", "U", "10", "20", "30", "40", "50", "60",
+                   "-o", patchFile})
                   .status,
               0);
     EXPECT_EQ(readAll(rom), original);
-    const auto set = cli({"set", rom, "--any-file", "10", "20", "30", "40", "50", "60"});
+    const auto set =
+        cli({"set", rom, "--any-file", "--region", "U", "10", "20", "30", "40", "50", "60"});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(applyIps(original, readAll(patchFile)), readAll(rom));
   }

@@ -18,6 +18,7 @@
 namespace {
 
 using cli_program::cli;
+using cli_program::fields;
 using testing_support::Bytes;
 using testing_support::inesHeader;
 using testing_support::joined;
@@ -35,16 +36,8 @@ const std::array<std::uint8_t, 9> kDiskDude{'D', 'i', 's', 'k', 'D', 'u', 'd', '
 // NES 2.0's mark in byte 7; nothing in bytes 8 to 15.
 const std::array<std::uint8_t, 9> kNes2{0x08};
 
-// info's lines as label and value.
-std::map<std::string, std::string> fields(const std::string& report) {
-  std::map<std::string, std::string> values;
-  std::istringstream lines(report);
-  for (std::string line; std::getline(lines, line);) {
-    const auto colon = line.find(": ");
-    values[line.substr(0, colon)] = colon == std::string::npos ? "" : line.substr(colon + 2);
-  }
-  return values;
-}
+const std::string kNoTableKnown =
+    "not known (not a known dump, and its times do not tell its release; give --region)";
 
 // A zip archive holding one file, stored: local header, data, central directory, end record.
 Bytes storedZip(const std::string& name, const Bytes& data) {
@@ -175,13 +168,18 @@ TEST(RomInfo, HashesAreTheLibrariesPublishedValues) {
   EXPECT_EQ(values.at("SHA-1"), "A9993E364706816ABA3E25717850C26C9CD0D89D");
   EXPECT_EQ(values.count("SHA-1 without header"), 0u);
   // Three bytes hold no table: what is missing is said, not made up.
-  EXPECT_EQ(values.at("Level 1"), "past the end of the file");
+  EXPECT_EQ(values.at("time table"), kNoTableKnown);
+  EXPECT_EQ(values.count("Level 1"), 0u);
+  const auto asked = cli({"info", folder.file("abc.txt"), "--region", "U"});
+  EXPECT_EQ(fields(asked.out).at("Level 1"), "past the end of the file");
 }
 
 TEST(RomInfo, TellsTheHeaderAndTheRelease) {
   const Bytes cleanU = programWithCrc32(kCleanCrc32U, 12);
   const Bytes cleanE = programWithCrc32(kCleanCrc32E, 13);
-  const Bytes edited = withTable(cleanU, kTableOffsetU - 16, {1, 2, 3, 4, 5, 6});
+  const Bytes edited = withTable(cleanU, kTableOffsetU - 16, {5, 10, 15, 20, 25, 30});
+  const Bytes editedE = withTable(cleanE, kTableOffsetE - 16, {5, 10, 15, 20, 25, 30});
+  const Bytes editedOff = withTable(cleanU, kTableOffsetU - 16, {1, 2, 3, 4, 5, 6});
   const std::string notKnown =
       "the game's layout, not a known dump (edited, or another mapper-7 game)";
   const struct {
@@ -214,11 +212,57 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
        {"--region", "U"},
        {{"release", "Marble Madness (Europe)"},
         {"time table", "Marble Madness (U), bytes 9022 to 9027"}}},
+      // No known dump: the table its times tell, or none.
       {"edited.nes",
        joined(inesHeader(), edited),
        {},
-       {{"release", notKnown}, {"Level 1", "1"}, {"Level 6", "6"}}},
-      {"edited-headerless.nes", edited, {"--region=U"}, {{"release", notKnown}, {"Level 3", "3"}}},
+       {{"release", notKnown},
+        {"time table", "Marble Madness (U), bytes 9022 to 9027"},
+        {"Level 1", "5"},
+        {"Level 6", "30"}}},
+      {"edited-e.nes",
+       joined(testing_support::withTrainer(inesHeader()), joined(Bytes(512), editedE)),
+       {},
+       {{"release", notKnown},
+        {"time table", "Marble Madness (E), bytes 9505 to 9510"},
+        {"Level 2", "10"}}},
+      {"edited-off.nes", editedOff, {}, {{"release", notKnown}, {"time table", kNoTableKnown}}},
+      {"edited-headerless.nes",
+       editedOff,
+       {"--region=U"},
+       {{"release", notKnown}, {"Level 3", "3"}}},
+      // What is past the ROMs is said, and left out of their hashes.
+      {"overdump.nes",
+       joined(joined(inesHeader(), cleanE), randomBytes(1000, 15)),
+       {},
+       {{"after the ROMs", "1000 bytes past what the header sizes (an overdump, or junk)"},
+        {"CRC-32 without header", "51BF28AF"},
+        {"release", "Marble Madness (Europe)"},
+        {"time table", "Marble Madness (E), bytes 8993 to 8998"}}},
+      {"overdump-headerless.nes",
+       joined(cleanU, Bytes(7)),
+       {},
+       {{"header", "none (a headerless ROM: its table lies 16 bytes earlier)"},
+        {"program ROM", "131072 bytes"},
+        {"after the ROMs", "7 bytes past the program ROM (an overdump, or junk)"},
+        {"CRC-32 without header", "09874777"},
+        {"time table", "Marble Madness (U), bytes 9006 to 9011"}}},
+      // The trainer's 512 bytes are neither the header nor the program ROM.
+      {"trainer.nes",
+       joined(testing_support::withTrainer(inesHeader()), joined(randomBytes(512, 16), cleanU)),
+       {},
+       {{"trainer", "512 bytes before the program ROM: its table lies 512 bytes later"},
+        {"CRC-32 without header", "09874777"},
+        {"release", "Marble Madness (USA)"},
+        {"time table", "Marble Madness (U), bytes 9534 to 9539"},
+        {"Level 4", std::to_string(cleanU[kTableOffsetU - 16 + 3])}}},
+      {"mmc1.nes",
+       joined(inesHeader(1, 16), cleanE),
+       {},
+       {{"mapper", "1"},
+        {"release",
+         "Marble Madness (Europe), behind a header that does not describe it (mapper 1, not 7)"},
+        {"time table", "Marble Madness (E), bytes 8993 to 8998"}}},
       {"mmc3.nes",
        joined(inesHeader(4, 8, 16), randomBytes(256 * 1024, 14)),
        {},
@@ -292,7 +336,7 @@ TEST(RomLayout, SetAndPatchRefuseWhatIsNotOfTheLayout) {
         << shown.err;
 
     // Anyway: the six bytes at the table, the file lengthened where it is short.
-    const auto forced = cli(withTimes({"set", file, "--any-file"}));
+    const auto forced = cli(withTimes({"set", file, "--any-file", "--region", "U"}));
     EXPECT_EQ(forced.status, 0) << forced.err;
     Bytes expected = c.file;
     if (expected.size() < kTableOffsetU + 6) expected.resize(kTableOffsetU + 6);
@@ -356,8 +400,10 @@ TEST(RomLayout, ABpsPatchRefusesACopyWithAnotherHeader) {
   const Bytes rom = joined(inesHeader(), program);
   const Bytes otherHeader = joined(inesHeader(7, 8, 0, kDiskDude), program);
   const auto file = folder.write("rom.nes", rom);
-  ASSERT_EQ(cli(withTimes({"patch", file, "-o", folder.file("edit.bps")})).status, 0);
-  ASSERT_EQ(cli(withTimes({"patch", file, "-o", folder.file("edit.ips")})).status, 0);
+  ASSERT_EQ(cli(withTimes({"patch", file, "--region", "U", "-o", folder.file("edit.bps")})).status,
+            0);
+  ASSERT_EQ(cli(withTimes({"patch", file, "--region", "U", "-o", folder.file("edit.ips")})).status,
+            0);
   const Bytes bps = readAll(folder.file("edit.bps"));
   ASSERT_TRUE(testing_support::applyBps(rom, bps).target);
   EXPECT_EQ(testing_support::applyBps(otherHeader, bps).refusal, "the source has another CRC-32");

@@ -17,6 +17,7 @@ using testing_support::kCleanCrc32E;
 using testing_support::kCleanCrc32U;
 using testing_support::programWithCrc32;
 using testing_support::randomBytes;
+using testing_support::withTrainer;
 
 TEST(RomIdentity, KnowsTheCleanDumpsByTheirProgramRomAlone) {
   const Bytes cleanU = programWithCrc32(kCleanCrc32U, 1),
@@ -36,6 +37,9 @@ TEST(RomIdentity, KnowsTheCleanDumpsByTheirProgramRomAlone) {
       // A header that misstates the cartridge does not hide the game's program ROM.
       {"(E), a header of mapper 0", joined(inesHeader(0), cleanE), 'E', false},
       {"(U), bytes after the ROM", joined(joined(inesHeader(), cleanU), Bytes(100)), 'U', false},
+      {"(E), behind a trainer", joined(withTrainer(inesHeader()), joined(Bytes(512), cleanE)), 'E',
+       false},
+      {"(E), headerless, bytes after the ROM", joined(cleanE, Bytes(3)), 'E', true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,15 +66,10 @@ TEST(RomIdentity, SaysWhyAFileIsNotOfTheLayout) {
        "262144 bytes of program ROM, not 131072"},
       {"character ROM", joined(inesHeader(7, 8, 1), joined(program, Bytes(8192))),
        "8192 bytes of character ROM, not none"},
-      {"a trainer",
-       joined(
-           [] {
-             Bytes h = inesHeader();
-             h[6] |= 4;
-             return h;
-           }(),
-           joined(Bytes(512), program)),
-       "a trainer before its program ROM"},
+      // The trainer puts the program ROM, and the tables, 512 bytes later.
+      {"a trainer", joined(withTrainer(inesHeader()), joined(Bytes(512), program)), ""},
+      {"a trainer and a cut ROM", joined(withTrainer(inesHeader()), program),
+       "the file ends inside its program ROM (131088 bytes, not 131600)"},
       {"a header and a cut ROM", joined(inesHeader(), Bytes(9028)),
        "the file ends inside its program ROM (9044 bytes, not 131088)"},
       {"a text file", {'h', 'e', 'l', 'l', 'o', '\n'}, "no iNES header, and 6 bytes, not 131072"},
@@ -88,10 +87,12 @@ TEST(RomIdentity, SaysWhyAFileIsNotOfTheLayout) {
   }
 }
 
-TEST(RomIdentity, AHeaderlessRomHasItsTablesAHeaderEarlier) {
+TEST(RomIdentity, AHeaderlessRomHasItsTablesAHeaderEarlierAndATrainerOneLater) {
   const Bytes program = randomBytes(128 * 1024, 4);
   const auto headerless = rom::identifyRom(program);
   const auto headered = rom::identifyRom(joined(inesHeader(), program));
+  const auto trainer =
+      rom::identifyRom(joined(withTrainer(inesHeader()), joined(Bytes(512), program)));
   const auto other = rom::identifyRom(Bytes(16 * 1024));
   for (const auto& [release, offset] :
        {std::pair{rom::kReleases[0], testing_support::kTableOffsetU},
@@ -99,6 +100,7 @@ TEST(RomIdentity, AHeaderlessRomHasItsTablesAHeaderEarlier) {
     SCOPED_TRACE(release.letter);
     EXPECT_EQ(rom::tableOffsetIn(headerless, release), static_cast<std::int64_t>(offset) - 16);
     EXPECT_EQ(rom::tableOffsetIn(headered, release), static_cast<std::int64_t>(offset));
+    EXPECT_EQ(rom::tableOffsetIn(trainer, release), static_cast<std::int64_t>(offset) + 512);
     EXPECT_EQ(rom::tableOffsetIn(other, release), static_cast<std::int64_t>(offset));
   }
 }

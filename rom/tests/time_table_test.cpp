@@ -44,7 +44,7 @@ struct WindowState : rom::TimeTableView {
   Times times{5, 5, 5, 5, 5, 5};
   bool tableReached = false;  // where the window offers Save ROM
 
-  std::string regionName() const override { return region; }
+  std::optional<std::int64_t> tableOffset() const override { return rom::timeTableOffset(region); }
   void tableOpened() override {
     times.fill(0);
     tableReached = true;

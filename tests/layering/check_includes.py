@@ -6,7 +6,8 @@
 The backend names come from the build (cmake/backends.cmake): each names a folder,
 platform/os/<system>/ or platform/window/<backend>/, and only those folders include system or
 toolkit headers. The rest include the standard library and the layers below them: core sees
-only the standard library, rom/ sees core, the byte file and the CRC-32, edit/ sees only core. Tests and
+only the standard library, rom/ sees core, the byte file and the CRC-32, edit/ sees only core,
+cli/ sees core, the OS layer, rom/ and edit/. Tests and
 the benchmark are free to reach into whatever they test. C++ and Objective-C++ (.mm) files are
 read, and #import counts as #include. The file layer's CRC-32 is zlib's, the one library it
 includes outside its backends.
@@ -63,7 +64,7 @@ class Layers:
             (re.compile(r"^rom/"), [CORE, re.compile(r"^platform/os/(byte_file|file_backend|crc32)\.h$"),
                                     re.compile(r"^rom/")]),
             (re.compile(r"^edit/"), [CORE, re.compile(r"^edit/")]),
-            (re.compile(r"^cli/"), [CORE, OS, re.compile(r"^rom/"), re.compile(r"^cli/")]),
+            (re.compile(r"^cli/"), [CORE, OS, re.compile(r"^(rom|edit|cli)/")]),
             (re.compile(r"^app/"), [CORE, OS, WINDOW, re.compile(r"^(rom|edit|app)/"),
                                     re.compile(r"^app/vellmark_icon\.xpm$")]),
         ]

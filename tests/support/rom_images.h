@@ -31,6 +31,12 @@ inline Bytes inesHeader(int mapper = 7, int programBanks = 8, int characterBanks
   return header;
 }
 
+// The header with its trainer flag set: 512 bytes lie between it and the program ROM.
+inline Bytes withTrainer(Bytes header) {
+  header.at(6) |= 0x04;
+  return header;
+}
+
 inline Bytes joined(Bytes first, const Bytes& second) {
   first.insert(first.end(), second.begin(), second.end());
   return first;
@@ -78,9 +84,15 @@ inline Bytes programWithCrc32(std::uint32_t crc, unsigned seed = 1) {
   return withCrc32(randomBytes(kProgramRomSize, seed), crc);
 }
 
-// A headered ROM of the game's layout: its header and random program bytes.
+// Six times the window's step buttons could leave in a table.
+inline const Bytes kSteppedTimes{60, 55, 70, 80, 90, 95};
+
+// A headered ROM of the game's layout, edited once at the (U) table: its header, random program
+// bytes, and at the (U) table times the window could have left there, which tell its release.
 inline Bytes romOfLayout(unsigned seed = 1) {
-  return joined(inesHeader(), randomBytes(kProgramRomSize, seed));
+  Bytes rom = joined(inesHeader(), randomBytes(kProgramRomSize, seed));
+  std::copy(kSteppedTimes.begin(), kSteppedTimes.end(), rom.begin() + kTableOffsetU);
+  return rom;
 }
 
 }  // namespace testing_support

@@ -99,7 +99,7 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
        readStart + seekE + sixReads + close},
       // The ROM here is not of the game's layout, which set refuses without --any-file.
       {"vellmark-cli set",
-       {VELLMARK_CLI, "set", "ROM", "--any-file", "1", "2", "3", "4", "5", "6"},
+       {VELLMARK_CLI, "set", "ROM", "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6"},
        {openForWriting},
        readStart + seekU + stillNamed + sixWrites + close},
   };

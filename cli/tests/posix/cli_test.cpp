@@ -120,11 +120,12 @@ TEST(Cli, ShowAndPatchOnlyReadTheRom) {
   const auto shown = asNobody({"show", rom, "--values"});
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out, "1 2 3 4 5 6\n");
-  const auto patched = asNobody({"patch", rom, "1", "2", "3", "4", "5", "9", "-o", patchFile});
+  const auto patched =
+      asNobody({"patch", rom, "--region", "U", "1", "2", "3", "4", "5", "9", "-o", patchFile});
   EXPECT_EQ(patched.status, 0) << patched.err;
   EXPECT_EQ(readAll(patchFile),
             (Bytes{'P', 'A', 'T', 'C', 'H', 0x00, 0x23, 0x43, 0x00, 0x01, 9, 'E', 'O', 'F'}));
-  const auto set = asNobody({"set", rom, "1", "2", "3", "4", "5", "9"});
+  const auto set = asNobody({"set", rom, "--region", "U", "1", "2", "3", "4", "5", "9"});
   EXPECT_EQ(set.status, 1);
   EXPECT_EQ(set.err, "vellmark-cli: " + rom + ": File access denied.\n");
   EXPECT_EQ(readAll(rom), original);
@@ -134,8 +135,8 @@ TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
   TempFolder folder;
   const auto rom = folder.write("rom.nes", withTable(romOfLayout(1), kU, {1, 2, 3, 4, 5, 6}));
   const auto old = folder.write("old.ips", {'o', 'l', 'd'});
-  const std::vector<std::string> patchTo{"patch", rom, "9", "9",       "9",
-                                         "9",     "9", "9", "--force", "-o"};
+  const std::vector<std::string> patchTo{"patch", rom, "--region", "U", "9",       "9",
+                                         "9",     "9", "9",        "9", "--force", "-o"};
   const auto withOutput = [&](const std::string& output) {
     auto arguments = patchTo;
     arguments.push_back(output);
@@ -296,9 +297,9 @@ TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
 TEST(Cli, WritesPastTheFileSizeLimitFailWithAMessage) {
   TempFolder folder;
   const auto rom = folder.write("empty.nes", {});
-  const auto result =
-      runProgram(VELLMARK_CLI, {"set", rom, "--any-file", "1", "2", "3", "4", "5", "6"},
-                 [] { return lowerFileSizeLimit(kU + 2); });
+  const auto result = runProgram(
+      VELLMARK_CLI, {"set", rom, "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6"},
+      [] { return lowerFileSizeLimit(kU + 2); });
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "vellmark-cli: " + rom + ": I/O error 27.\n");
   const Bytes written = readAll(rom);
@@ -333,18 +334,19 @@ TEST(Cli, NoRomEverLandsOnAClosedStandardDescriptor) {
 
   // What is printed to a closed standard output is lost: that fails, as in coreutils.
   for (const auto& printing : std::vector<std::vector<std::string>>{
-           {"show", rom},
-           {"show", rom, "--values"},
+           {"show", rom, "--region", "U"},
+           {"show", rom, "--values", "--region", "U"},
            {"--help"},
            {"--version"},
-           {"patch", rom, "1", "2", "3", "4", "5", "6", "-o", "-"}}) {
+           {"patch", rom, "--region", "U", "1", "2", "3", "4", "5", "6", "-o", "-"}}) {
     SCOPED_TRACE(printing.front());
     const auto printed = runProgram(VELLMARK_CLI, printing, closing({1}));
     EXPECT_EQ(printed.status, 1);
     EXPECT_EQ(printed.err, "vellmark-cli: standard output: I/O error 9.\n");
   }
   const auto all =
-      runProgram(VELLMARK_CLI, {"set", rom, "7", "7", "7", "7", "7", "7"}, closing({0, 1, 2}));
+      runProgram(VELLMARK_CLI, {"set", rom, "--region", "U", "7", "7", "7", "7", "7", "7"},
+                 closing({0, 1, 2}));
   EXPECT_EQ(all.status, 0);
   EXPECT_EQ(readAll(rom), withTable(original, kU, {7, 7, 7, 7, 7, 7}));
 }

@@ -34,7 +34,8 @@ const std::vector<std::string> kTimes{"60", "0", "255", "95", "100", "5"};
 std::vector<std::string> bpsPatchArguments(const std::string& rom, const std::string& output) {
   std::vector<std::string> arguments{"patch", rom};
   arguments.insert(arguments.end(), kTimes.begin(), kTimes.end());
-  arguments.insert(arguments.end(), {"-o", output, "--format", "bps", "--any-file"});
+  arguments.insert(arguments.end(),
+                   {"-o", output, "--format", "bps", "--any-file", "--region", "U"});
   return arguments;
 }
 
@@ -104,9 +105,27 @@ TEST(WholeRom, ARomChangedWhileItIsReadGivesNoPatch) {
     // is) is held back two seconds.
     const auto result =
         runProgram(STRACE,
-                   {"-qq", "-o", "/dev/null", "-P", rom, "-e",
-                    "inject=read:delay_enter=2000000:when=8", VELLMARK_CLI, "patch", rom,
-                    "--any-file", "60", "0", "255", "95", "100", "5", "-o", patchFile},
+                   {"-qq",
+                    "-o",
+                    "/dev/null",
+                    "-P",
+                    rom,
+                    "-e",
+                    "inject=read:delay_enter=2000000:when=8",
+                    VELLMARK_CLI,
+                    "patch",
+                    rom,
+                    "--any-file",
+                    "--region",
+                    "U",
+                    "60",
+                    "0",
+                    "255",
+                    "95",
+                    "100",
+                    "5",
+                    "-o",
+                    patchFile},
                    [] { return ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0; });
     changer.join();
     ::close(watch);

@@ -41,22 +41,27 @@ TEST(CliOnWindows, ShowSetAndPatchWithAUnicodeName) {
   EXPECT_EQ(shown.out, "1 2 3 4 5 6\r\n");
 
   const auto patchFile = folder.file("edit.ips");
-  EXPECT_EQ(cli({"patch", rom, "9", "2", "3", "4", "5", "6", "-o", patchFile}).status, 0u);
+  EXPECT_EQ(
+      cli({"patch", rom, "-o", patchFile, "--region", "U", "9", "2", "3", "4", "5", "6"}).status,
+      0u);
   const Bytes patch{'P', 'A', 'T', 'C', 'H', 0x00, 0x23, 0x3E, 0x00, 0x01, 9, 'E', 'O', 'F'};
   EXPECT_EQ(readAll(patchFile), patch);
-  const auto refused = cli({"patch", rom, "7", "2", "3", "4", "5", "6", "-o", patchFile});
+  const auto refused =
+      cli({"patch", rom, "-o", patchFile, "--region", "U", "7", "2", "3", "4", "5", "6"});
   EXPECT_EQ(refused.status, 1u);
   EXPECT_EQ(readAll(patchFile), patch);
-  EXPECT_EQ(cli({"patch", rom, "7", "2", "3", "4", "5", "6", "-o", patchFile, "--force"}).status,
-            0u);
+  EXPECT_EQ(
+      cli({"patch", rom, "-o", patchFile, "--force", "--region", "U", "7", "2", "3", "4", "5", "6"})
+          .status,
+      0u);
   EXPECT_EQ(readAll(patchFile)[10], 7);
   // Only the ROM and the patch: no temporary file is left beside them.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                           std::filesystem::directory_iterator()),
             2);
 
-  EXPECT_EQ(cli({"set", rom, "60", "0", "255", "95", "7", "100"}).status, 0u);
-  EXPECT_EQ(cli({"show", rom}).out,
+  EXPECT_EQ(cli({"set", rom, "--region", "U", "60", "0", "255", "95", "7", "100"}).status, 0u);
+  EXPECT_EQ(cli({"show", rom, "--region", "U"}).out,
             "Level 1: 60\r\nLevel 2: 0\r\nLevel 3: 255\r\nLevel 4: 95\r\nLevel 5: 7\r\nLevel 6: "
             "100\r\n");
   EXPECT_EQ(readAll(rom), withTable({60, 0, 255, 95, 7, 100}));
@@ -73,9 +78,12 @@ TEST(CliOnWindows, ABpsPatchGivesWhatSetGives) {
   const auto patchFile = folder.file(
       "\xC3\xA9"
       "dit.bps");
-  const auto made = cli({"patch", rom, "60", "0", "255", "95", "100", "5", "-o", patchFile});
+  const auto made = cli({"patch", rom, "--any-file", "--region", "U", "60", "0", "255", "95", "100",
+                         "5", "-o", patchFile});
   ASSERT_EQ(made.status, 0u) << made.err;
-  ASSERT_EQ(cli({"set", rom, "60", "0", "255", "95", "100", "5"}).status, 0u);
+  ASSERT_EQ(
+      cli({"set", rom, "--any-file", "--region", "U", "60", "0", "255", "95", "100", "5"}).status,
+      0u);
   const auto applied = testing_support::applyBps(original, readAll(patchFile));
   ASSERT_TRUE(applied.target) << applied.refusal;
   EXPECT_EQ(*applied.target, readAll(rom));
@@ -97,7 +105,8 @@ TEST(CliOnWindows, FailuresNameTheFile) {
       // UTF-8 into a pipe or a file, whatever the code page.
       {{"show", unicode}, unicode + ": File not found."},
       {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
-      {{"set", readOnly, "1", "2", "3", "4", "5", "6"}, readOnly + ": File access denied."},
+      {{"set", readOnly, "--region", "U", "1", "2", "3", "4", "5", "6"},
+       readOnly + ": File access denied."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
@@ -142,8 +151,8 @@ TEST(CliOnWindows, AReplacedPatchKeepsItsReadOnlyAndHiddenAttributes) {
     SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(name.c_str(), attributes);
     ASSERT_EQ(GetFileAttributesW(name.c_str()) & kKeptAttributes, attributes & kKeptAttributes);
-    const std::vector<std::string> arguments{"patch", rom, "9", "2",  "3",
-                                             "4",     "5", "6", "-o", patchFile};
+    const std::vector<std::string> arguments{"patch", rom, "--region", "U", "9",  "2",
+                                             "3",     "4", "5",        "6", "-o", patchFile};
     EXPECT_EQ(cli(arguments).status, 1u);
     EXPECT_EQ(readAll(patchFile), old);
     auto forced = arguments;
@@ -182,8 +191,8 @@ TEST(CliOnWindows, TextLinesEndInCrLfAndAPatchStaysBinary) {
   TempFolder folder;
   // A time of 10 puts an LF byte into the patch.
   const auto rom = folder.write("rom.nes", withTable({1, 2, 3, 4, 5, 6}));
-  const auto patch =
-      cli({"patch", rom, "10", "2", "3", "4", "5", "6", "-o", "-", "--format", "ips"});
+  const auto patch = cli(
+      {"patch", rom, "--region", "U", "10", "2", "3", "4", "5", "6", "-o", "-", "--format", "ips"});
   EXPECT_EQ(patch.status, 0u) << patch.err;
   EXPECT_EQ(patch.out, std::string("PATCH\x00\x23\x3E\x00\x01\x0A"
                                    "EOF",
@@ -218,8 +227,8 @@ TEST(CliOnWindows, PatchRefusesADeviceAsNotAFile) {
                           std::filesystem::directory_iterator()),
             1);
   // A name that only begins like a device is a file.
-  const auto result =
-      cli({"patch", rom, "9", "9", "9", "9", "9", "9", "-o", folder.file("nuls.ips")});
+  const auto result = cli(
+      {"patch", rom, "--region", "U", "9", "9", "9", "9", "9", "9", "-o", folder.file("nuls.ips")});
   EXPECT_EQ(result.status, 0u) << result.err;
   EXPECT_EQ(readAll(folder.file("nuls.ips")).size(), 5u + 5u + 6u + 3u);
 }
@@ -276,7 +285,7 @@ TEST(CliOnWindows, NamesLongerThan260Characters) {
   const auto shown = cli({"show", rom, "--values"});
   EXPECT_EQ(shown.status, 0u) << shown.err;
   EXPECT_EQ(shown.out, "1 2 3 4 5 6\r\n");
-  const auto set = cli({"set", rom, "60", "55", "70", "80", "90", "95"});
+  const auto set = cli({"set", rom, "--region", "U", "60", "55", "70", "80", "90", "95"});
   EXPECT_EQ(set.status, 0u) << set.err;
   EXPECT_EQ(readAll(rom), withTable({60, 55, 70, 80, 90, 95}));
   const std::string patchFile = testing_support::toUtf8(deep / "edit.ips");

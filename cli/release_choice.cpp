@@ -1,0 +1,52 @@
+#include "cli/release_choice.h"
+
+#include <algorithm>
+
+#include "cli/quoting.h"
+#include "edit/step_rule.h"
+
+namespace cli {
+
+std::string releaseLetters() {
+  std::string list;
+  for (std::size_t i = 0; i < rom::kReleases.size(); ++i)
+    list += std::string(i == 0                           ? ""
+                        : i + 1 == rom::kReleases.size() ? " or "
+                                                         : ", ") +
+            rom::kReleases[i].letter;
+  return list;
+}
+
+const rom::Release* releaseByTimes(const rom::RomIdentity& identity) {
+  const rom::Release* found = nullptr;
+  for (std::size_t i = 0; i < rom::kReleases.size(); ++i) {
+    const auto& table = identity.tables[i];
+    if (!table || !std::all_of(table->begin(), table->end(), edit::isSteppedTime)) continue;
+    if (found) return nullptr;
+    found = &rom::kReleases[i];
+  }
+  return found;
+}
+
+const rom::Release* romRelease(const rom::RomIdentity& identity) {
+  return identity.release ? identity.release : releaseByTimes(identity);
+}
+
+std::string regionContradiction(const std::string& romFile, const rom::RomIdentity& identity,
+                                const rom::Release& asked) {
+  if (!identity.release || identity.release == &asked) return {};
+  return shownName(romFile) + ": the ROM is " + std::string(identity.release->dumpName) +
+         ", not of --region " + asked.letter +
+         "; leave --region out, or give --any-file to use the " + asked.letter + " table anyway";
+}
+
+std::string releaseNotTold() { return "not a known dump, and its times do not tell its release"; }
+
+std::string releaseUnknown(const std::string& romFile, bool writes) {
+  const std::string unknown = shownName(romFile) + ": " + releaseNotTold() + "; ";
+  if (writes) return unknown + "give --region " + releaseLetters();
+  return unknown + "the times shown are the " + rom::kReleases.front().letter +
+         " table's; give --region to choose";
+}
+
+}  // namespace cli

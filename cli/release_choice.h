@@ -1,0 +1,36 @@
+#pragma once
+
+// Which release's time table a command uses in a ROM: the one --region names, else the clean
+// dump's, else the one the ROM's own times tell.
+
+#include <optional>
+#include <string>
+
+#include "rom/releases.h"
+#include "rom/rom_identity.h"
+
+namespace cli {
+
+// The releases' letters as a sentence lists them: "U, E or J".
+std::string releaseLetters();
+
+// For a ROM that is no known dump: the release whose table alone holds six times the window's
+// step buttons could have left; nothing where neither table or both do.
+const rom::Release* releaseByTimes(const rom::RomIdentity& identity);
+
+// The release a ROM is taken for without --region: the clean dump's, else the one its times
+// tell; nothing when neither tells.
+const rom::Release* romRelease(const rom::RomIdentity& identity);
+
+// Why --region may not be used on this ROM without --any-file: it names another release than
+// the clean dump's. Empty when it may.
+std::string regionContradiction(const std::string& romFile, const rom::RomIdentity& identity,
+                                const rom::Release& asked);
+
+// Why a ROM has no release the commands can use: "not a known dump, and ...".
+std::string releaseNotTold();
+
+// The line that says the release is not known, and what is done or needed instead.
+std::string releaseUnknown(const std::string& romFile, bool writes);
+
+}  // namespace cli
