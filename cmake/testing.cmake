@@ -89,7 +89,9 @@ function(vellmark_add_gtest target)
   vellmark_test_properties()
   if(CMAKE_CROSSCOMPILING)
     gtest_add_tests(TARGET ${target} TEST_LIST tests)
-    set_tests_properties(${tests} PROPERTIES ${properties} ENVIRONMENT "${environment}")
+    # A test that skips itself is reported so, as discovery reports it natively.
+    set_tests_properties(${tests} PROPERTIES ${properties} ENVIRONMENT "${environment}"
+                                             SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   else()
     # Discovery takes properties as a flat list: one variable at most here.
     list(LENGTH environment variables)
