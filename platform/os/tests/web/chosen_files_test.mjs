@@ -1,7 +1,8 @@
 // The browser's side of the file layer (files.js) in a real headless Chromium, on the files of
 // the page's own file system (navigator.storage): FileSystemFileHandles as the File System Access
 // API gives them, and the Files they give, as an <input type=file> would. What the browser throws
-// when such a file is gone is what byte_file.cpp reports as "File not found".
+// when such a file is gone is what byte_file.cpp reports as "File not found"; nothing read at the
+// end, "Read beyond end of file".
 //   node chosen_files_test.mjs FILES_JS WORK_FOLDER
 
 import fs from 'node:fs';
@@ -27,7 +28,9 @@ const cases = {
     const reread = Array.from(await files.read(opened, 1));
     const onDisk = Array.from(new Uint8Array(await (await handle.getFile()).arrayBuffer()));
     const {size} = await files.state(opened);
-    return {read, reread, onDisk, size};`,
+    files.seek(opened, size);
+    const beyondTheEnd = (await files.read(opened, 1)).length;
+    return {read, reread, onDisk, size, beyondTheEnd};`,
   'a chosen handle whose file is gone fails as not found at every call': `
     const handle = await newFile('gone.nes', [1, 2, 3]);
     const opened = await files.open(files.choose(handle), false);
@@ -53,7 +56,7 @@ const cases = {
 
 const expected = {
   'a chosen handle is read at the position and written in place, growing with zeros':
-      {read: [2, 3], reread: [98], onDisk: [1, 2, 3, 99, 98, 0, 0, 7], size: 8},
+      {read: [2, 3], reread: [98], onDisk: [1, 2, 3, 99, 98, 0, 0, 7], size: 8, beyondTheEnd: 0},
   'a chosen handle whose file is gone fails as not found at every call':
       {failures: ['NotFoundError', 'NotFoundError', 'NotFoundError'], reopened: 1,
        reopenedAs: 'NotFoundError'},
