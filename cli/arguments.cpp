@@ -139,7 +139,13 @@ const CommandHelp kCommands[] = {
      "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header\n"
      "with junk in bytes 7 to 15, or none); the mapper and the program and character\n"
      "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, of the ROM\n"
-     "without it; the release, for a known clean dump; and the six times.",
+     "without it; the release, for a known clean dump; and the six times.\n"
+     "\n"
+     "A BPS or IPS patch, known by its first bytes whatever its name, is told\n"
+     "instead: for BPS its source and target sizes and CRC-32s, the release its\n"
+     "source is, the six times it sets at that release's table and the bytes it\n"
+     "changes elsewhere; for IPS its records and the six times at each release's\n"
+     "table they write, headered or headerless. A broken patch is exit status 1.",
      "", "the table to show, else the dump's: "},
 };
 
@@ -190,7 +196,7 @@ std::string usage(std::optional<Action> command) {
       "\n"
       "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
       "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
-      "untouched. Times are seconds, 0 to 255. info tells what the ROM is.\n"
+      "untouched. Times are seconds, 0 to 255. info tells what a ROM or a patch is.\n"
       "\n"
       "set and patch refuse a file that is not of the game's layout: one without an\n"
       "iNES header that is not 131072 bytes, or a header of another mapper or other\n"

@@ -8,11 +8,13 @@
 #include <string>
 #include <utility>
 
+#include "cli/patch_report.h"
 #include "cli/rom_report.h"
 #include "platform/core/exceptions.h"
 #include "platform/os/file_name.h"
 #include "platform/os/new_file.h"
 #include "rom/patch_formats.h"
+#include "rom/patch_inspection.h"
 #include "rom/region.h"
 #include "rom/rom_identity.h"
 #include "rom/time_table.h"
@@ -251,6 +253,21 @@ int patch(const Request& request, std::ostream& err) {
   return kSuccess;
 }
 
+// What a patch does, or the one line that says why it could not be applied.
+int patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
+              rom::PatchKind kind) {
+  print(onFile(patchFile, [&] {
+    try {
+      return patchReport(file, size, kind);
+    } catch (const rom::BrokenPatch& broken) {
+      throw FileFailure{patchFile, broken.what()};
+    } catch (const rom::PatchChanged& changed) {
+      throw FileFailure{patchFile, changed.what()};
+    }
+  }));
+  return kSuccess;
+}
+
 // Every fact info gives, a "label: value" line each.
 int info(const Request& request) {
   refuseDeviceName(request.romFile);
@@ -258,6 +275,11 @@ int info(const Request& request) {
   const auto state = openRomFile(rom, request.romFile, rom::Access::ReadOnly);
   if (!state.regular)
     throw UsageRefusal{shownName(request.romFile) + " is not a file; give a ROM file"};
+  // A patch is known by its first bytes, whatever its name.
+  if (const auto kind = onFile(request.romFile, [&] {
+        return rom::patchKindOf(rom::readRomStart(rom.file, rom::kPatchMarkSize));
+      }))
+    return patchInfo(rom.file, request.romFile, state.size, *kind);
   // Its hashes are of the whole file.
   const auto bytes =
       onFile(request.romFile, [&] { return rom::readRomStart(rom.file, state.size); });

@@ -6,7 +6,7 @@
 namespace rom {
 namespace {
 
-constexpr std::int64_t kProgramBank = 16 * 1024, kCharacterBank = 8 * 1024;
+constexpr std::int64_t kProgramBank = kProgramBankSize, kCharacterBank = 8 * 1024;
 
 // NES 2.0 sizes: a 12-bit count of banks, or, when the high nibble is 0xF, 2^E × (2M + 1) bytes.
 std::int64_t nes2Size(std::uint8_t low, std::uint8_t highNibble, std::int64_t bank) {

@@ -8,6 +8,8 @@
 namespace rom {
 
 inline constexpr std::size_t kINesHeaderSize = 16;
+// What byte 4 of an iNES header counts the program ROM in.
+inline constexpr std::int64_t kProgramBankSize = 16 * 1024;
 // What a header's trainer flag puts between the header and the program ROM.
 inline constexpr std::int64_t kTrainerSize = 512;
 

@@ -18,4 +18,8 @@ class Crc32 {
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 
+// The CRC-32 of two runs of bytes one after the other, from the CRC-32 of each and the second's
+// size (below 2 GiB): what a file's CRC-32 is from its parts' without their bytes.
+std::uint32_t crc32Joined(std::uint32_t first, std::uint32_t second, std::int64_t secondSize);
+
 }  // namespace platform

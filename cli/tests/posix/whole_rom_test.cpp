@@ -1,5 +1,5 @@
 // A BPS patch reads the whole ROM: what vellmark-cli does when the ROM is no file, when it changes
-// while it is read, and when memory runs out.
+// while it is read, and when memory runs out; and info reads a whole patch in little memory.
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -17,6 +17,7 @@
 
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
+#include "tests/support/patch_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -122,6 +123,17 @@ bool limitAddressSpace(rlim_t bytes) {
   return ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
+constexpr rlim_t kAddressSpaceStep = 128 * 1024;
+
+// The least address space the program starts in, to a step; 0 when none below 256 MiB.
+rlim_t leastAddressSpace() {
+  for (rlim_t least = 2 * 1024 * 1024; least < 256u * 1024 * 1024; least += kAddressSpaceStep)
+    if (runProgram(VELLMARK_CLI, {"--version"}, [&] { return limitAddressSpace(least); }).status ==
+        0)
+      return least;
+  return 0;
+}
+
 // Memory that runs out is said in one line, never with an abort. Address spaces are tried from
 // the least the program starts in: a patch either succeeds or says so.
 TEST(WholeRom, OutOfMemoryIsSaidInOneLine) {
@@ -131,15 +143,10 @@ TEST(WholeRom, OutOfMemoryIsSaidInOneLine) {
   TempFolder folder;
   const Bytes original = randomBytes(4 * 1024 * 1024, 10);
   const auto rom = folder.write("rom.nes", original);
-  const rlim_t step = 128 * 1024;
-  rlim_t least = 2 * 1024 * 1024;
-  while (runProgram(VELLMARK_CLI, {"--version"}, [&] { return limitAddressSpace(least); }).status !=
-         0) {
-    least += step;
-    ASSERT_LT(least, 256u * 1024 * 1024) << "the program does not start under any limit";
-  }
+  const rlim_t least = leastAddressSpace();
+  ASSERT_GT(least, 0u) << "the program does not start under any limit";
   int outOfMemory = 0;
-  for (rlim_t limit = least; limit < least + 4 * 1024 * 1024; limit += step) {
+  for (rlim_t limit = least; limit < least + 4 * 1024 * 1024; limit += kAddressSpaceStep) {
     SCOPED_TRACE(std::to_string(limit / 1024) + " KiB");
     const auto result = runProgram(VELLMARK_CLI, bpsPatchArguments(rom, "-"),
                                    [&] { return limitAddressSpace(limit); });
@@ -154,6 +161,38 @@ TEST(WholeRom, OutOfMemoryIsSaidInOneLine) {
     EXPECT_EQ(result.out, "");
   }
   EXPECT_GT(outOfMemory, 0) << "memory never ran out: the limits are too high to show anything";
+}
+
+// Patches that claim gigabytes and more are read in the memory the program starts in and a
+// megabyte: their targets are never made.
+TEST(WholeRom, InfoOnAPatchTakesLittleMemoryWhateverItClaims) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than these limits leave";
+#endif
+  using namespace testing_support;
+  TempFolder folder;
+  const rlim_t least = leastAddressSpace();
+  ASSERT_GT(least, 0u) << "the program does not start under any limit";
+  const std::uint64_t huge = std::uint64_t{1} << 62;
+  const struct {
+    const char* name;
+    Bytes patch;
+    int status;
+  } cases[] = {
+      {"run.bps",
+       bpsPatchOf(0, huge,
+                  joined(bpsAction(kTargetRead, 1, 0, {7}), bpsAction(kTargetCopy, huge - 1, 0))),
+       0},
+      {"claims.bps", bpsPatchOf(huge, huge, bpsAction(kTargetRead, huge, 0, {1})), 1},
+      {"runs.ips", ipsPatchOf(joined(ipsRun(0, 0xFFFF, 1), ipsRun(0xFFFFFF, 0xFFFF, 2))), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = runProgram(VELLMARK_CLI, {"info", folder.write(c.name, c.patch)},
+                                   [&] { return limitAddressSpace(least + 1024 * 1024); });
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.err.find("out of memory"), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace

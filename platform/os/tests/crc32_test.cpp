@@ -30,4 +30,15 @@ TEST(Crc32, GivesTheSameValueOverAnySplitOfTheBytes) {
   EXPECT_EQ(untouched.value(), 0u);
 }
 
+TEST(Crc32, JoinsTheValuesOfTwoPartsWithoutTheirBytes) {
+  const auto whole = bytesOf("123456789");
+  const std::span<const std::uint8_t> all(whole);
+  for (std::size_t split = 0; split <= all.size(); ++split)
+    EXPECT_EQ(platform::crc32Joined(platform::crc32(all.first(split)),
+                                    platform::crc32(all.subspan(split)),
+                                    static_cast<std::int64_t>(all.size() - split)),
+              0xCBF43926u)
+        << "split at " << split;
+}
+
 }  // namespace

@@ -1,0 +1,64 @@
+#include "rom/patch_stream.h"
+
+#include <algorithm>
+#include <span>
+
+namespace rom {
+
+PatchStream::PatchStream(platform::ByteFile& file, PatchKind kind, std::int64_t size,
+                         std::int64_t crcEnd)
+    : file_(file),
+      kind_(kind),
+      size_(static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0))),
+      crcEnd_(static_cast<std::uint64_t>(std::clamp<std::int64_t>(crcEnd, 0, size))),
+      limit_(size_) {
+  file_.seek(0);
+  file_.check();
+}
+
+void PatchStream::limit(std::uint64_t end, std::string why) {
+  limit_ = std::min(end, size_);
+  why_ = std::move(why);
+}
+
+void PatchStream::fill() {
+  chunkStart_ += chunkSize_;
+  const auto wanted = std::min<std::uint64_t>(chunk_->bytes.size(), size_ - chunkStart_);
+  std::size_t filled = 0;
+  while (filled < wanted) {
+    const std::size_t count =
+        file_.readChunk(std::span(chunk_->bytes).subspan(filled, wanted - filled));
+    file_.check();
+    if (count == 0) throw PatchChanged();
+    filled += count;
+  }
+  chunkSize_ = filled;
+  if (chunkStart_ < crcEnd_)
+    crc_.update(
+        std::span(chunk_->bytes).first(std::min<std::uint64_t>(filled, crcEnd_ - chunkStart_)));
+}
+
+std::uint8_t PatchStream::byte() {
+  if (at_ >= limit_) broken(why_);
+  if (at_ >= chunkStart_ + chunkSize_) fill();
+  return chunk_->bytes[at_++ - chunkStart_];
+}
+
+void PatchStream::skip(std::uint64_t count) {
+  if (count > left()) broken(why_);
+  const std::uint64_t end = at_ + count;
+  while (chunkStart_ + chunkSize_ < end) fill();
+  at_ = end;
+}
+
+void PatchStream::drain() {
+  while (chunkStart_ + chunkSize_ < size_) fill();
+  at_ = limit_;
+}
+
+std::uint32_t littleEndian32(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+}  // namespace rom
