@@ -7,7 +7,10 @@ endif
 # The Windows tests' Wine prefixes, as cmake/testing.cmake names their pool.
 WINE_POOL = $(CURDIR)/build-windows/wine
 
-.PHONY: run test check bench format clean
+# Where `make web` serves the page.
+WEB_PORT ?= 8000
+
+.PHONY: run test check bench web format clean
 
 run:
 	scripts/install-deps.sh
@@ -43,9 +46,10 @@ check:
 
 # Start-up time and peak memory against a bare Qt window, under a private Xvfb; a BPS patch of a
 # 1 GiB ROM against a zlib program that only reads it and takes its CRC-32s; then Vellmark.exe
-# against a bare Win32 window, both under Wine.
+# against a bare Win32 window, both under Wine; then the page's first paint in headless Chromium
+# against the same elements as static HTML.
 bench:
-	scripts/install-deps.sh test bench
+	scripts/install-deps.sh test bench web
 	cmake --preset default -DVELLMARK_BENCH=ON
 	cmake --build --preset default -j $(JOBS)
 	bench/run.sh build --pairs 20 --warmup 3
@@ -53,6 +57,17 @@ bench:
 	cmake --preset windows -DVELLMARK_BENCH=ON
 	cmake --build --preset windows -j $(JOBS)
 	bench/run_windows.sh build build-windows --pairs 30 --warmup 3
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS) --target vellmark_page
+	node bench/html/first_paint.mjs build-web/page build-web --pairs 20 --warmup 3
+
+# The page for the browser, built into build-web/page and served on this machine alone.
+web:
+	scripts/install-deps.sh web
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS) --target vellmark_page
+	@echo "Vellmark is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/page
 
 # Fails when a source file differs from what the repository's .clang-format makes of it.
 format:

@@ -13,7 +13,7 @@ using testing_support::randomBytes;
 using testing_support::readAll;
 using testing_support::WriteStop;
 
-class FailureRules : public Window {
+class FailureRules : public WindowWithFiles {
  protected:
   // The program goes on after the failure.
   void expectStillWorking() {

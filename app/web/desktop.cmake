@@ -20,7 +20,9 @@ endforeach()
 if(NOT VELLMARK_FONTTOOLS_PYTHON)
   message(FATAL_ERROR "The page needs fontTools to cut its face: apt-get install python3-fonttools")
 endif()
-find_file(VELLMARK_STAND_IN_FACE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)
+# The machine's own face, not one of the WebAssembly sysroot's.
+find_file(VELLMARK_STAND_IN_FACE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED
+          NO_CMAKE_FIND_ROOT_PATH)
 
 set(page ${PROJECT_BINARY_DIR}/page)
 set(page_sources ${CMAKE_CURRENT_SOURCE_DIR}/web/make_page.py ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html.in

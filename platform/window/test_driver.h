@@ -125,6 +125,10 @@ void answerOpenDialog(std::optional<std::string> name, Entry entry = Entry::Put,
 // back from it; none where it can (Windows, where the dialog itself reports it).
 std::optional<std::string> overlongNamesCannotBeTyped();
 
+// Why the window cannot open a file by the name the tests give it here, to be read back by that
+// name; none where it can (every desktop).
+std::optional<std::string> namedFilesCannotBeOpened();
+
 // Reads and closes every message box as soon as it shows, for as long as it lives.
 class MessageBoxes {
  public:

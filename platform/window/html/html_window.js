@@ -13,6 +13,7 @@ Module['vellmarkWindow'] = (function () {
   let wake = null;          // resolves the message loop's wait
   let tabChain = [];
   let iconLines = null;     // the program's icon, once given
+  let chooser = null;       // ends the file input's wait
   const shippedFaces = new Set();
   const script = typeof document !== 'undefined' && document.currentScript
                      ? new URL(document.currentScript.src, location.href).pathname
@@ -294,6 +295,12 @@ Module['vellmarkWindow'] = (function () {
       modal(false);
       if (before && before.isConnected) before.focus({preventScroll: true});
     },
+    // A test driver's answer to the file input that is open: a name as typed into a desktop's
+    // name box, or none for a cancel. Only the drivers of other toolkits can type: the
+    // browser's chooser has no name box.
+    answerChooser(name) {
+      if (chooser) chooser(name === null ? null : {typedName: name});
+    },
     // The browser's own file chooser, from the click that is being handled: the File System
     // Access picker where there is one (its handle lets Save ROM write into the file), else a
     // file input. Gives the handle or the File; null when cancelled.
@@ -318,12 +325,14 @@ Module['vellmarkWindow'] = (function () {
         document.body.append(input);
         try {
           return await new Promise((resolve) => {
+            chooser = resolve;
             input.addEventListener('change', () =>
               resolve(input.files.length ? input.files[0] : null));
             input.addEventListener('cancel', () => resolve(null));
             input.click();
           });
         } finally {
+          chooser = null;
           input.remove();
         }
       } finally {

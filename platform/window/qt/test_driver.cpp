@@ -227,6 +227,8 @@ Rect frame(const TForm& form) {
 }
 
 // QFileDialog does not accept a name longer than the file system's longest: it stays open.
+std::optional<std::string> namedFilesCannotBeOpened() { return std::nullopt; }
+
 std::optional<std::string> overlongNamesCannotBeTyped() {
   return "Qt's dialog stays open, without a word, on a name longer than the file system takes";
 }

@@ -475,6 +475,8 @@ Rect frame(const TForm& form) {
 
 // Wine's Open dialog copies the whole name into a buffer of 260 characters, overrunning it, and
 // ends the program; Windows' fails with FNERR_BUFFERTOOSMALL.
+std::optional<std::string> namedFilesCannotBeOpened() { return std::nullopt; }
+
 std::optional<std::string> overlongNamesCannotBeTyped() {
   if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return std::nullopt;
   return "Wine's Open dialog overruns its own buffer on a name over 259 characters";
