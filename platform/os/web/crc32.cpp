@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint32_t kPolynomial = 0xEDB88320u;
 
-constexpr std::array<std::uint32_t, 256> kTable = [] {
+constexpr std::array<std::uint32_t, 256> tableOfBytes() {
   std::array<std::uint32_t, 256> table{};
   for (std::uint32_t n = 0; n < table.size(); ++n) {
     std::uint32_t value = n;
@@ -19,7 +19,9 @@ constexpr std::array<std::uint32_t, 256> kTable = [] {
     table[n] = value;
   }
   return table;
-}();
+}
+
+constexpr std::array<std::uint32_t, 256> kTable = tableOfBytes();
 
 // a times b modulo the polynomial, both reflected: the top bit is x^0. a is never 0 here.
 constexpr std::uint32_t multiplied(std::uint32_t a, std::uint32_t b) {
@@ -34,13 +36,15 @@ constexpr std::uint32_t multiplied(std::uint32_t a, std::uint32_t b) {
 }
 
 // x to the power 2^k modulo the polynomial, for k from 0.
-constexpr std::array<std::uint32_t, 64> kPowersOfX = [] {
+constexpr std::array<std::uint32_t, 64> powersOfX() {
   std::array<std::uint32_t, 64> powers{};
   powers[0] = 1u << 30;  // x itself
   for (std::size_t k = 1; k < powers.size(); ++k)
     powers[k] = multiplied(powers[k - 1], powers[k - 1]);
   return powers;
-}();
+}
+
+constexpr std::array<std::uint32_t, 64> kPowersOfX = powersOfX();
 
 // x to the power 8 * count modulo the polynomial: what `count` zero bytes do to a CRC register.
 std::uint32_t zeroBytes(std::int64_t count) {
