@@ -21,11 +21,13 @@ run:
 
 # Every test; the whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the Windows build (both programs, their window and file layers), tested under Wine; then
-# the browser build (WebAssembly), tested under Node.
+# the browser build (WebAssembly), tested under Node and Chromium. The run must leave the home
+# folders' desktop and cache folders as it found them.
 test:
 	scripts/install-deps.sh test
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
+	tests/support/home_unchanged.py record build/home-before-test.json
 	ctest --preset default -j $(JOBS)
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
@@ -36,6 +38,7 @@ test:
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS)
 	ctest --preset web -j $(JOBS)
+	tests/support/home_unchanged.py check build/home-before-test.json
 
 # The unit and window tests only: one build, well under a minute.
 check:

@@ -220,6 +220,8 @@ std::optional<std::string> overlongNamesCannotBeTyped() {
   return "the browser's file chooser has no name box to type a name into";
 }
 
+std::optional<std::string> longNamesCannotBeTyped() { return overlongNamesCannotBeTyped(); }
+
 // The answers go to the page as they are given: it answers the chooser when it opens, as the
 // runner sees it. A page cannot name a file to the chooser: it offers nothing.
 void startWatching() {

@@ -215,11 +215,13 @@ Rect frame(const TForm& form) {
   return {outer.x(), outer.y(), outer.width(), outer.height()};
 }
 
-// QFileDialog does not accept a name longer than the file system's longest: it stays open.
 std::optional<std::string> namedFilesCannotBeOpened() { return std::nullopt; }
 
+// QFileDialog does not accept a name longer than the file system's longest: it stays open.
 std::optional<std::string> overlongNamesCannotBeTyped() {
   return "Qt's dialog stays open, without a word, on a name longer than the file system takes";
 }
+
+std::optional<std::string> longNamesCannotBeTyped() { return std::nullopt; }
 
 }  // namespace platform::test_driver
