@@ -62,7 +62,7 @@ bench:
 	bench/run_windows.sh build build-windows --pairs 30 --warmup 3
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS) --target vellmark_page
-	node bench/html/first_paint.mjs build-web/page build-web --pairs 20 --warmup 3
+	node bench/html/first_paint.mjs build-web/page build-web --pairs 40 --warmup 3
 
 # The page for the browser, built into build-web/page and served on this machine alone.
 web:

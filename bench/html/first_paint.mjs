@@ -14,7 +14,7 @@ const option = (name, fallback) => {
   const at = options.indexOf(name);
   return at >= 0 ? Number(options[at + 1]) : fallback;
 };
-const pairs = option('--pairs', 20);
+const pairs = option('--pairs', 40);
 const warmup = option('--warmup', 3);
 const kTarget = 1.2;
 
