@@ -19,6 +19,14 @@ export function chromiumFlags(profile) {
   return flags;
 }
 
+// Chromium's environment: its temporary files, its crash database (under the configuration
+// folder whatever the profile) and the settings cache of its toolkit in the folder given, not in
+// the home folder.
+export function chromiumEnvironment(folder) {
+  return {...process.env, TMPDIR: folder, XDG_CONFIG_HOME: path.join(folder, 'config'),
+          XDG_CACHE_HOME: path.join(folder, 'cache'), GSETTINGS_BACKEND: 'memory'};
+}
+
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
   '.woff': 'font/woff', '.ttf': 'font/ttf', '.svg': 'image/svg+xml', '.png': 'image/png',
@@ -57,9 +65,8 @@ export async function launch(profile, extraFlags = []) {
   fs.mkdirSync(profile, {recursive: true});
   const browser = spawn(kChromium, [...chromiumFlags(profile), '--remote-debugging-pipe', ...extraFlags,
                                     'about:blank'],
-                        // Its temporary files too stay in the build folder.
                         {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
-                         env: {...process.env, TMPDIR: path.dirname(profile)}});
+                         env: chromiumEnvironment(path.dirname(profile))});
   let stderr = '';
   browser.stderr.on('data', (data) => { stderr = (stderr + data).slice(-4000); });
   const toBrowser = browser.stdio[3];

@@ -12,6 +12,8 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 
+import {chromiumEnvironment} from '../../support/chromium.mjs';
+
 const [pageFolder, workFolder, playwrightFolder, chromiumPath = '/usr/bin/chromium'] =
     process.argv.slice(2);
 const unavailable = path.join(playwrightFolder, 'unavailable');
@@ -64,6 +66,7 @@ async function launch(profile) {
   return chromium.launchPersistentContext(path.join(workFolder, profile), {
     executablePath: chromiumPath, headless: true, args: flags, acceptDownloads: true,
     downloadsPath: path.join(workFolder, 'downloads'), viewport: {width: 800, height: 600},
+    env: chromiumEnvironment(workFolder),
   });
 }
 
