@@ -130,20 +130,21 @@ const CommandHelp kCommands[] = {
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
      "  --format {formats}     the patch's format, whatever its name\n"
      "  --force              replace the patch file if it exists\n"},
-    {Action::Info, "info", "",
+    {Action::Info, "info", " [--json] [ROM]...",
      "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header\n"
      "with junk in bytes 7 to 15, or none); the mapper and the program and character\n"
      "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, a trainer or\n"
      "bytes after the ROMs, of the ROMs alone; the release, for a known clean dump,\n"
      "and a header that does not describe it; and the six times at the release's\n"
-     "table, or the one its times tell for another ROM.\n"
+     "table, or the one its times tell for another ROM. Of several ROMs, each in turn\n"
+     "under its name; exit status 1 when any cannot be read.\n"
      "\n"
      "A BPS or IPS patch, known by its first bytes whatever its name, is told\n"
      "instead: for BPS its source and target sizes and CRC-32s, the release its\n"
      "source is, the six times it sets at that release's table and the bytes it\n"
      "changes elsewhere; for IPS its records and the six times at each release's\n"
      "table they write, headered or headerless. A broken patch is exit status 1.",
-     "", "show"},
+     "  --json               as a JSON array, one object per ROM read\n", "show"},
 };
 
 const CommandHelp* helpOf(Action action) {
@@ -210,6 +211,7 @@ std::string usage(std::optional<Action> command) {
       "  --any-file           (set, patch) write into a file not of the layout, or at\n"
       "                       --region's table whatever the ROM is; (show) show it\n"
       "  --values             (show) the six times on one line, as set takes them\n"
+      "  --json               (info) the report as JSON, one object per ROM\n"
       "  -o, --output PATCH   (patch) the patch file to write; - for standard output;\n"
       "                       NAME.bps beside the ROM by default, NAME.ips with\n"
       "                       --format ips\n"
@@ -272,6 +274,8 @@ Request parseArguments(const std::vector<std::string>& arguments) {
       request.release = releaseNamed(optionValue(arguments, i, "--region"));
     } else if ((writes || request.action == Action::Show) && word == "--any-file") {
       request.anyFile = true;
+    } else if (request.action == Action::Info && word == "--json") {
+      request.json = true;
     } else if (request.action == Action::Show && word == "--values") {
       request.valuesOnly = true;
     } else if (request.action == Action::Patch && (word == "-o" || isOption(word, "--output"))) {
@@ -294,12 +298,13 @@ Request parseArguments(const std::vector<std::string>& arguments) {
 
   const std::size_t timeCount = writes ? rom::kLevelCount : 0;
   if (positional.empty()) throw UsageError("no ROM file given");
-  if (positional.size() != 1 + timeCount)
+  if (request.action != Action::Info && positional.size() != 1 + timeCount)
     throw UsageError(timeCount == 0 ? first + " takes only the ROM file"
                                     : "give the ROM file and exactly six times");
   request.romFile = positional[0];
   // No system opens an empty name; it is a slip of the command line (an unset variable).
   if (request.romFile.empty()) throw UsageError("the ROM file's name is empty");
+  request.romFiles.assign(positional.begin(), positional.end() - static_cast<long>(timeCount));
   for (std::size_t level = 0; level < timeCount; ++level)
     request.times[level] = timeFrom(positional[1 + level]);
   if (request.action == Action::Patch && request.patchFile.empty()) {
