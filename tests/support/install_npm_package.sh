@@ -23,10 +23,11 @@ if [ "$installed" = "$version" ]; then
   exit 0
 fi
 [ -x "$npm" ] || unavailable "npm was not found (make test installs Debian's npm)"
-# A registry out of reach fails in seconds, not after npm's minutes of retries; npm's cache is
-# the build's too, so that a test run leaves nothing in the home folder.
-if ! log=$(timeout 120 "$npm" install --prefix "$folder" --cache "$folder/npm-cache" --no-audit \
-             --no-fund --fetch-retries=1 --fetch-timeout=20000 "$package@$version" 2>&1); then
+# A registry out of reach fails in seconds, not after npm's minutes of retries. npm's cache and
+# logs go into the folder too, not into ~/.npm.
+if ! log=$(timeout 120 "$npm" install --prefix "$folder" --no-audit --no-fund --fetch-retries=1 \
+             --fetch-timeout=20000 --cache "$folder/npm-cache" --logs-dir "$folder/npm-logs" \
+             --update-notifier=false "$package@$version" 2>&1); then
   unavailable "npm could not install $package@$version: $(printf '%s\n' "$log" | grep -m1 -i err)"
 fi
 echo "$package $version installed in $folder"
