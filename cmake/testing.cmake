@@ -64,6 +64,8 @@ foreach(variable_folder XDG_CONFIG_HOME=config XDG_CACHE_HOME=cache XDG_DATA_HOM
   string(APPEND test_environment "file(MAKE_DIRECTORY [[${VELLMARK_TEST_HOME}/${folder}]])\n"
          "set(ENV{${variable}} [[${VELLMARK_TEST_HOME}/${folder}]])\n")
 endforeach()
+# Python's compiled caches would otherwise land beside the test scripts in the source tree.
+string(APPEND test_environment "set(ENV{PYTHONPYCACHEPREFIX} [[${CMAKE_BINARY_DIR}/pycache]])\n")
 file(WRITE ${CMAKE_BINARY_DIR}/test_environment.cmake "${test_environment}")
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
              ${CMAKE_BINARY_DIR}/test_environment.cmake)
