@@ -6,6 +6,7 @@
 
 #include "cli/quoting.h"
 #include "cli/release_choice.h"
+#include "platform/core/words.h"
 #include "platform/os/file_name.h"
 
 namespace cli {
@@ -21,10 +22,8 @@ std::optional<Action> actionNamed(const std::string& word) {
 
 // The releases' letters as a synopsis offers them: "U|E".
 std::string letterChoice() {
-  std::string choice;
-  for (const rom::Release& release : rom::kReleases)
-    choice += std::string(choice.empty() ? "" : "|") + release.letter;
-  return choice;
+  return platform::joinedWords(
+      rom::kReleases, [](const rom::Release& release) { return release.letter; }, "|");
 }
 
 // The release a letter names, in either case.
@@ -48,15 +47,16 @@ std::uint8_t timeFrom(const std::string& text) {
 const rom::PatchFormat* formatNamed(const std::string& name) {
   if (const rom::PatchFormat* format = rom::patchFormatNamed(name)) return format;
   throw UsageError(quotedWord(name) + " is not a patch format: use " +
-                   rom::patchFormatNames(" or "));
+                   rom::patchFormatNames(", ", " or "));
 }
 
 // The help's texts with the patch formats of the table in their places.
 std::string withFormats(std::string text) {
   const std::pair<std::string, std::string> places[] = {
-      {"{formats}", rom::patchFormatNames("|")},
-      {"{extensions}", rom::patchFormatExtensions(" or ")},
-      {"{first}", std::string(rom::patchFormats().front().name)},
+      {"{formats}", rom::patchFormatNames("|", "|")},
+      {"{extensions}", rom::patchFormatExtensions(", ", " or ")},
+      {"{piped}", std::string(rom::patchFormatOnStandardOutput().name)},
+      {"{beside}", std::string(rom::patchFormatBesideRom().extension)},
   };
   for (const auto& [place, value] : places)
     for (auto at = text.find(place); at != std::string::npos; at = text.find(place, at))
@@ -120,12 +120,12 @@ const CommandHelp kCommands[] = {
      " [--any-file] T1 T2 T3 T4 T5 T6\n"
      "                          [-o PATCH] [--format {formats}] [--force]",
      "Writes the change as a patch and leaves the ROM untouched, in the format its\n"
-     "name ends in ({extensions}) or --format names; on standard output {first}\n"
-     "unless --format names another; without -o, NAME.bps beside the ROM NAME.nes,\n"
-     "or NAME.ips with --format ips. It refuses what set refuses. A BPS patch names\n"
-     "the whole file, header included, so it refuses a copy with another header; it\n"
-     "reads the whole ROM, which must be a file. An IPS patch of the six bytes\n"
-     "applies whatever the header.",
+     "name ends in ({extensions}) or --format names; on standard output {piped}\n"
+     "unless --format names another; without -o, NAME{beside} beside the ROM\n"
+     "NAME.nes, or NAME and the extension of --format's. It refuses what set\n"
+     "refuses. A BPS patch names the whole file, header included, so it refuses a\n"
+     "copy with another header; it reads the whole ROM, which must be a file. An\n"
+     "IPS patch of the six bytes applies whatever the header.",
      "  --any-file           patch any file, as set --any-file writes it\n"
      "  -o, --output PATCH   the patch file to write, or - for standard output\n"
      "  --format {formats}     the patch's format, whatever its name\n"
@@ -211,10 +211,10 @@ std::string usage(std::optional<Action> command) {
       "                       --region's table whatever the ROM is; (show) show it\n"
       "  --values             (show) the six times on one line, as set takes them\n"
       "  -o, --output PATCH   (patch) the patch file to write; - for standard output;\n"
-      "                       NAME.bps beside the ROM by default, NAME.ips with\n"
-      "                       --format ips\n"
+      "                       NAME{beside} beside the ROM by default, or with the\n"
+      "                       extension of --format's\n"
       "  --format {formats}     (patch) the patch's format; by default the one its\n"
-      "                       name ends in ({extensions}), {first} on standard output\n"
+      "                       name ends in ({extensions}), {piped} on standard output\n"
       "  --force              (patch) replace the patch file if it exists\n"
       "  --                   end of options: every later word is a name or a time\n"
       "  -h, --help           show this help; COMMAND --help shows that command's\n"
@@ -302,7 +302,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     request.times[level] = timeFrom(positional[1 + level]);
   if (request.action == Action::Patch && request.patchFile.empty())
     request.patchFile = patchBesideRom(
-        request.romFile, request.format ? *request.format : *rom::patchFormatNamed("bps"));
+        request.romFile, request.format ? *request.format : rom::patchFormatBesideRom());
   return request;
 }
 

@@ -231,15 +231,14 @@ std::optional<platform::Stream> checkPatchTarget(const Request& request) {
   return std::nullopt;
 }
 
-// The format --format names, or the one the patch file's name ends in; standard output takes
-// the first unless --format names another.
+// The format --format names, or the one the patch file's name ends in, or standard output's.
 const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOutput) {
   if (request.format) return *request.format;
-  if (toStandardOutput) return rom::patchFormats().front();
+  if (toStandardOutput) return rom::patchFormatOnStandardOutput();
   if (const rom::PatchFormat* format = rom::patchFormatOfFile(request.patchFile)) return *format;
   throw UsageRefusal{"cannot tell the patch format from " + shownName(request.patchFile) +
-                     ": end it in " + rom::patchFormatExtensions(" or ") + ", or give --format " +
-                     rom::patchFormatNames("|")};
+                     ": end it in " + rom::patchFormatExtensions(", ", " or ") +
+                     ", or give --format " + rom::patchFormatNames("|", "|")};
 }
 
 int patch(const Request& request, std::ostream& err) {

@@ -4,17 +4,13 @@
 
 #include "cli/quoting.h"
 #include "edit/step_rule.h"
+#include "platform/core/words.h"
 
 namespace cli {
 
 std::string releaseLetters() {
-  std::string list;
-  for (std::size_t i = 0; i < rom::kReleases.size(); ++i)
-    list += std::string(i == 0                           ? ""
-                        : i + 1 == rom::kReleases.size() ? " or "
-                                                         : ", ") +
-            rom::kReleases[i].letter;
-  return list;
+  return platform::joinedWords(
+      rom::kReleases, [](const rom::Release& release) { return release.letter; }, ", ", " or ");
 }
 
 const rom::Release* releaseByTimes(const rom::RomIdentity& identity) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "platform/core/words.h"
 #include "rom/patch_formats.h"
 #include "rom/region.h"
 #include "rom/releases.h"
@@ -55,10 +56,8 @@ std::string tableBytes(const rom::Release& release) {
 }
 
 std::string letters(const char* between) {
-  std::string joined;
-  for (const rom::Release& release : rom::kReleases)
-    joined += (joined.empty() ? "" : between) + std::string(1, release.letter);
-  return joined;
+  return platform::joinedWords(
+      rom::kReleases, [](const rom::Release& release) { return release.letter; }, between);
 }
 
 TEST(ReleaseDocs, TheCompletionOffersEveryLetter) {
@@ -105,26 +104,25 @@ TEST(ReleaseDocs, TheReadmeNamesTheWindowsReleasesAndTheirBytes) {
 TEST(PatchFormatDocs, TheCompletionOffersEveryFormat) {
   const auto offered = found(sourceText("cli/vellmark-cli.bash-completion"),
                              R"re(--format\)[^\n]*compgen -W "([^"]*)")re");
-  EXPECT_EQ(offered, std::vector<std::string>{rom::patchFormatNames(" ")});
+  EXPECT_EQ(offered, std::vector<std::string>{rom::patchFormatNames(" ", " ")});
 }
 
 TEST(PatchFormatDocs, TheCommandLinesManualOffersEveryFormatAndItsExtension) {
   const std::string page = sourceText("docs/vellmark-cli.1.in");
   const auto choices = found(page, R"re(\\-\\-format " ([^"\]]*))re");
   EXPECT_FALSE(choices.empty());
-  for (const std::string& choice : choices) EXPECT_EQ(choice, rom::patchFormatNames("|"));
+  for (const std::string& choice : choices) EXPECT_EQ(choice, rom::patchFormatNames("|", "|"));
   // "in the format its name ends in (.ips or .bps, in any case)"
   EXPECT_EQ(found(page, R"re(ends in\n\.RI \( ([^,\n]*) ,)re"),
-            std::vector<std::string>{rom::patchFormatExtensions(R"( " or " )")});
+            std::vector<std::string>{rom::patchFormatExtensions(R"( ", " )", R"( " or " )")});
 }
 
-// The Windows text also shows the help, indented by two spaces, as the program prints it.
-TEST(ReleaseDocs, TheWindowsReadmeNamesTheWindowsReleasesAndShowsTheHelp) {
-  std::string readme = sourceText("docs/windows-readme.txt");
-  readme = std::regex_replace(readme, std::regex("@VELLMARK_WEB_SITE@"), VELLMARK_WEB_SITE);
+// The Windows text points to the help the program prints, and holds no copy of it to go stale.
+TEST(ReleaseDocs, TheWindowsReadmeNamesTheWindowsReleasesAndPointsToTheHelp) {
+  const std::string readme = sourceText("docs/windows-readme.txt");
   EXPECT_EQ(found(readme, R"re("([^"\n]* \([A-Za-z]\))")re"), rows(label, rom::kWindowReleases));
-  const std::string help = std::regex_replace("  " + cli::usage(), std::regex("\n(.)"), "\n  $1");
-  EXPECT_NE(readme.find(help), std::string::npos) << help;
+  EXPECT_NE(readme.find("\"vellmark-cli --help\""), std::string::npos);
+  EXPECT_EQ(readme.find("Usage: vellmark-cli"), std::string::npos);
 }
 
 }  // namespace
