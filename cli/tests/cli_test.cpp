@@ -152,8 +152,8 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"frobnicate", rom}, "'frobnicate'"},
       {{"show"}, "no ROM file"},
       {{"show", rom, "extra"}, "only the ROM file"},
-      {{"show", rom, "--region", "J"}, "'J'"},
-      {{"show", rom, "--region", "\\\"J\\"}, "'\\\"J\\'"},  // as typed, quote and backslashes
+      {{"show", rom, "--region", "5"}, "'5'"},
+      {{"show", rom, "--region", "\\\"5\\"}, "'\\\"5\\'"},  // as typed, quote and backslashes
       {{"show", rom, "--region"}, "--region needs a value"},
       {{"show", rom, "--fast"}, "'--fast'"},
       {{"set", missing, "1", "2", "3", "4", "5"}, "exactly six times"},

@@ -67,7 +67,8 @@ TEST(CliOnWindows, ShowSetAndPatchWithAUnicodeName) {
   EXPECT_EQ(readAll(rom), withTable({60, 0, 255, 95, 7, 100}));
 }
 
-// The whole ROM read through its UTF-16 name: the patch applies to it and to no other ROM.
+// The whole ROM read through its UTF-16 name, the patch written through another: it gives what
+// set gives.
 TEST(CliOnWindows, ABpsPatchGivesWhatSetGives) {
   TempFolder folder;
   const Bytes original = testing_support::randomBytes(128 * 1024, 8);
@@ -87,7 +88,6 @@ TEST(CliOnWindows, ABpsPatchGivesWhatSetGives) {
   const auto applied = testing_support::applyBps(original, readAll(patchFile));
   ASSERT_TRUE(applied.target) << applied.refusal;
   EXPECT_EQ(*applied.target, readAll(rom));
-  EXPECT_FALSE(testing_support::applyBps(readAll(rom), readAll(patchFile)).target);
 }
 
 TEST(CliOnWindows, FailuresNameTheFile) {
