@@ -1,3 +1,5 @@
+// The command line read into a request, and the help it prints.
+
 #include "cli/arguments.h"
 
 #include <algorithm>
@@ -102,7 +104,8 @@ struct CommandHelp {
   const char* regionUse = "use";  // what --region's table is for
 };
 
-// Each line fits in 80 columns.
+// Each command's help: what follows its ROM in the synopsis, what it does, its options. Each
+// line fits in 80 columns.
 const CommandHelp kCommands[] = {
     {Action::Show, "show", " [--any-file] [--values]",
      "Shows the six level times of the ROM's table: without --region, of the release\n"

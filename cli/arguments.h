@@ -1,5 +1,7 @@
 #pragma once
 
+// The command line as a request: the command, its ROM, release, times, patch and options.
+
 #include <array>
 #include <optional>
 #include <stdexcept>

@@ -1,3 +1,6 @@
+// The commands carried out: show, set, patch and info on the ROM, help and the version; their
+// failures said in one line each.
+
 #include "cli/commands.h"
 
 #include "cli/quoting.h"
@@ -23,7 +26,8 @@ namespace {
 
 const std::string kStandardOutput = "standard output";
 
-// The six times as the command line holds them, in the window's place.
+// The six times as the command line holds them, standing in for the window where the table is
+// read and saved.
 class CommandLineTable : public rom::TimeTableView {
  public:
   explicit CommandLineTable(std::int64_t offset, const rom::TimeTable& times = {})
@@ -166,7 +170,8 @@ int show(const Request& request, std::ostream& err) {
   const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadOnly);
   const rom::Release* release = releaseFor(request, identity, false);
   if (identity) noteOn(request, layoutNote(*identity), err);
-  // A ROM not of the layout is said to be so already; one that is no file cannot be told.
+  // Not said again of a ROM not of the layout, which was said; nor of a ROM that is no file,
+  // whose release cannot be told.
   if (!release && identity && identity->notOfLayout.empty())
     err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
   CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));
@@ -261,7 +266,7 @@ int patch(const Request& request, std::ostream& err) {
     }
   });
   if (stream) {
-    // A patch is bytes: no line end in it is a line end.
+    // Byte for byte: a 0x0A in a patch is no line end, and gets no CR before it on Windows.
     onFile(request.patchFile == "-" ? kStandardOutput : request.patchFile,
            [&] { platform::writeStream(*stream, std::string(bytes.begin(), bytes.end())); });
     return kSuccess;

@@ -1,5 +1,7 @@
 #pragma once
 
+// The commands carried out from a request, and the exit statuses.
+
 #include <iosfwd>
 
 #include "cli/arguments.h"

@@ -1,3 +1,5 @@
+// Which release's table a command uses, and the words for a release that is not told.
+
 #include "cli/release_choice.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The command line read without running the program: the release, help on every system's
+// way of asking, and the help as a user reads it.
+
 #include "cli/arguments.h"
 
 #include <gtest/gtest.h>
