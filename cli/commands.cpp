@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 
+#include "cli/help.h"
 #include "cli/quoting.h"
 
 #include <algorithm>

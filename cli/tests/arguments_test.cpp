@@ -2,6 +2,7 @@
 // way of asking, and the help as a user reads it.
 
 #include "cli/arguments.h"
+#include "cli/help.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST(Arguments, EverySystemsWayOfAskingForHelpShowsIt) {
   // After "--" the words are names and times, the Windows one among them.
   for (const char* word : {"/?", "-?"})
     EXPECT_EQ(parseArguments({"show", "--", word}).romFile, word);
-  EXPECT_EQ(refusalOf({"/h"}), "'/h' is not a command: use info, show, set or patch");
+  EXPECT_EQ(refusalOf({"/h"}), "'/h' is not a command: use show, set, patch or info");
 }
 
 // The lines of a text.

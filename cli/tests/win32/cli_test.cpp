@@ -185,7 +185,7 @@ TEST(CliOnWindows, TextLinesEndInCrLfAndAPatchStaysBinary) {
   const auto usage = cli({"frobnicate"});
   EXPECT_EQ(usage.status, 2u);
   EXPECT_EQ(usage.err,
-            "vellmark-cli: 'frobnicate' is not a command: use info, show, set or patch\r\n"
+            "vellmark-cli: 'frobnicate' is not a command: use show, set, patch or info\r\n"
             "Try 'vellmark-cli --help' for more information.\r\n");
 
   TempFolder folder;
