@@ -17,11 +17,13 @@ run:
 	build/app/vellmark
 
 # Every test; the whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the Windows build (both programs, their window and file layers), tested under Wine.
+# then the Windows build (both programs, their window and file layers), tested under Wine. The
+# run must leave the home folders' desktop and cache folders as it found them.
 test:
 	scripts/install-deps.sh test
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
+	tests/support/home_unchanged.py record build/home-before-test.json
 	ctest --preset default -j $(JOBS)
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
@@ -29,6 +31,7 @@ test:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
+	tests/support/home_unchanged.py check build/home-before-test.json
 
 # The unit and window tests only: one build, well under a minute.
 check:

@@ -14,7 +14,7 @@ if [ -z "${VELLMARK_DESKTOP:-}" ]; then
 fi
 work=$(mktemp -d)
 # TMPDIR: the wineserver's socket folder goes inside the work folder, and goes with it.
-export WINEPREFIX=$work/prefix TMPDIR=$work/tmp WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix TMPDIR=$work/tmp WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$WINEPREFIX" "$TMPDIR"
 # One wineserver for every run, as on a desktop where Wine is already up.

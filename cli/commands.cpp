@@ -241,7 +241,8 @@ std::optional<platform::Stream> checkPatchTarget(const Request& request) {
 const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOutput) {
   if (request.format) return *request.format;
   if (toStandardOutput) return rom::patchFormatOnStandardOutput();
-  if (const rom::PatchFormat* format = rom::patchFormatOfFile(request.patchFile)) return *format;
+  if (const auto* format = rom::patchFormatOfFile(platform::nameAsTaken(request.patchFile)))
+    return *format;
   throw UsageRefusal{"cannot tell the patch format from " + shownName(request.patchFile) +
                      ": end it in " + rom::patchFormatExtensions(", ", " or ") +
                      ", or give --format " + rom::patchFormatNames("|", "|")};

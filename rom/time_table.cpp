@@ -46,7 +46,11 @@ void showTimeTable(RomFileVariables& rom, TimeTableView& view) {
 
 void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view,
              Access access) {
-  bindRom(rom, fileName, access);
+  // Only a file keeps what Save ROM writes: a device or a pipe would read as zeros or as nothing,
+  // and take the times to keep none of them.
+  rom.file.assign(fileName);
+  rom.file.resetFile(access);
+  rom.file.check();
   showTimeTable(rom, view);
 }
 

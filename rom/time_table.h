@@ -51,8 +51,9 @@ void bindRom(RomFileVariables& rom, const std::string& fileName, Access access =
 // Shows the time table of the ROM file, bound and open, each byte as soon as it is read.
 void showTimeTable(RomFileVariables& rom, TimeTableView& view);
 
-// Opens the named file and shows its time table, each byte as soon as it is read. A failure
-// raises and leaves done what was done.
+// Opens the named file, which must be a file of bytes (no device, pipe or folder: "File access
+// denied"), and shows its time table, each byte as soon as it is read. A failure raises and
+// leaves done what was done.
 void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& view,
              Access access = Access::ReadWrite);
 

@@ -1,6 +1,6 @@
 // A failure at each file operation leaves the window and the file as far as the handler got:
-// the open, the positioning, each of the six reads, a conversion of a caption and each of the
-// six writes.
+// the open (of a missing file, and of what is no file), each of the six reads, a conversion of a
+// caption and each of the six writes.
 
 #include "app/tests/window_fixture.h"
 #include "tests/support/file_failures.h"
@@ -52,13 +52,14 @@ TEST_F(FailureRules, AnOpenThatFailsKeepsTheWindowAndLeavesNoRomFile) {
   expectFailedOpenKeepsTheWindow(folder.file("missing.nes"), "File not found.", "I/O error 103.");
 }
 
-TEST_F(FailureRules, APositioningThatFailsKeepsTheWindowAndMakesTheFileTheRomFile) {
-  const auto unpositionable = testing_support::makeUnpositionable(folder, "pipe");
-  if (!unpositionable)
-    GTEST_SKIP() << "This system has no file that opens but cannot be positioned.";
-  // The system's own message for it, at the open and again at the save.
-  expectFailedOpenKeepsTheWindow(unpositionable->name, unpositionable->message,
-                                 unpositionable->message);
+// What is no file (a device, a pipe) is refused as it opens, as a file that cannot be opened. A
+// positioning fails only in a file that cannot be positioned, and no file of bytes is such a file:
+// the open refuses all of them first.
+TEST_F(FailureRules, AnOpenOfWhatIsNoFileKeepsTheWindowAndLeavesNoRomFile) {
+  for (const std::string& name : testing_support::namesOfNoFile(folder)) {
+    SCOPED_TRACE(name);
+    expectFailedOpenKeepsTheWindow(name, "File access denied.", "I/O error 103.");
+  }
 }
 
 TEST_F(FailureRules, AFileEndingInsideTheTableShowsTheBytesBeforeItsEnd) {

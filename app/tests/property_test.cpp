@@ -20,14 +20,13 @@ using testing_support::Bytes;
 using testing_support::randomBytes;
 using testing_support::readAll;
 
-// A pipe opens but cannot be positioned.
-enum class Kind { Regular, Missing, MissingFolder, Pipe };
+// What is no file (a device, a pipe) is refused as it opens.
+enum class Kind { Regular, Missing, MissingFolder, NoFile };
 
 struct ModelFile {
   std::string path;
   Kind kind;
-  Bytes bytes;          // a regular file's contents
-  std::string failure;  // a pipe's positioning failure
+  Bytes bytes;  // a regular file's contents
 };
 
 // What the window and the files must hold, worked out without the program's code.
@@ -48,8 +47,8 @@ struct Model {
     romFile = -1;
     if (file.kind == Kind::Missing) return void(error = "File not found.");
     if (file.kind == Kind::MissingFolder) return void(error = "Invalid filename.");
+    if (file.kind == Kind::NoFile) return void(error = "File access denied.");
     romFile = index;
-    if (file.kind == Kind::Pipe) return void(error = file.failure);
     times.fill(0);
     saveEnabled = true;
     for (std::size_t level = 0; level < 6; ++level) {
@@ -62,7 +61,6 @@ struct Model {
     if (!saveEnabled) return;
     if (romFile < 0) return void(error = "I/O error 103.");
     ModelFile& file = files[romFile];
-    if (file.kind == Kind::Pipe) return void(error = file.failure);
     if (file.bytes.size() < offset() + 6) file.bytes.resize(std::max(file.bytes.size(), offset()));
     for (std::size_t level = 0; level < 6; ++level) {
       const auto byte = static_cast<std::uint8_t>(times[level] & 0xFF);
@@ -88,16 +86,10 @@ std::size_t fromEnvironment(const char* name, std::size_t fallback) {
 class EditSessions : public Window {
  protected:
   void addFile(const std::string& name, Kind kind, std::size_t size, unsigned seed) {
-    ModelFile file{folder.file(name), kind, {}, {}};
+    ModelFile file{folder.file(name), kind, {}};
     if (kind == Kind::Regular) {
       file.bytes = randomBytes(size, seed);
       folder.write(name, file.bytes);
-    }
-    if (kind == Kind::Pipe) {
-      const auto pipe = testing_support::makeUnpositionable(folder, name);
-      if (!pipe) return;  // none on this system
-      file.path = pipe->name;
-      file.failure = pipe->message;
     }
     model.files.push_back(std::move(file));
   }
@@ -146,7 +138,8 @@ TEST_F(EditSessions, TheWindowAndTheFilesFollowTheModel) {
   addFile("large.nes", Kind::Regular, 40000, seed + 5);
   addFile("missing.nes", Kind::Missing, 0, 0);
   addFile("no-folder/rom.nes", Kind::MissingFolder, 0, 0);
-  addFile("pipe", Kind::Pipe, 0, 0);
+  for (const std::string& name : testing_support::namesOfNoFile(folder))
+    model.files.push_back({name, Kind::NoFile, {}});
   const auto fileCount = static_cast<int>(model.files.size());
 
   const platform::TButton* const steps[6][2] = {

@@ -1,6 +1,8 @@
 // Open ROM and Save ROM through the real Open dialog: cancelling, a whole edit saved at the other
 // release's table, and the failures the error box reports.
 
+#include <filesystem>
+
 #include "app/tests/window_fixture.h"
 #include "platform/window/application.h"
 #include "tests/support/oracles.h"
@@ -92,6 +94,22 @@ TEST_F(RomDialogs, FailuresReachTheErrorBoxAndTheProgramGoesOn) {
   EXPECT_EQ(times(), (Times{"7", "7", "7", "0", "0", "0"}));
   click(form->Button14);
   EXPECT_EQ(form->StaticText1->caption(), "12");
+}
+
+// A name longer than the 260 characters of old, in folders of names the system takes, opens as
+// any other: the command line opens it too.
+TEST_F(RomDialogs, ARomNamedInThreeHundredCharactersOpens) {
+  if (const auto reason = driver::longNamesCannotBeTyped()) GTEST_SKIP() << *reason;
+  const std::string folders =
+      std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
+  std::filesystem::create_directories(testing_support::fromUtf8(folder.file(folders)));
+  const Bytes bytes = randomBytes(16 * 1024, 14);
+  const auto path = folder.write(folders + "/rom.nes", bytes);
+  ASSERT_GT(path.size(), 300u);
+  typeIntoOpenDialog(path);
+  EXPECT_EQ(boxes.takeTexts(), "");
+  EXPECT_EQ(times(), timesAt(bytes, kTableOffsetU));
+  EXPECT_EQ(form->OpenDialog1->fileName(), path);
 }
 
 // Longer than any name the system takes, and than the dialog can hand back.

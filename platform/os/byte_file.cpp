@@ -6,6 +6,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/io_codes.h"
 #include "platform/os/descriptor_reserve.h"
+#include "platform/os/file_name.h"
 
 namespace platform {
 
@@ -23,6 +24,18 @@ void ByteFile::reset(file_backend::Access access) {
   const DescriptorReserve keptFree(descriptorsKeptFree());
   if (!keptFree.complete()) return fail(kTooManyOpenFiles);
   fail(file_backend::open(fileName_, access, handle_));
+}
+
+void ByteFile::resetFile(file_backend::Access access) {
+  release();
+  if (namesADevice(fileName_)) return fail(kFileAccessDenied);
+  reset(access);
+  if (!isOpen()) return;
+  file_backend::FileState opened;
+  const int failure = file_backend::state(handle_, opened);
+  if (failure == 0 && opened.regular) return;
+  release();
+  fail(failure != 0 ? failure : kFileAccessDenied);
 }
 
 void ByteFile::seek(std::int64_t offset) {

@@ -26,6 +26,10 @@ class ByteFile {
   // Opens the bound file, which must exist, for reading and writing (or only reading), locking
   // out no one.
   void reset(file_backend::Access access = file_backend::Access::ReadWrite);
+  // As reset(), but only a file of bytes: a name the system keeps for a device is not opened, and
+  // a device, a pipe or a folder that opens is closed again. Either fails as refused access and
+  // leaves the variable not open, as any open that fails does.
+  void resetFile(file_backend::Access access = file_backend::Access::ReadWrite);
   // Positions at a byte offset from the start; beyond the end is accepted.
   void seek(std::int64_t offset);
   void read(std::uint8_t& buffer);

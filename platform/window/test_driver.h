@@ -124,6 +124,9 @@ void answerOpenDialog(std::optional<std::string> name, Entry entry = Entry::Put,
 // Why a name longer than any the system takes cannot be typed into the Open dialog here, to come
 // back from it; none where it can (Windows, where the dialog itself reports it).
 std::optional<std::string> overlongNamesCannotBeTyped();
+// Why a name of more than 259 characters, in folders of names the system takes, cannot come back
+// from the Open dialog here; none where it can.
+std::optional<std::string> longNamesCannotBeTyped();
 
 // Reads and closes every message box as soon as it shows, for as long as it lives.
 class MessageBoxes {

@@ -13,6 +13,7 @@
 #include "rom/region.h"
 #include "rom/time_table.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/file_failures.h"
 #include "tests/support/oracles.h"
 #include "tests/support/temp_folder.h"
 
@@ -224,17 +225,36 @@ TEST_F(TimeTable, SaveRefusesARomThatLostItsName) {
 }
 #endif
 
+// A device or a pipe would read as zeros or as nothing, and take what Save ROM writes to keep
+// none of it: it fails as an open does, and what was the ROM file is no longer.
+TEST_F(TimeTable, WhatIsNoFileIsRefusedAsItOpens) {
+  const Bytes original = randomBytes(16 * 1024, 13);
+  const auto path = folder.write("rom.nes", original);
+  for (const std::string& name : testing_support::namesOfNoFile(folder)) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(open(path), "");
+    window.times = {10, 20, 30, 40, 50, 60};
+    window.tableReached = false;
+    EXPECT_EQ(open(name), "File access denied");
+    EXPECT_FALSE(rom.file.isOpen());
+    EXPECT_EQ(window.times, (Times{10, 20, 30, 40, 50, 60}));
+    EXPECT_FALSE(window.tableReached);
+    EXPECT_EQ(save(), "I/O error 103");
+    EXPECT_EQ(readAll(path), original);
+  }
+}
+
 #ifndef _WIN32  // Windows has no named pipe to stand in for a file
-TEST_F(TimeTable, AFileThatCannotBePositionedBecomesTheRomFileButShowsNothing) {
+// Opened without the window's refusal, as the command line's show opens it.
+TEST_F(TimeTable, AFileThatCannotBePositionedShowsNothing) {
   const auto fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(open(fifo), "I/O error 29");
+  rom::bindRom(rom, fifo);
+  EXPECT_EQ(failureOf([&] { rom::showTimeTable(rom, window); }), "I/O error 29");
   EXPECT_EQ(window.times, (Times{5, 5, 5, 5, 5, 5}));
   EXPECT_FALSE(window.tableReached);
   EXPECT_TRUE(rom.file.isOpen());
-  EXPECT_EQ(save(), "I/O error 29");  // Save goes to the new file, which refuses again
 }
-
 #endif
 
 }  // namespace

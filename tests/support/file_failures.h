@@ -6,18 +6,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
-// A name that opens for reading and writing but whose positioning fails, and the error box's
-// text for it; none where the system has no such thing.
-struct Unpositionable {
-  std::string name;
-  std::string message;
-};
-std::optional<Unpositionable> makeUnpositionable(const TempFolder& folder, const std::string& name);
+// Names of what is no file of bytes, made the system's way where it has to be made (a FIFO in
+// the folder, say): devices and pipes, which would read as zeros or as nothing and keep nothing
+// written to them.
+std::vector<std::string> namesOfNoFile(const TempFolder& folder);
 
 // While it lives, a write into the file at byte `stop` or after it fails, as it would on a full
 // disk; writes before it go through. Only where the system can do this (see message()).

@@ -20,14 +20,18 @@ set -euo pipefail
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
+wine_dll_overrides="mscoree,mshtml=;winemenubuilder.exe=d"
 workers=${VELLMARK_WINE_WORKERS:-$(nproc)}
 as_root=false
 [ "$(id -u)" -eq 0 ] && as_root=true
 
 as_owner() {
   # TMPDIR: the wineserver's socket folder goes inside the worker's folder, and goes with it.
+  # WINEDLLOVERRIDES: no .NET or Gecko to install, and no menu builder, which would write a
+  # launcher, a menu and icons for each shortcut the installer makes into the desktop's folders
+  # (XDG_DATA_HOME, XDG_CONFIG_HOME), and leave them there.
   local env=(env HOME="$home" WINEPREFIX="$home/prefix" TMPDIR="$home/tmp" WINEDEBUG="${WINEDEBUG:--all}"
-             WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=":$(cat "$home/display" 2>/dev/null)")
+             WINEDLLOVERRIDES="$wine_dll_overrides" DISPLAY=":$(cat "$home/display" 2>/dev/null)")
   if $as_root; then
     setpriv --reuid=nobody --regid=nogroup --clear-groups "${env[@]}" "$@"
   else

@@ -88,11 +88,12 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
     std::vector<std::string> opens;
     std::vector<std::string> calls;
   } cases[] = {
-      // The window never closes the ROM file; the system releases it when the program ends.
+      // The window never closes the ROM file; the system releases it when the program ends. It
+      // asks once what it opened: only a file, no device or pipe, becomes the ROM file.
       {"Open ROM then Save ROM in the window",
        {ROM_SESSION, "ROM"},
        {openForWriting},
-       seekU + sixReads + seekU + stillNamed + sixWrites},
+       state + seekU + sixReads + seekU + stillNamed + sixWrites},
       {"vellmark-cli show",
        {VELLMARK_CLI, "show", "ROM", "--region", "E"},
        {openForReading},

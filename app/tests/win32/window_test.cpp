@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/tests/window_fixture.h"
@@ -24,6 +25,47 @@ std::string classOf(HWND window) {
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
   return platform::win32::narrow(name).value_or("?");
+}
+
+// The window's client area as the screen shows it, pixel by pixel.
+std::vector<std::uint32_t> shownPixels(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  BITMAPINFO info{};
+  info.bmiHeader = {
+      sizeof info.bmiHeader, client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ before = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> pixels(first, first + client.right * client.bottom);
+  SelectObject(memory, before);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// Moved to a screen of another resolution and back, the window shows what it showed: nothing
+// of the larger layout stays on screen beside the new one.
+TEST_F(Window, AChangeOfResolutionLeavesNothingOfTheOldLayout) {
+  ASSERT_EQ(driver::testDotsPerInch(), 96);
+  driver::settle();
+  const auto at96 = shownPixels(hwnd(form.get()));
+  driver::changeResolution(*form, 144);
+  driver::settle();
+  driver::changeResolution(*form, 96);
+  driver::settle();
+  const auto back = shownPixels(hwnd(form.get()));
+  ASSERT_EQ(back.size(), at96.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < back.size(); ++i) differing += back[i] != at96[i];
+  EXPECT_EQ(differing, 0u) << "of " << back.size() << " pixels";
 }
 
 TEST_F(Window, NativeControlsStylesAndIcon) {

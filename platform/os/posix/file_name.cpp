@@ -11,4 +11,7 @@ const char* const kPathSeparators = "/";
 // itself.
 bool namesADevice(const std::string&) { return false; }
 
+// A name ends where it ends: dots and spaces are a name's own characters.
+std::string nameAsTaken(const std::string& fileName) { return fileName; }
+
 }  // namespace platform

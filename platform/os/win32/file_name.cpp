@@ -26,4 +26,14 @@ bool namesADevice(const std::string& fileName) {
   return path.starts_with(L"\\\\.\\") && path.find(L'\\', 4) == std::wstring_view::npos;
 }
 
+std::string nameAsTaken(const std::string& fileName) {
+  if (fileName.starts_with("\\\\?\\")) return fileName;
+  const auto lastPart = fileName.find_last_of(kPathSeparators);
+  const std::size_t start = lastPart == std::string::npos ? 0 : lastPart + 1;
+  const auto kept = fileName.find_last_not_of(". ");
+  // A last part of dots and spaces alone ("." and "..") is kept as it is.
+  if (kept == std::string::npos || kept < start) return fileName;
+  return fileName.substr(0, kept + 1);
+}
+
 }  // namespace platform

@@ -193,7 +193,11 @@ std::optional<Stream> streamNamed(const std::string& fileName) {
   return std::nullopt;
 }
 
-bool isTerminal(Stream stream) { return GetFileType(standardHandle(stream)) == FILE_TYPE_CHAR; }
+// NUL, COM1 and PRN are character devices as a console is; only a console has a console mode.
+bool isTerminal(Stream stream) {
+  DWORD mode = 0;
+  return GetConsoleMode(standardHandle(stream), &mode) != 0;
+}
 
 void writeStream(Stream stream, const std::string& bytes) {
   const int failure = writeAll(standardHandle(stream),

@@ -2,6 +2,7 @@
 
 #include "platform/window/qt/display_refusal.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -11,9 +12,14 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
 #include <utility>
 
 namespace platform::window_backend {
@@ -35,14 +41,51 @@ namespace {
   std::_Exit(1);
 }
 
-bool xReachable() {
+// How long a display that accepts the connection is given to answer: a stopped server, or a
+// socket no one reads, would leave the program waiting for ever.
+constexpr std::chrono::milliseconds kAnswerTime{4000};
+
+bool xAnswers() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool reached = xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);
   return reached;
 }
 
-// Whether a compositor listens on the socket WAYLAND_DISPLAY names (wayland-0 by default): a
+// xcb_connect waits for the server's answer with no end: it waits on a thread of its own, left
+// waiting where the answer does not come in time.
+bool xReachable() {
+  const auto answer = std::make_shared<std::promise<bool>>();
+  std::future<bool> answered = answer->get_future();
+  std::thread([answer] { answer->set_value(xAnswers()); }).detach();
+  return answered.wait_for(kAnswerTime) == std::future_status::ready && answered.get();
+}
+
+// A compositor answers wl_display.sync (object 1, request 0, size 12) for a new callback, object
+// 2, with that callback's done event (object 2, event 0); a socket that is no compositor gives
+// something else, or nothing.
+bool compositorAnswers(int fd) {
+  const std::uint32_t sync[] = {1, 12u << 16, 2};
+  if (::send(fd, sync, sizeof sync, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof sync))
+    return false;
+  std::uint32_t reply[2] = {};
+  std::size_t got = 0;
+  const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
+  while (got < sizeof reply) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd readable{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) != 1)
+      return false;
+    const ssize_t count =
+        ::recv(fd, reinterpret_cast<char*>(reply) + got, sizeof reply - got, MSG_DONTWAIT);
+    if (count <= 0) return false;
+    got += static_cast<std::size_t>(count);
+  }
+  return reply[0] == 2 && (reply[1] & 0xFFFF) == 0 && (reply[1] >> 16) == 12;
+}
+
+// Whether a compositor answers on the socket WAYLAND_DISPLAY names (wayland-0 by default): a
 // path, or a name in the user's runtime folder.
 bool waylandReachable() {
   QByteArray socketPath = qEnvironmentVariable("WAYLAND_DISPLAY", "wayland-0").toLocal8Bit();
@@ -58,7 +101,8 @@ bool waylandReachable() {
               static_cast<std::size_t>(socketPath.size()));
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const bool reached =
-      fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+      fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      compositorAnswers(fd);
   if (fd >= 0) ::close(fd);
   return reached;
 }
@@ -93,10 +137,17 @@ void holdOrRefuse(QtMsgType type, const QMessageLogContext& context, const QStri
 }  // namespace
 
 void refuseWithoutADisplay(const char* programName) {
+  bool passedOver = false;
   for (const QByteArray& platform : platformsTried()) {
-    if (platform.startsWith("xcb") && xReachable()) return;
-    if (platform.startsWith("wayland") && waylandReachable()) return;
-    if (!platform.startsWith("xcb") && !platform.startsWith("wayland")) return;
+    const bool x = platform.startsWith("xcb"), wayland = platform.startsWith("wayland");
+    if (!x && !wayland) return;
+    if ((x && xReachable()) || (wayland && waylandReachable())) {
+      // Qt would start on the first it was to try, and wait there, or end without a word: it is
+      // sent to the one that answered.
+      if (passedOver) qputenv("QT_QPA_PLATFORM", platform);
+      return;
+    }
+    passedOver = true;
   }
   refuseForNoDisplay(programName);
 }

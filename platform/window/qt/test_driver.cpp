@@ -220,4 +220,6 @@ std::optional<std::string> overlongNamesCannotBeTyped() {
   return "Qt's dialog stays open, without a word, on a name longer than the file system takes";
 }
 
+std::optional<std::string> longNamesCannotBeTyped() { return std::nullopt; }
+
 }  // namespace platform::test_driver

@@ -460,11 +460,14 @@ Rect frame(const TForm& form) {
   return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
 }
 
-// Wine's Open dialog copies the whole name into a buffer of 260 characters, overrunning it, and
-// ends the program; Windows' fails with FNERR_BUFFERTOOSMALL.
-std::optional<std::string> overlongNamesCannotBeTyped() {
+// Wine's Open dialog copies the folder and the name typed into a buffer of its own of 260
+// characters, overrunning it, and ends the program, whatever buffer it was given; Windows' fills
+// the program's.
+std::optional<std::string> longNamesCannotBeTyped() {
   if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return std::nullopt;
   return "Wine's Open dialog overruns its own buffer on a name over 259 characters";
 }
+
+std::optional<std::string> overlongNamesCannotBeTyped() { return longNamesCannotBeTyped(); }
 
 }  // namespace platform::test_driver

@@ -27,7 +27,9 @@ namespace platform::window_backend {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"VellmarkForm";
-constexpr int kMaxPath = 260;  // a chosen name has at most 259 characters
+// The Open dialog's name buffer: the longest name the system takes, as the program is long path
+// aware (32,767 characters and the final null).
+constexpr int kNameBuffer = 32768;
 
 struct State {
   HINSTANCE instance = nullptr;
@@ -183,6 +185,10 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       const auto follow = changed->second;
       follow(HIWORD(wParam), suggested->left, suggested->top);
+      // The controls moved, and the group box never erases its inside: the whole window is
+      // drawn again, or the old layout stays on screen beside the new one.
+      RedrawWindow(window, nullptr, nullptr,
+                   RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
       return 0;
     }
     case WM_DESTROY:
@@ -542,13 +548,13 @@ void showMessageBox(const std::string& title, const std::string& text, Icon icon
 
 OpenDialogResult runOpenDialog(Handle owner, const std::string& lastName) {
   // The name box starts with the full name chosen last.
-  std::wstring name(kMaxPath, L'\0');
-  lstrcpynW(name.data(), toWide(lastName).c_str(), kMaxPath);
+  std::wstring name(kNameBuffer, L'\0');
+  lstrcpynW(name.data(), toWide(lastName).c_str(), kNameBuffer);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = hwnd(owner);
   dialog.lpstrFile = name.data();
-  dialog.nMaxFile = kMaxPath;
+  dialog.nMaxFile = kNameBuffer;
   // No filter, title or initial folder; the read-only box hidden, resizing allowed, and neither
   // the file nor its folder need exist.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;

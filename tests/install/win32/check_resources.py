@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads the resources back out of the packed Windows programs, as the system and Explorer read
-them, and checks them: the manifest (themed controls, DPI awareness also per monitor, the
-supported systems, long names), the icon (six sizes, the 16 x 16 image pixel for pixel the XPM picture) and the version.
+them, and checks them: the manifest (the starting user's rights, themed controls, DPI
+awareness also per monitor, the supported systems, long names), the icon (six sizes, the 16 x 16 image pixel for pixel the XPM picture) and the version.
 
     check_resources.py --version V --icon ICON.xpm --licence LICENSE PROGRAM.exe...
 """
@@ -64,6 +64,11 @@ def check_manifest(program):
                            f"{ASSEMBLY}assemblyIdentity")
     check(dependency is not None and dependency.get("name") == "Microsoft.Windows.Common-Controls",
           "the common controls are not a dependent assembly")
+    levels = [level.attrib for level in root.iter(SETTINGS + "requestedExecutionLevel")]
+    check(root.find(f"{SETTINGS}trustInfo/{SETTINGS}security/{SETTINGS}requestedPrivileges/"
+                    f"{SETTINGS}requestedExecutionLevel") is not None and
+          levels == [{"level": "asInvoker", "uiAccess": "false"}],
+          f"not run with the starting user's rights: {levels}")
     settings = root.find(f"{SETTINGS}application/{SETTINGS}windowsSettings")
     value = (lambda tag: (settings.findtext(tag) or "").strip().lower()
              if settings is not None else "")

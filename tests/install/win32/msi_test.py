@@ -100,6 +100,23 @@ def start_menu_shortcuts(drive_c):
     return sorted(link for menu in menus for link in menu.rglob("Vellmark.lnk"))
 
 
+def menu_entries(home):
+    """What Wine's menu builder writes for the shortcut, outside the prefix: a launcher, a menu
+    and icons, in the desktop's folders of the user Wine runs as and of the environment's."""
+    data = [home / ".local/share"] + [pathlib.Path(os.environ[name]) for name in ("XDG_DATA_HOME",)
+                                      if os.environ.get(name)]
+    config = [home / ".config"] + [pathlib.Path(os.environ[name])
+                                   for name in ("XDG_CONFIG_HOME",) if os.environ.get(name)]
+    found = []
+    for folder in data:
+        for pattern in ("applications/wine/**/*Vellmark*", "icons/hicolor/*/apps/*Vellmark*",
+                        "desktop-directories/wine-*"):
+            found += folder.glob(pattern)
+    for folder in config:
+        found += folder.glob("menus/applications-merged/wine-*")
+    return sorted(str(path) for path in found)
+
+
 class Wine:
     def __init__(self, wine_run):
         self.wine_run = wine_run
@@ -219,6 +236,9 @@ def main():
                   "the older version is still installed beside the new one")
             check_installed(args, wine, drive_c, folder, window_program, staged,
                             entries.get(code, {}))
+            # The Start menu's shortcut only, in the prefix: nothing on the desktop outside Wine,
+            # which uninstalling would leave behind.
+            check(not menu_entries(home), f"Wine's menu builder wrote {menu_entries(home)}")
             # Over the newer version, the older one is refused.
             install(args.older_msi, refused=True)
             check(older_code not in wine.uninstall_entries(),

@@ -1,17 +1,18 @@
-// On POSIX systems: a FIFO, which cannot be positioned, and the file-size limit.
+// On POSIX systems: devices and a FIFO as what is no file, and the file-size limit.
 
 #include "tests/support/file_failures.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <stdexcept>
+
 namespace testing_support {
 
-std::optional<Unpositionable> makeUnpositionable(const TempFolder& folder,
-                                                 const std::string& name) {
-  const std::string path = folder.file(name);
-  if (::mkfifo(path.c_str(), 0600) != 0) return std::nullopt;
-  return Unpositionable{path, "I/O error 29."};  // ESPIPE
+std::vector<std::string> namesOfNoFile(const TempFolder& folder) {
+  const std::string fifo = folder.file("fifo");
+  if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("no FIFO at " + fifo);
+  return {"/dev/null", "/dev/zero", fifo};
 }
 
 // The limit is the process's own; the program ignores SIGXFSZ, so the write fails with EFBIG.
