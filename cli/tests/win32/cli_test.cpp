@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/tests/not_a_file.h"
 #include "cli/tests/win32/cli_process.h"
 #include "platform/os/win32/wide_text.h"
 #include "tests/support/bps_reader.h"
@@ -207,26 +209,11 @@ std::vector<std::string> deviceNames(const TempFolder& folder) {
           "nul.", "Con . ", "lpt1",    folder.file("con"), folder.file("Aux.ips")};
 }
 
-// The names the system takes for devices are refused as Linux refuses a device, with and without
-// --force, and nothing is made for them.
-TEST(CliOnWindows, PatchRefusesADeviceAsNotAFile) {
+// A name that only begins like a device is a file. The devices' names themselves are refused as
+// the patch by the shared suite's test of what is no file.
+TEST(CliOnWindows, ANameThatOnlyBeginsLikeADeviceIsAFile) {
   TempFolder folder;
   const auto rom = folder.write("rom.nes", withTable({1, 2, 3, 4, 5, 6}));
-  for (const std::string& device : deviceNames(folder)) {
-    for (const bool force : {false, true}) {
-      SCOPED_TRACE("[" + device + "]" + (force ? " --force" : ""));
-      std::vector<std::string> arguments{"patch", rom, "9", "9", "9", "9", "9", "9", "-o", device};
-      if (force) arguments.push_back("--force");
-      const auto result = cli(arguments);
-      EXPECT_EQ(result.status, 2u);
-      EXPECT_EQ(result.err,
-                "vellmark-cli: " + device + " is not a file; give a file name for the patch\r\n");
-    }
-  }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                          std::filesystem::directory_iterator()),
-            1);
-  // A name that only begins like a device is a file.
   const auto result = cli(
       {"patch", rom, "--region", "U", "9", "9", "9", "9", "9", "9", "-o", folder.file("nuls.ips")});
   EXPECT_EQ(result.status, 0u) << result.err;
@@ -296,3 +283,19 @@ TEST(CliOnWindows, NamesLongerThan260Characters) {
 }
 
 }  // namespace
+
+// The names the system takes for devices, for the shared suite's test of what is no file: nothing
+// is made in the folder for any of them.
+std::vector<cli_program::NotAFile> cli_program::systemsNotAFiles(const TempFolder& folder) {
+  const auto listing = [&folder] {
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::vector<NotAFile> devices;
+  for (const std::string& device : deviceNames(folder))
+    devices.push_back({device, [listing, before = listing()] { EXPECT_EQ(listing(), before); }});
+  return devices;
+}
