@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/help.h"
+#include "cli/tests/release_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -54,19 +55,10 @@ TEST(Arguments, TheRegionLetterIsTakenInEitherCase) {
 }
 
 TEST(Arguments, ALetterOfNoReleaseIsRefusedNamingEveryRelease) {
-  const struct {
-    const char* letter;
-    const char* refusal;
-  } cases[] = {
-      {"Q", "'Q' is not a region: use U or E"},
-      {"q", "'q' is not a region: use U or E"},
-      {"EE", "'EE' is not a region: use U or E"},
-      {"", "'' is not a region: use U or E"},
-      {"U ", "'U ' is not a region: use U or E"},
-      {"\xC3\xA9", "'\xC3\xA9' is not a region: use U or E"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(refusalOf({"show", "rom.nes", "--region", c.letter}), c.refusal) << c.letter;
+  for (const std::string letter : {"Q", "q", "EE", "", "U ", "\xC3\xA9"})
+    EXPECT_EQ(refusalOf({"show", "rom.nes", "--region", letter}),
+              "'" + letter + "' is not a region: use " + cli_program::releaseLetters())
+        << letter;
 }
 
 TEST(Arguments, EverySystemsWayOfAskingForHelpShowsIt) {

@@ -10,6 +10,7 @@
 
 #include "cli/tests/cli_program.h"
 #include "cli/tests/not_a_file.h"
+#include "cli/tests/release_letters.h"
 #include "tests/support/oracles.h"
 #include "tests/support/rom_images.h"
 #include "tests/support/run_program.h"
@@ -76,7 +77,8 @@ TEST(Cli, WithoutARegionARomOfNoKnownReleaseIsShownAtTheUTableAndNotWritten) {
   EXPECT_EQ(set.status, 2);
   EXPECT_EQ(set.err, "vellmark-cli: " + rom +
                          ": not a known dump, and its times do not tell its release; give "
-                         "--region U or E\n");
+                         "--region " +
+                         cli_program::releaseLetters() + "\n");
   EXPECT_EQ(readAll(rom), original);
   ASSERT_EQ(cli({"set", rom, "--region", "U", "9", "9", "9", "9", "9", "9"}).status, 0);
   EXPECT_EQ(readAll(rom), withTable(original, kU, {9, 9, 9, 9, 9, 9}));
