@@ -172,11 +172,15 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     throw UsageError(timeCount == 0 ? first + " takes only the ROM file"
                                     : "give the ROM file and exactly six times");
   request.romFile = positional[0];
+  // No system opens an empty name; it is a slip of the command line (an unset variable).
+  if (request.romFile.empty()) throw UsageError("the ROM file's name is empty");
   for (std::size_t level = 0; level < timeCount; ++level)
     request.times[level] = timeFrom(positional[1 + level]);
-  if (request.action == Action::Patch && request.patchFile.empty())
+  if (request.action == Action::Patch && request.patchFile.empty()) {
     request.patchFile = patchBesideRom(
         request.romFile, request.format ? *request.format : rom::patchFormatBesideRom());
+    request.patchBeside = true;
+  }
   return request;
 }
 

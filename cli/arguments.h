@@ -21,6 +21,7 @@ struct Request {
   const rom::Release* release = nullptr;  // --region's; none: the ROM's own
   rom::TimeTable times{};
   std::string patchFile;                     // "-" for standard output
+  bool patchBeside = false;                  // the patch's name made beside the ROM's, no -o
   const rom::PatchFormat* format = nullptr;  // --format's; none: the patch file's name tells
   bool force = false;
   bool valuesOnly = false;       // show the six times on one line

@@ -9,12 +9,16 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/patch_report.h"
 #include "cli/release_choice.h"
 #include "cli/rom_report.h"
 #include "platform/core/exceptions.h"
+#include "platform/os/error_words.h"
 #include "platform/os/file_name.h"
 #include "platform/os/new_file.h"
 #include "rom/patch_formats.h"
@@ -63,12 +67,23 @@ struct UsageRefusal {
   std::string message;
 };
 
+// The window's words for a failure, with the system's own for a number the window has none for,
+// and what more there is to say: "I/O error 27 (File too large)."
+std::string failureText(const platform::EInOutError& error, const std::string& more = "") {
+  const std::string words = platform::systemErrorWords(error.errorCode());
+  std::string text = error.what();
+  if (!words.empty()) text += " (" + words + ")";
+  text += more;
+  // The error box's rule ends the message, and a full stop follows the system's words too.
+  return text.ends_with(')') ? text + '.' : platform::errorBoxText(text);
+}
+
 template <class Operation>
 auto onFile(const std::string& fileName, Operation operation) {
   try {
     return operation();
   } catch (const platform::EInOutError& error) {
-    throw FileFailure{fileName, platform::errorBoxText(error.what())};
+    throw FileFailure{fileName, failureText(error)};
   }
 }
 
@@ -77,18 +92,22 @@ void print(const std::string& text) {
 }
 
 // The ROM, opened once for all that is read of it and written, so that all of it is of one file:
-// its state when opened, and what it is, read from its first bytes. A ROM that is not a regular
-// file (a FIFO, a device) is not read for that, and is left to the file operations.
+// its state when opened, and what it is, read from its first bytes, which are kept. A ROM that
+// is not a regular file (a FIFO, a device) is not read for that, and is left to the file
+// operations.
 struct OpenedRom {
   platform::file_backend::FileState state;
   std::optional<rom::RomIdentity> identity;
+  std::vector<std::uint8_t> start;
 };
 
-// The ROM bound and opened, and its state when opened.
+// The ROM bound and opened, its name followed link by link, and its state when opened.
 platform::file_backend::FileState openRomFile(rom::RomFileVariables& rom,
                                               const std::string& romFile, rom::Access access) {
   return onFile(romFile, [&] {
-    rom::bindRom(rom, romFile, access);
+    rom.file.assign(romFile);
+    rom.file.resetGuarded(access);
+    rom.file.check();
     const auto state = rom.file.state();
     rom.file.check();
     return state;
@@ -96,16 +115,33 @@ platform::file_backend::FileState openRomFile(rom::RomFileVariables& rom,
 }
 
 OpenedRom openRom(rom::RomFileVariables& rom, const std::string& romFile, rom::Access access) {
-  OpenedRom opened{openRomFile(rom, romFile, access), std::nullopt};
-  if (opened.state.regular)
-    opened.identity =
-        onFile(romFile, [&] { return rom::identifyOpenRom(rom.file, opened.state.size); });
+  OpenedRom opened{openRomFile(rom, romFile, access), std::nullopt, {}};
+  if (opened.state.regular) {
+    auto start = onFile(romFile, [&] { return rom::readRomIdentity(rom.file, opened.state.size); });
+    opened.identity = start.identity;
+    opened.start = std::move(start.bytes);
+  }
   return opened;
 }
 
-// A ROM that is no file: a device by its name, or a FIFO, a device or a folder once opened.
+// A ROM that is no file: a device by its name, or a FIFO, a device, a folder or a pseudo-file once
+// opened.
 UsageRefusal romIsNotAFile(const std::string& romFile) {
   return {shownName(romFile) + " is not a file; give a file name for the ROM"};
+}
+
+// A folder, or a file the kernel makes up (/proc, /sys), is never read as a ROM, nor written
+// however --any-file asks: writing there is a command to the kernel.
+void refuseFolderOrPseudoFile(const std::string& romFile,
+                              const platform::file_backend::FileState& opened) {
+  if (opened.folderOrPseudoFile) throw romIsNotAFile(romFile);
+}
+
+// What show and info print must not go into the ROM: `show ROM >> ROM` would append to it, and
+// `info ROM 1<> ROM` write over its header.
+void refuseOutputIntoRom(const std::string& romFile) {
+  if (platform::streamIsFile(platform::kStandardOutputStream, romFile))
+    throw UsageRefusal{"standard output is the ROM itself; redirect it elsewhere"};
 }
 
 // The release whose table the command uses in this ROM: --region's, which is refused where it is
@@ -167,8 +203,11 @@ void refuseDeviceName(const std::string& romFile) {
 
 int show(const Request& request, std::ostream& err) {
   refuseDeviceName(request.romFile);
+  refuseOutputIntoRom(request.romFile);
   rom::RomFileVariables rom;
-  const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadOnly);
+  const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
+  refuseFolderOrPseudoFile(request.romFile, opened.state);
+  const auto& identity = opened.identity;
   const rom::Release* release = releaseFor(request, identity, false);
   if (identity) noteOn(request, layoutNote(*identity), err);
   // Not said again of a ROM not of the layout, which was said; nor of a ROM that is no file,
@@ -194,21 +233,44 @@ void refuseRomThatIsNotAFile(const std::string& romFile,
   if (!opened.regular) throw romIsNotAFile(romFile);
 }
 
+// What a failed write of the table left, said after the failure.
+std::string tableLeftText(rom::TableLeft left) {
+  switch (left) {
+    case rom::TableLeft::PutBack:
+      return "; the ROM was put back as it was";
+    case rom::TableLeft::PartlyWritten:
+      return "; the ROM was partly written";
+    case rom::TableLeft::AsItWas:
+      break;
+  }
+  return "";
+}
+
 int set(const Request& request, std::ostream& err) {
   refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
-  const auto [state, identity] = openRom(rom, request.romFile, rom::Access::ReadWrite);
-  refuseRomThatIsNotAFile(request.romFile, state);
-  refuseUnlessOfLayout(request, identity);
-  const CommandLineTable table(tableOffset(identity, *releaseFor(request, identity, true)),
-                               request.times);
-  if (identity) noteOn(request, headerNote(*identity), err);
-  onFile(request.romFile, [&] {
-    rom::saveRom(rom, table);
-    // A late write error (EIO, EDQUOT) may show only when the file is closed.
-    rom.file.close();
-    rom.file.check();
-  });
+  const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadWrite);
+  refuseRomThatIsNotAFile(request.romFile, opened.state);
+  refuseUnlessOfLayout(request, opened.identity);
+  const std::int64_t offset =
+      tableOffset(opened.identity, *releaseFor(request, opened.identity, true));
+  if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
+  // What the ROM held at its table, to put back should the write fail part-way: the start read
+  // holds the table, or the whole of a ROM that ends before it.
+  const auto at = std::min<std::size_t>(static_cast<std::size_t>(offset), opened.start.size());
+  const auto before =
+      std::span(opened.start)
+          .subspan(at, std::min<std::size_t>(rom::kLevelCount, opened.start.size() - at));
+  try {
+    onFile(request.romFile, [&] {
+      rom::writeTableAt(rom, offset, request.times, before, opened.state.size);
+      // A late write error (EIO, EDQUOT) may show only when the file is closed.
+      rom.file.close();
+      rom.file.check();
+    });
+  } catch (const rom::TableNotWritten& failed) {
+    throw FileFailure{request.romFile, failureText(failed.failure, tableLeftText(failed.left))};
+  }
   return kSuccess;
 }
 
@@ -227,11 +289,19 @@ std::optional<platform::Stream> checkPatchTarget(const Request& request) {
       throw UsageRefusal{"the patch would go into the ROM itself"};
     return stream;
   }
+  // A name made beside the ROM is not the user's: where it cannot be, they are asked for one.
+  const std::string giveOne =
+      request.patchBeside ? "give the patch's name with -o" : "give a file name for the patch";
+  if (request.patchBeside && platform::nameTooLong(request.patchFile))
+    throw UsageRefusal{"the patch's name beside the ROM would be too long; " + giveOne};
   const auto kind =
       onFile(request.patchFile, [&] { return platform::outputKind(request.patchFile); });
   if (kind == platform::OutputKind::NotAFile)
-    throw UsageRefusal{shownName(request.patchFile) +
-                       " is not a file; give a file name for the patch"};
+    throw UsageRefusal{shownName(request.patchFile) + " is not a file; " + giveOne};
+  // As cp has it: a link to nothing is not written through unasked.
+  if (kind == platform::OutputKind::DanglingLink && !request.force)
+    throw FileFailure{request.patchFile,
+                      "a link to a file that does not exist; give --force to write through it"};
   if (platform::isSameFile(request.romFile, request.patchFile))
     throw UsageRefusal{"the patch would replace the ROM itself"};
   return std::nullopt;
@@ -262,7 +332,7 @@ int patch(const Request& request, std::ostream& err) {
   const auto current = onFile(request.romFile, [&] { return rom::readTimeTableAt(rom, offset); });
   const auto bytes = onFile(request.romFile, [&] {
     try {
-      return format.write({rom.file, opened.state, current, request.times, offset});
+      return format.write({rom.file, opened.state, current, request.times, offset, opened.start});
     } catch (const rom::RomChanged& changed) {
       throw FileFailure{request.romFile, changed.what()};
     }
@@ -302,6 +372,7 @@ int patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64
 // Every fact info gives, a "label: value" line each.
 int info(const Request& request) {
   refuseDeviceName(request.romFile);
+  refuseOutputIntoRom(request.romFile);
   rom::RomFileVariables rom;
   const auto state = openRomFile(rom, request.romFile, rom::Access::ReadOnly);
   if (!state.regular)

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "rom/rom_identity.h"
+
 namespace cli {
 namespace {
 
@@ -11,9 +13,7 @@ std::string line(const std::string& label, const std::string& value) {
   return label + ": " + value + '\n';
 }
 
-std::string bytesText(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
-}
+using rom::bytesText;
 
 std::string crcText(std::uint32_t crc) {
   char text[9];

@@ -9,8 +9,15 @@ namespace {
 
 bool utf8Shown = true;
 
+// The characters that reorder the text around them (U+202E turns "gpj.exe" into what reads as
+// "exe.jpg"): a terminal acts on them as on a control character.
+bool isBidirectionalControl(char32_t code) {
+  return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
 // The length of the printable UTF-8 character at `at`, 0 when the byte there starts none: a
-// control character (C0, DEL, C1) or a byte that is not valid UTF-8.
+// control character (C0, DEL, C1, a bidirectional control) or a byte that is not valid UTF-8.
 std::size_t printableAt(const std::string& text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char first = byte(at);
@@ -27,6 +34,7 @@ std::size_t printableAt(const std::string& text, std::size_t at) {
   const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
   if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
   if (code >= 0x80 && code <= 0x9F) return 0;  // C1 controls
+  if (isBidirectionalControl(code)) return 0;
   return length;
 }
 

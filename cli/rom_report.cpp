@@ -29,8 +29,6 @@ std::string line(const std::string& label, const std::string& value) {
   return label + ": " + value + '\n';
 }
 
-std::string sizeText(std::int64_t bytes) { return std::to_string(bytes) + " bytes"; }
-
 std::string hashLines(std::span<const std::uint8_t> bytes, const std::string& which) {
   const std::uint32_t crc = platform::crc32(bytes);
   const std::uint8_t crcBytes[] = {
@@ -45,23 +43,28 @@ std::string cartridgeLines(const rom::RomIdentity& identity) {
   const auto& header = identity.header;
   if (!header) {
     const std::string unknown = "unknown (no header)";
-    return line("header", identity.headerless ? "none (a headerless ROM: " + kHeaderlessTable + ")"
-                                              : "none") +
-           line("mapper", unknown) +
+    const std::string none =
+        identity.headerCutShort ? "cut short (the file ends inside its " +
+                                      std::to_string(rom::kINesHeaderSize) + " bytes)"
+        : identity.headerless ? "none (a headerless ROM: " + kHeaderlessTable + ")"
+                              : "none";
+    return line("header", none) + line("mapper", unknown) +
            line("program ROM", identity.headerless
-                                   ? sizeText(identity.romsSize) +
+                                   ? rom::bytesText(identity.romsSize) +
                                          (identity.bytesAfterRoms == 0 ? " (the whole file)" : "")
                                    : unknown) +
            line("character ROM", unknown);
   }
-  return line("header", std::string(rom::headerKindName(header->kind))) +
+  const std::string pastEnd =
+      header->sizesPastEnd ? ", its ROM sizes past the end of the file" : "";
+  return line("header", std::string(rom::headerKindName(header->kind)) + pastEnd) +
          line("mapper", std::to_string(header->mapper)) +
-         line("program ROM", sizeText(header->programRomSize)) +
+         line("program ROM", rom::bytesText(header->programRomSize)) +
          line("character ROM",
-              header->characterRomSize == 0 ? "none" : sizeText(header->characterRomSize)) +
-         (header->trainer ? line("trainer", sizeText(rom::kTrainerSize) +
+              header->characterRomSize == 0 ? "none" : rom::bytesText(header->characterRomSize)) +
+         (header->trainer ? line("trainer", rom::bytesText(rom::kTrainerSize) +
                                                 " before the program ROM: its table lies " +
-                                                sizeText(rom::kTrainerSize) + " later")
+                                                rom::bytesText(rom::kTrainerSize) + " later")
                           : "");
 }
 
@@ -69,7 +72,7 @@ std::string cartridgeLines(const rom::RomIdentity& identity) {
 std::string overdumpLine(const rom::RomIdentity& identity) {
   if (identity.bytesAfterRoms == 0) return {};
   return line("after the ROMs",
-              sizeText(identity.bytesAfterRoms) +
+              rom::bytesText(identity.bytesAfterRoms) +
                   (identity.header ? " past what the header sizes" : " past the program ROM") +
                   " (an overdump, or junk)");
 }
@@ -125,8 +128,8 @@ std::string layoutNote(const rom::RomIdentity& identity) {
 
 std::string romReport(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
                       const rom::Release* release) {
-  std::string text = line("size", sizeText(static_cast<std::int64_t>(file.size()))) +
-                     cartridgeLines(identity) + overdumpLine(identity) + hashLines(file, "");
+  std::string text = line("size", rom::bytesText(file.size())) + cartridgeLines(identity) +
+                     overdumpLine(identity) + hashLines(file, "");
   // The ROMs alone, as checksum databases list them: no header, trainer or bytes after them.
   if (identity.header || identity.bytesAfterRoms > 0)
     text += hashLines(file.subspan(std::min(identity.programOffset, file.size()),

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/os/crc32.h"
+#include "rom/rom_identity.h"
 
 namespace rom {
 namespace {
@@ -67,6 +68,13 @@ std::vector<std::uint8_t> bpsPatch(const PatchInput& input) {
     file.check();
     if (count == 0) throw RomChanged();  // shorter than it was
     const auto bytes = std::span(chunk).first(count);
+    // A change made through a shared memory map gives the file no new change time: what the pass
+    // reads of the ROM's start must be what told what it is.
+    if (at < input.start.size()) {
+      const auto known =
+          input.start.subspan(at, std::min<std::size_t>(count, input.start.size() - at));
+      if (!std::equal(known.begin(), known.end(), bytes.begin())) throw RomChanged();
+    }
     source.update(bytes);
     const std::uint64_t tableEnd = input.offset + input.to.size();
     for (std::uint64_t position = std::max<std::uint64_t>(at, input.offset);
@@ -80,6 +88,11 @@ std::vector<std::uint8_t> bpsPatch(const PatchInput& input) {
   file.check();
   if (after != input.opened || !std::equal(tableStreamed.begin(), tableStreamed.end(),
                                            input.table.begin(), input.table.end()))
+    throw RomChanged();
+  // Read a third time, the start must not have moved on meanwhile: two reads that a writer cut at
+  // the same place are far rarer than one.
+  const auto again = readRomStart(file, static_cast<std::int64_t>(input.start.size()));
+  if (!std::equal(again.begin(), again.end(), input.start.begin(), input.start.end()))
     throw RomChanged();
   std::vector<std::uint8_t> beyondSource;  // at most the table's offset and the table
   for (std::uint64_t at = sourceSize; at < saved.size(sourceSize); ++at)

@@ -23,8 +23,7 @@ std::int64_t nes2Size(std::uint8_t low, std::uint8_t highNibble, std::int64_t ba
 
 std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file,
                                          std::int64_t fileSize) {
-  if (file.size() < kINesHeaderSize || !std::equal(file.begin(), file.begin() + 4, "NES\x1A"))
-    return std::nullopt;
+  if (file.size() < kINesHeaderSize || !startsAsAHeader(file)) return std::nullopt;
   const auto byte = [&](std::size_t at) { return file[at]; };
   INesHeader header{HeaderKind::OldINes, byte(6) >> 4, byte(4) * kProgramBank,
                     byte(5) * kCharacterBank, (byte(6) & 0x04) != 0};
@@ -34,13 +33,12 @@ std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file,
     const std::int64_t character = nes2Size(byte(5), byte(9) >> 4, kCharacterBank);
     const std::int64_t room =
         fileSize - static_cast<std::int64_t>(kINesHeaderSize) - (header.trainer ? kTrainerSize : 0);
-    if (program <= room && character <= room - program) {
-      header.kind = HeaderKind::Nes2;
-      header.mapper |= (byte(7) & 0xF0) | (byte(8) & 0x0F) << 8;
-      header.programRomSize = program;
-      header.characterRomSize = character;
-      return header;
-    }
+    header.kind = HeaderKind::Nes2;
+    header.mapper |= (byte(7) & 0xF0) | (byte(8) & 0x0F) << 8;
+    header.programRomSize = program;
+    header.characterRomSize = character;
+    header.sizesPastEnd = program > room || character > room - program;
+    return header;
   }
   // Bytes 12 to 15 are zero in a true iNES header; anything else there, or another version in
   // byte 7, is the mark of an old tool's junk, and emulators then ignore byte 7 too.
@@ -50,6 +48,10 @@ std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file,
     header.mapper |= byte(7) & 0xF0;
   }
   return header;
+}
+
+bool startsAsAHeader(std::span<const std::uint8_t> start) {
+  return start.size() >= 4 && std::equal(start.begin(), start.begin() + 4, "NES\x1A");
 }
 
 std::string_view headerKindName(HeaderKind kind) {

@@ -30,11 +30,13 @@ struct INesHeader {
   std::int64_t programRomSize;    // bytes
   std::int64_t characterRomSize;  // bytes; none for a board with character RAM
   bool trainer;                   // kTrainerSize bytes between the header and the program ROM
+  bool sizesPastEnd = false;      // a NES 2.0 header whose ROM sizes go past the file's end
 };
 
-// The header a file starts with; nothing when it does not start with "NES" and 0x1A. The file's
-// first bytes and its whole size are given: a NES 2.0 mark is believed only when the sizes it
-// gives fit in the file.
+// The header a file starts with; nothing when it does not start with "NES" and 0x1A, or ends
+// before its 16 bytes. The file's first bytes and its whole size are given: a NES 2.0 header is
+// read as one even where the sizes it gives go past the file's end (emulators then take it for an
+// old iNES one), and says so.
 std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> start,
                                          std::int64_t fileSize);
 // The same, of a file given whole.
@@ -44,5 +46,9 @@ inline std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> fi
 
 // "iNES", "NES 2.0" or "iNES, old (bytes 7 to 15 ignored)".
 std::string_view headerKindName(HeaderKind kind);
+
+// Whether the file starts as a header does, with "NES" and 0x1A, though it may end before the
+// header's 16 bytes.
+bool startsAsAHeader(std::span<const std::uint8_t> start);
 
 }  // namespace rom

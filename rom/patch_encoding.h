@@ -14,13 +14,15 @@
 namespace rom {
 
 // What a writer is given: the ROM open in `file`, its state when it was opened (before its table
-// was read), the bytes read at its table, and the table to save there.
+// was read), the bytes read at its table, the table to save there, and the ROM's first bytes as
+// they were read to tell what it is.
 struct PatchInput {
   platform::ByteFile& file;
   platform::file_backend::FileState opened;
   std::span<const std::uint8_t> table;  // fewer than six where the ROM ends inside or before it
   TimeTable to;
   std::uint32_t offset;
+  std::span<const std::uint8_t> start = {};  // all of a ROM of the game's layout
 };
 
 // A writer that reads the whole ROM found it other than it was when opened.

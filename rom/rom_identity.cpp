@@ -9,8 +9,6 @@
 namespace rom {
 namespace {
 
-std::string bytesText(std::int64_t count) { return std::to_string(count) + " bytes"; }
-
 bool isZipArchive(std::span<const std::uint8_t> file) {
   return file.size() >= 4 && std::equal(file.begin(), file.begin() + 4, "PK\x03\x04");
 }
@@ -42,11 +40,14 @@ std::string notOfLayout(const RomIdentity& identity, std::span<const std::uint8_
     if (std::string mismatch = headerMismatch(*identity.header); !mismatch.empty()) return mismatch;
     const auto needed = static_cast<std::int64_t>(identity.programOffset) + kGameProgramRomSize;
     if (fileSize < needed)
-      return "the file ends inside its program ROM (" + bytesText(fileSize) + ", not " +
-             std::to_string(needed) + ")";
+      return "the file ends inside its program ROM: " + bytesText(fileSize) + ", not " +
+             std::to_string(needed);
     return {};
   }
   if (identity.headerless) return {};
+  if (identity.headerCutShort)
+    return "an iNES header cut short: " + bytesText(fileSize) + ", not " +
+           std::to_string(kINesHeaderSize);
   if (isZipArchive(file)) return "a zip archive: unpack the ROM from it first";
   return "no iNES header, and " + bytesText(fileSize) + ", not " +
          std::to_string(kGameProgramRomSize);
@@ -62,6 +63,10 @@ std::int64_t romsSized(const RomIdentity& identity, std::int64_t held) {
 
 }  // namespace
 
+std::string bytesText(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
 RomIdentity identifyRom(std::span<const std::uint8_t> file, std::int64_t fileSize) {
   RomIdentity identity;
   identity.header = readINesHeader(file, fileSize);
@@ -72,6 +77,9 @@ RomIdentity identifyRom(std::span<const std::uint8_t> file, std::int64_t fileSiz
   identity.release = cleanDumpAt(file, identity.programOffset);
   identity.headerless =
       !identity.header && (fileSize == kGameProgramRomSize || identity.release != nullptr);
+  identity.headerCutShort = !identity.header &&
+                            fileSize < static_cast<std::int64_t>(kINesHeaderSize) &&
+                            startsAsAHeader(file);
   if (identity.release && identity.header)
     identity.headerDisagrees = headerMismatch(*identity.header);
   if (!identity.release) identity.notOfLayout = notOfLayout(identity, file, fileSize);
@@ -106,9 +114,10 @@ std::vector<std::uint8_t> readRomStart(platform::ByteFile& file, std::int64_t co
   return bytes;
 }
 
-RomIdentity identifyOpenRom(platform::ByteFile& file, std::int64_t fileSize) {
-  const auto start = readRomStart(file, std::min(fileSize, kIdentifyingSize));
-  return identifyRom(start, fileSize);
+RomStart readRomIdentity(platform::ByteFile& file, std::int64_t fileSize) {
+  RomStart start{readRomStart(file, std::min(fileSize, kIdentifyingSize)), {}};
+  start.identity = identifyRom(start.bytes, fileSize);
+  return start;
 }
 
 std::int64_t tableOffsetIn(const RomIdentity& identity, const Release& release) {

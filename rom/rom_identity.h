@@ -21,9 +21,14 @@ namespace rom {
 inline constexpr int kGameMapper = 7;
 inline constexpr std::int64_t kGameProgramRomSize = 128 * 1024;
 
+// A count of bytes as the messages give it: "1 byte", "16 bytes".
+std::string bytesText(std::uint64_t count);
+
 // What a file is, as far as the time tables care.
 struct RomIdentity {
   std::optional<INesHeader> header;
+  // The file starts as a header does, and ends before the header's 16 bytes.
+  bool headerCutShort = false;
   // No header and exactly the program ROM's size: every table lies a header's size earlier.
   bool headerless = false;
   // Empty when the file is of the game's layout or a known dump; otherwise why it is neither.
@@ -58,9 +63,16 @@ inline constexpr std::int64_t kIdentifyingSize =
 // raises EInOutError. The file is left wherever the reading ends.
 std::vector<std::uint8_t> readRomStart(platform::ByteFile& file, std::int64_t count);
 
+// The first bytes of a ROM, as many as tell what it is (its header and program ROM), and what
+// they tell.
+struct RomStart {
+  std::vector<std::uint8_t> bytes;
+  RomIdentity identity;
+};
+
 // What the ROM open in `file`, of `fileSize` bytes, is: read from its first bytes only, so that
 // the memory it takes does not grow with the file.
-RomIdentity identifyOpenRom(platform::ByteFile& file, std::int64_t fileSize);
+RomStart readRomIdentity(platform::ByteFile& file, std::int64_t fileSize);
 
 // Where the release's time table lies in this file: where the release's table says for a headered
 // file (or any file not of the layout), a header's size earlier in a headerless one, a trainer's

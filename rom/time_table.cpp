@@ -3,6 +3,8 @@
 
 #include "rom/time_table.h"
 
+#include <algorithm>
+
 #include "platform/core/exceptions.h"
 #include "platform/core/io_codes.h"
 #include "rom/region.h"
@@ -24,6 +26,23 @@ std::vector<std::uint8_t> readTable(RomFileVariables& rom) {
     table.push_back(rom.readBuffer);
   }
   return table;
+}
+
+// Writes all the bytes at `offset`, going on after a short write; returns how many went, and
+// keeps the failure that stopped it.
+std::size_t writeAllAt(platform::ByteFile& file, std::int64_t offset,
+                       std::span<const std::uint8_t> bytes,
+                       std::optional<platform::EInOutError>& failure) {
+  std::size_t done = 0;
+  while (done < bytes.size() && !failure) {
+    done += file.writeAt(offset + static_cast<std::int64_t>(done), bytes.subspan(done));
+    try {
+      file.check();
+    } catch (const platform::EInOutError& error) {
+      failure = error;
+    }
+  }
+  return done;
 }
 
 }  // namespace
@@ -70,6 +89,30 @@ void saveRom(RomFileVariables& rom, const TimeTableView& view) {
     rom.file.write(buffer);
     rom.file.check();
   }
+}
+
+void writeTableAt(RomFileVariables& rom, std::int64_t offset, const TimeTable& times,
+                  std::span<const std::uint8_t> before, std::int64_t romSize) {
+  // Bytes written into a file deleted or replaced since it was opened would be lost unseen.
+  rom.file.checkNamed();
+  rom.file.check();
+  rom.writeBuffers = times;
+  std::optional<platform::EInOutError> failure;
+  const std::size_t done = writeAllAt(rom.file, offset, rom.writeBuffers, failure);
+  if (!failure) return;
+  if (done == 0) throw TableNotWritten{*failure, TableLeft::AsItWas};
+  std::optional<platform::EInOutError> notPutBack;
+  const auto kept = before.first(std::min(done, before.size()));
+  writeAllAt(rom.file, offset, kept, notPutBack);
+  if (!notPutBack && offset + static_cast<std::int64_t>(done) > romSize) {
+    rom.file.resize(romSize);
+    try {
+      rom.file.check();
+    } catch (const platform::EInOutError& error) {
+      notPutBack = error;
+    }
+  }
+  throw TableNotWritten{*failure, notPutBack ? TableLeft::PartlyWritten : TableLeft::PutBack};
 }
 
 }  // namespace rom

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/exceptions.h"
 #include "platform/os/byte_file.h"
 #include "rom/region.h"
 
@@ -64,5 +66,28 @@ std::vector<std::uint8_t> readTimeTableAt(RomFileVariables& rom, std::int64_t of
 // Writes the six times the view gives at the table of the region shown now; the view is asked
 // for them only once the file is positioned.
 void saveRom(RomFileVariables& rom, const TimeTableView& view);
+
+// What a failed write of the whole table left in the ROM.
+enum class TableLeft {
+  AsItWas,        // nothing of the table was written
+  PutBack,        // a part was, and what was there is back, the file's end too
+  PartlyWritten,  // a part was, and putting back what was there failed too
+};
+
+// A write of the whole table that failed: the failure, and what it left.
+struct TableNotWritten {
+  platform::EInOutError failure;
+  TableLeft left;
+};
+
+// Writes the six times at `offset` of the ROM file, bound and open, once its name is found still
+// to lead to it: in one call, so that no other writer's bytes come between them, unless the
+// system takes fewer (at a file-size limit), when the rest follows until it fails. `before` is
+// what the ROM held there when it was read: those of the six bytes before its end, the ROM
+// being `romSize` bytes. A failure after a part of the table was written puts back what was
+// there, and the file's end where the write lengthened it; a failure raises TableNotWritten.
+// The window writes its six bytes one at a time, with saveRom.
+void writeTableAt(RomFileVariables& rom, std::int64_t offset, const TimeTable& times,
+                  std::span<const std::uint8_t> before, std::int64_t romSize);
 
 }  // namespace rom

@@ -193,6 +193,11 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
        "--format given twice"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "--output="}, "name is empty"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", ""}, "name is empty"},
+      {{"show", ""}, "the ROM file's name is empty"},
+      {{"info", ""}, "the ROM file's name is empty"},
+      {{"set", "", "1", "2", "3", "4", "5", "6"}, "the ROM file's name is empty"},
+      {{"patch", "", "1", "2", "3", "4", "5", "6", "-o", patchFile},
+       "the ROM file's name is empty"},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -392,20 +397,83 @@ TEST(Cli, PatchGivesTheFileThatSetGives) {
   }
 }
 
-// Standard output may be the ROM itself, by the shell's redirection: the patch must not go in.
-TEST(Cli, APatchIsNeverWrittenIntoTheRomThroughStandardOutput) {
+// Standard output may be the ROM itself, by the shell's redirection: nothing printed must go in,
+// neither a patch nor what show and info print.
+TEST(Cli, NothingIsEverPrintedIntoTheRomThroughStandardOutput) {
   TempFolder folder;
   const Bytes original = romOfLayout(12);
   const auto rom = folder.write("rom.nes", original);
-  for (const bool append : {true, false}) {
-    SCOPED_TRACE(append ? "appended" : "from its start");
-    const auto result = testing_support::runProgramWritingInto(
-        VELLMARK_CLI, {"patch", rom, "1", "2", "3", "4", "5", "6", "-o", "-"}, rom, append);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(cli_program::asText(result.err),
-              "vellmark-cli: the patch would go into the ROM itself\n");
-    EXPECT_EQ(readAll(rom), original);
+  const std::string intoRom = "standard output is the ROM itself; redirect it elsewhere";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string refusal;
+  } cases[] = {
+      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", "-"},
+       "the patch would go into the ROM itself"},
+      {{"show", rom}, intoRom},
+      {{"show", rom, "--values"}, intoRom},
+      {{"info", rom}, intoRom},
+  };
+  for (const auto& c : cases) {
+    for (const bool append : {true, false}) {
+      SCOPED_TRACE(c.arguments.front() + (append ? ", appended" : ", from its start"));
+      const auto result =
+          testing_support::runProgramWritingInto(VELLMARK_CLI, c.arguments, rom, append);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(cli_program::asText(result.err), "vellmark-cli: " + c.refusal + "\n");
+      EXPECT_EQ(readAll(rom), original);
+    }
   }
+}
+
+// A folder is no ROM, for any command and with --any-file: one line, exit 2, nothing in it.
+TEST(Cli, AFolderIsNoRom) {
+  TempFolder folder;
+  const auto rom = folder.file("folder.nes");
+  std::filesystem::create_directory(rom);
+  const std::string refusal =
+      "vellmark-cli: " + rom + " is not a file; give a file name for the ROM\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"show", rom}, refusal},
+      {{"show", rom, "--values"}, refusal},
+      {{"set", rom, "1", "2", "3", "4", "5", "6"}, refusal},
+      {{"set", rom, "--any-file", "1", "2", "3", "4", "5", "6"}, refusal},
+      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", folder.file("edit.ips")}, refusal},
+      {{"patch", rom, "--any-file", "1", "2", "3", "4", "5", "6", "-o", "-"}, refusal},
+      {{"info", rom}, "vellmark-cli: " + rom + " is not a file; give a ROM file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+    const auto result = cli(c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(rom));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("edit.ips")));
+}
+
+// The patch's name made beside the ROM is not the user's: where the system could not take it,
+// the user is asked for one, and nothing is written.
+TEST(Cli, APatchNameBesideTheRomTooLongForTheSystemAsksForOne) {
+  TempFolder folder;
+  const std::string name(253, 'r');  // and ".bps": 257 characters, where a name takes 255
+  const Bytes original = romOfLayout(2);
+  const auto rom = folder.write(name, original);
+  const auto result = cli({"patch", rom, "9", "9", "9", "9", "9", "9"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "vellmark-cli: the patch's name beside the ROM would be too long; give the patch's "
+            "name with -o\n");
+  const auto named = cli({"patch", rom, "9", "9", "9", "9", "9", "9", "-o", folder.file("r.bps")});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(readAll(rom), original);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 // A folder, and what each system has that is no file either, is no file to put a patch in, with

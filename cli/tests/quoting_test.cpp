@@ -22,6 +22,11 @@ TEST(Quoting, WordsAndNamesShowOnlyText) {
        "$'\\302'$'\\233''1m'", "$'\\302'$'\\233''1m'"},  // C1's CSI
       {"it's\t", "'it'\\''s'$'\\011'", "'it'\\''s'$'\\011'"},
       {"\xED\xA0\x80", "$'\\355'$'\\240'$'\\200'", "$'\\355'$'\\240'$'\\200'"},  // a lone surrogate
+      // Bidirectional controls: U+202E (right-to-left override) and U+2066 (isolate).
+      {"gpj\xE2\x80\xAE.nes", "'gpj'$'\\342'$'\\200'$'\\256''.nes'",
+       "'gpj'$'\\342'$'\\200'$'\\256''.nes'"},
+      {"\xE2\x81\xA6x", "$'\\342'$'\\201'$'\\246''x'", "$'\\342'$'\\201'$'\\246''x'"},
+      {"\xE2\x80\x94", "'\xE2\x80\x94'", "\xE2\x80\x94"},  // a dash beside them stays
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cli::quotedWord(c.text), c.word) << c.text;

@@ -281,6 +281,30 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
        {},
        {{"header", "none"},
         {"release", "not a Marble Madness ROM: a zip archive: unpack the ROM from it first"}}},
+      // A NES 2.0 header is one even where its sizes do not fit the file: said so, with its sizes.
+      {"nes2-cut.nes",
+       joined(inesHeader(7, 8, 0, kNes2), Bytes(cleanE.begin(), cleanE.begin() + 9000)),
+       {},
+       {{"header", "NES 2.0, its ROM sizes past the end of the file"},
+        {"program ROM", "131072 bytes"},
+        {"release",
+         "not a Marble Madness ROM: the file ends inside its program ROM: 9016 bytes, not "
+         "131088"}}},
+      {"cut-header.nes",
+       [] {
+         Bytes header = inesHeader();
+         header.pop_back();
+         return header;
+       }(),
+       {},
+       {{"size", "15 bytes"},
+        {"header", "cut short (the file ends inside its 16 bytes)"},
+        {"release", "not a Marble Madness ROM: an iNES header cut short: 15 bytes, not 16"}}},
+      {"one-byte.nes",
+       {'N'},
+       {},
+       {{"size", "1 byte"},
+        {"release", "not a Marble Madness ROM: no iNES header, and 1 byte, not 131072"}}},
   };
   TempFolder folder;
   for (const auto& c : cases) {
@@ -311,7 +335,7 @@ TEST(RomLayout, SetAndPatchRefuseWhatIsNotOfTheLayout) {
       {"large.nes", joined(inesHeader(7, 16), joined(program, program)),
        "262144 bytes of program ROM, not 131072"},
       {"cut.nes", Bytes(rom.begin(), rom.begin() + 9028),
-       "the file ends inside its program ROM (9028 bytes, not 131088)"},
+       "the file ends inside its program ROM: 9028 bytes, not 131088"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,7 +9,10 @@ namespace platform {
 EInOutError::EInOutError(int errorCode)
     : Exception(ioErrorMessage(errorCode)), errorCode_(errorCode) {}
 
-std::string ioErrorMessage(int errorCode) {
+namespace {
+
+// The message of a code that has a row of its own; empty for any other.
+std::string rowMessage(int errorCode) {
   switch (errorCode) {
     case kFileNotFound:
       return "File not found";
@@ -26,10 +29,18 @@ std::string ioErrorMessage(int errorCode) {
     case kTooManyLinks:
       return "Too many levels of symbolic links";
     default:
-      return "I/O error " + std::to_string(errorCode >= kSystemErrorBase
-                                               ? errorCode - kSystemErrorBase
-                                               : errorCode);
+      return {};
   }
+}
+
+}  // namespace
+
+bool hasOwnMessage(int errorCode) { return !rowMessage(errorCode).empty(); }
+
+std::string ioErrorMessage(int errorCode) {
+  if (std::string message = rowMessage(errorCode); !message.empty()) return message;
+  return "I/O error " +
+         std::to_string(errorCode >= kSystemErrorBase ? errorCode - kSystemErrorBase : errorCode);
 }
 
 std::string errorBoxText(const std::string& message) {

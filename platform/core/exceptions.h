@@ -31,6 +31,8 @@ class EConvertError : public Exception {
 
 // The message an EInOutError carries for a code.
 std::string ioErrorMessage(int errorCode);
+// Whether the code has a message of its own, not "I/O error n".
+bool hasOwnMessage(int errorCode);
 
 // The error box's text: a full stop is appended unless the message is empty or ends in a
 // character whose code is not above the full stop's.

@@ -17,13 +17,19 @@ void ByteFile::assign(std::string fileName) {
   fileName_ = std::move(fileName);
 }
 
-void ByteFile::reset(file_backend::Access access) {
+void ByteFile::reset(file_backend::Access access) { open(access, file_backend::open); }
+
+void ByteFile::resetGuarded(file_backend::Access access) {
+  open(access, file_backend::openGuarded);
+}
+
+void ByteFile::open(file_backend::Access access, OpenCall call) {
   release();
   // What the rest of the process must keep free is held while the file opens, so that a
   // successful open never takes the last of it.
   const DescriptorReserve keptFree(descriptorsKeptFree());
   if (!keptFree.complete()) return fail(kTooManyOpenFiles);
-  fail(file_backend::open(fileName_, access, handle_));
+  fail(call(fileName_, access, handle_));
 }
 
 void ByteFile::resetFile(file_backend::Access access) {
@@ -48,6 +54,16 @@ void ByteFile::read(std::uint8_t& buffer) {
 
 void ByteFile::write(const std::uint8_t& buffer) {
   fail(isOpen() ? file_backend::write(handle_, buffer) : kFileNotOpen);
+}
+
+std::size_t ByteFile::writeAt(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+  std::size_t written = 0;
+  fail(isOpen() ? file_backend::writeAt(handle_, offset, bytes, written) : kFileNotOpen);
+  return written;
+}
+
+void ByteFile::resize(std::int64_t size) {
+  fail(isOpen() ? file_backend::resize(handle_, size) : kFileNotOpen);
 }
 
 std::size_t ByteFile::readChunk(std::span<std::uint8_t> buffer) {

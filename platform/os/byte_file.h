@@ -26,6 +26,8 @@ class ByteFile {
   // Opens the bound file, which must exist, for reading and writing (or only reading), locking
   // out no one.
   void reset(file_backend::Access access = file_backend::Access::ReadWrite);
+  // The same by file_backend::openGuarded, for a name from the command line.
+  void resetGuarded(file_backend::Access access);
   // As reset(), but only a file of bytes: a name the system keeps for a device is not opened, and
   // a device, a pipe or a folder that opens is closed again. Either fails as refused access and
   // leaves the variable not open, as any open that fails does.
@@ -34,6 +36,9 @@ class ByteFile {
   void seek(std::int64_t offset);
   void read(std::uint8_t& buffer);
   void write(const std::uint8_t& buffer);
+  // Writes the bytes at a byte offset in one call; returns how many the system took.
+  std::size_t writeAt(std::int64_t offset, std::span<const std::uint8_t> bytes);
+  void resize(std::int64_t size);
   // Reads on from the position as many bytes as the system gives at once, at most the buffer's
   // size; returns how many, 0 at the end of the file or on a failure.
   std::size_t readChunk(std::span<std::uint8_t> buffer);
@@ -51,6 +56,8 @@ class ByteFile {
   void close();
 
  private:
+  using OpenCall = int (*)(const std::string&, file_backend::Access, file_backend::Handle&);
+  void open(file_backend::Access access, OpenCall call);
   // Closes whatever file is open; the close's failure is returned, not left pending.
   int release();
   void fail(int errorCode) {

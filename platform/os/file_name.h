@@ -16,6 +16,9 @@ std::string folderOf(const std::string& path);
 // NUL, CON, COM1, ...): such a name is never a file, and may not even open.
 bool namesADevice(const std::string& fileName);
 
+// Whether the last part of the name is longer than this system takes for one file's name: 255
+// bytes on Linux, 255 UTF-16 characters on Windows.
+bool nameTooLong(const std::string& fileName);
 // The name as the system takes it: on Windows without the dots and spaces that end its last part
 // ("rom.nes. " is rom.nes), but for a \\?\ name, taken as written; elsewhere the name itself.
 std::string nameAsTaken(const std::string& fileName);

@@ -10,11 +10,11 @@
 
 namespace platform {
 
-enum class OutputKind { Missing, RegularFile, NotAFile };
+enum class OutputKind { Missing, DanglingLink, RegularFile, NotAFile };
 
-// What a name given for a new file leads to now: nothing, a regular file, or something that
-// is not a file to be replaced (a folder, a FIFO, a device). A name that cannot be followed (a
-// loop of links, a missing folder) raises EInOutError.
+// What a name given for a new file leads to now: nothing, a link to nothing, a regular file, or
+// something that is not a file to be replaced (a folder, a FIFO, a device). A name that cannot be
+// followed (a loop of links, a missing folder) raises EInOutError.
 OutputKind outputKind(const std::string& fileName);
 
 // One of the process's own open streams, by its number: 1 is standard output.

@@ -46,9 +46,10 @@ Bytes tableIn(const Bytes& rom, std::size_t offset) {
 }
 
 // The patch made from the ROM written as a file; `meanwhile` changes the file once it is open.
+// The table and the start read before the pass are the ROM's unless given.
 Bytes bpsPatchOf(const Bytes& rom, const rom::TimeTable& table, std::size_t offset,
                  const std::function<void(const std::string&)>& meanwhile = {},
-                 const Bytes* tableRead = nullptr) {
+                 const Bytes* tableRead = nullptr, const Bytes* startRead = nullptr) {
   TempFolder folder;
   const auto path = folder.write("rom.nes", rom);
   platform::ByteFile file;
@@ -57,8 +58,12 @@ Bytes bpsPatchOf(const Bytes& rom, const rom::TimeTable& table, std::size_t offs
   const auto opened = file.state();
   file.check();
   const Bytes read = tableRead ? *tableRead : tableIn(rom, offset);
+  const Bytes start =
+      startRead ? *startRead
+                : Bytes(rom.begin(), rom.begin() + static_cast<long>(std::min<std::size_t>(
+                                                       rom.size(), 16 + 128 * 1024)));
   if (meanwhile) meanwhile(path);
-  return rom::bpsPatch({file, opened, read, table, static_cast<std::uint32_t>(offset)});
+  return rom::bpsPatch({file, opened, read, table, static_cast<std::uint32_t>(offset), start});
 }
 
 rom::TimeTable tableFor(const BpsCase& c, const Bytes& rom) {
@@ -155,10 +160,14 @@ TEST(BpsPatch, AChangeWhileTheRomIsReadIsRefused) {
     writer.check();
   };
   const Bytes otherTable{1, 2, 3, 4, 5, 6};
+  // As a write through a shared memory map leaves it: other bytes, and no new change time.
+  Bytes otherStart = rom;
+  otherStart[70000] ^= 1;
   const struct {
     const char* what;
     std::function<void(const std::string&)> meanwhile;
     const Bytes* tableRead;
+    const Bytes* startRead = nullptr;
   } cases[] = {
       {"rewritten in place, outside the table",
        [&](const std::string& path) { writeAt(path, 100, rom[100] ^ 1); }, nullptr},
@@ -169,10 +178,12 @@ TEST(BpsPatch, AChangeWhileTheRomIsReadIsRefused) {
        },
        nullptr},
       {"its table other than was read first", {}, &otherTable},
+      {"its start other than was read to tell what it is", {}, nullptr, &otherStart},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_THROW(bpsPatchOf(rom, table, kTableOffsetU, c.meanwhile, c.tableRead), rom::RomChanged);
+    EXPECT_THROW(bpsPatchOf(rom, table, kTableOffsetU, c.meanwhile, c.tableRead, c.startRead),
+                 rom::RomChanged);
   }
   EXPECT_NO_THROW(bpsPatchOf(rom, table, kTableOffsetU));
 }

@@ -40,6 +40,7 @@ TEST(INesHeader, IsReadAsEmulatorsReadIt) {
     int mapper;
     std::int64_t program, character;
     bool trainer = false;
+    bool sizesPastEnd = false;
   } cases[] = {
       {"the game's", withRoom(inesHeader()), HeaderKind::INes, 7, 131072, 0},
       {"a mapper above 15", withRoom(inesHeader(0x47, 2, 1)), HeaderKind::INes, 0x47, 32768, 8192},
@@ -55,9 +56,9 @@ TEST(INesHeader, IsReadAsEmulatorsReadIt) {
       {"NES 2.0, a size as 2^E x (2M+1)",
        withRoom(changed(inesHeader(7, 0, 0, nes2Exponent), 4, 17 << 2)), HeaderKind::Nes2, 7,
        131072, 0},
-      // 0x108 banks of 16 KiB would not fit in the file: the mark is not believed.
-      {"NES 2.0 sizes beyond the file", withRoom(inesHeader(7, 8, 0, nes2TooBig)),
-       HeaderKind::OldINes, 7, 131072, 0},
+      // 0x108 banks of 16 KiB would not fit in the file: read as they are, and said so.
+      {"NES 2.0 sizes beyond the file", withRoom(inesHeader(7, 8, 0, nes2TooBig)), HeaderKind::Nes2,
+       7, 0x108 * 16384, 0, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,6 +69,7 @@ TEST(INesHeader, IsReadAsEmulatorsReadIt) {
     EXPECT_EQ(header->programRomSize, c.program);
     EXPECT_EQ(header->characterRomSize, c.character);
     EXPECT_EQ(header->trainer, c.trainer);
+    EXPECT_EQ(header->sizesPastEnd, c.sizesPastEnd);
   }
 }
 

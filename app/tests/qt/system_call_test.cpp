@@ -18,7 +18,8 @@ using testing_support::readAll;
 using testing_support::TempFolder;
 
 // Each call strace logged on the ROM's descriptor, or naming the ROM's path, with the descriptor
-// shown as FD, the path as ROM and any other data as DATA.
+// shown as FD, the path as ROM, a descriptor of the ROM's folder as FOLDER, what the file system
+// says of itself as "..." and any other data as DATA.
 struct Trace {
   std::vector<std::string> onDescriptor;
   std::vector<std::string> opens;
@@ -31,6 +32,10 @@ Trace traceOf(const std::string& log, const std::string& rom) {
   const std::regex descriptor(
       "\\d+<" + std::regex_replace(rom, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") + ">");
   const std::regex otherDescriptor("AT_FDCWD<[^>]*>");
+  const std::string folder = rom.substr(0, rom.rfind('/'));
+  const std::regex folderDescriptor(
+      "\\d+<" + std::regex_replace(folder, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") + ">");
+  const std::regex fileSystem("\\{f_type=.*\\}\\)");
   const std::regex quoted("\"(?:[^\"\\\\]|\\\\.)*\"");
   const std::regex spaces("\\s+");
   for (std::string line; std::getline(in, line);) {
@@ -42,6 +47,8 @@ Trace traceOf(const std::string& log, const std::string& rom) {
       call.replace(at, quotedRom.size(), "ROM");
     call = std::regex_replace(call, descriptor, "FD");
     call = std::regex_replace(call, otherDescriptor, "AT_FDCWD");
+    call = std::regex_replace(call, folderDescriptor, "FOLDER");
+    call = std::regex_replace(call, fileSystem, "...)");
     call = std::regex_replace(call, quoted, "DATA");
     call = std::regex_replace(call, spaces, " ");
     const bool isOpen =
@@ -63,7 +70,10 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 
 TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
   const std::string openForWriting = "openat(AT_FDCWD, ROM, O_RDWR|O_CLOEXEC) = FD";
-  const std::string openForReading = "openat(AT_FDCWD, ROM, O_RDONLY|O_NONBLOCK|O_CLOEXEC) = FD";
+  // vellmark-cli follows the name link by link, and opens the ROM from its folder.
+  const std::string guardedForWriting = "openat(FOLDER, DATA, O_RDWR|O_NOFOLLOW|O_CLOEXEC) = FD";
+  const std::string guardedForReading =
+      "openat(FOLDER, DATA, O_RDONLY|O_NONBLOCK|O_NOFOLLOW|O_CLOEXEC) = FD";
   const auto seekTo = [](std::size_t offset) {
     const std::string at = std::to_string(offset);
     return std::vector<std::string>{"lseek(FD, " + at + ", SEEK_SET) = " + at};
@@ -72,11 +82,15 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
   const auto seekE = seekTo(testing_support::kTableOffsetE);
   const auto sixReads = repeated("read(FD, DATA, 1) = 1", 6);
   const auto sixWrites = repeated("write(FD, DATA, 1) = 1", 6);
+  // vellmark-cli writes the table in one call, so that no other writer's bytes come between.
+  const auto tableWrite = std::vector<std::string>{"pwrite64(FD, DATA, 6, 9022) = 6"};
   const auto close = std::vector<std::string>{"close(FD) = 0"};
-  // vellmark-cli opens the ROM once, and reads its start (here all of its 16 KiB) to know what it
-  // is before it touches its table.
+  // vellmark-cli opens the ROM once, asks what it is and on which file system (no pseudo-file of
+  // the kernel's), and reads its start (here all of its 16 KiB) to know what it is before it
+  // touches its table.
   const auto state = std::vector<std::string>{
-      "newfstatat(FD, DATA, {st_mode=S_IFREG|0644, st_size=16384, ...}, AT_EMPTY_PATH) = 0"};
+      "newfstatat(FD, DATA, {st_mode=S_IFREG|0644, st_size=16384, ...}, AT_EMPTY_PATH) = 0",
+      "fstatfs(FD, ...) = 0"};
   const auto readStart =
       state + seekTo(0) + std::vector<std::string>{"read(FD, DATA..., 16384) = 16384"};
   // Save ROM makes sure the file still has a name before it writes.
@@ -96,13 +110,13 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
        state + seekU + sixReads + seekU + stillNamed + sixWrites},
       {"vellmark-cli show",
        {VELLMARK_CLI, "show", "ROM", "--region", "E"},
-       {openForReading},
+       {guardedForReading},
        readStart + seekE + sixReads + close},
       // The ROM here is not of the game's layout, which set refuses without --any-file.
       {"vellmark-cli set",
        {VELLMARK_CLI, "set", "ROM", "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6"},
-       {openForWriting},
-       readStart + seekU + stillNamed + sixWrites + close},
+       {guardedForWriting},
+       readStart + stillNamed + tableWrite + close},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

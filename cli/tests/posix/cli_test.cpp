@@ -17,6 +17,7 @@
 #include "cli/tests/cli_program.h"
 #include "cli/tests/folder_names.h"
 #include "cli/tests/not_a_file.h"
+#include "cli/tests/posix/link_cases.h"
 #include "tests/support/child_process.h"
 #include "tests/support/oracles.h"
 #include "tests/support/rom_images.h"
@@ -25,6 +26,8 @@
 #include "tests/support/time_table.h"
 
 namespace {
+
+using cli_posix::onto;
 
 using testing_support::Bytes;
 using testing_support::randomBytes;
@@ -44,11 +47,6 @@ std::string fullDevice(const TempFolder& folder) {
   const auto node = folder.file("full");
   if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return node;
   return "/dev/full";
-}
-
-bool onto(const std::string& path, int flags, int fd) {
-  const int opened = ::open(path.c_str(), flags);
-  return opened >= 0 && ::dup2(opened, fd) == fd;
 }
 
 bool lowerFileSizeLimit(rlim_t bytes) {
@@ -156,7 +154,7 @@ TEST(Cli, PatchOutputIsWrittenWholeOrNotAtAll) {
   EXPECT_GT(::read(message[0], said, sizeof said - 1), 0);
   ::close(message[0]);
   EXPECT_EQ(cut.status, 1);
-  EXPECT_EQ(said, "vellmark-cli: " + old + ": I/O error 27.\n");
+  EXPECT_EQ(said, "vellmark-cli: " + old + ": I/O error 27 (File too large).\n");
   EXPECT_EQ(readAll(old), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"old.ips", "rom.nes"}));
 
@@ -211,7 +209,20 @@ TEST(Cli, PatchWritesThroughLinksAndNeverReplacesThem) {
   ASSERT_EQ(patchTo(link, true).status, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(readAll(old).size(), 5u + 5u + 6u + 3u);
-  ASSERT_EQ(patchTo(dangling, false).status, 0);
+  // A link to nothing is written through only when asked, as cp has it; so is one beside the ROM.
+  const auto refused = patchTo(dangling, false);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "vellmark-cli: " + dangling +
+                             ": a link to a file that does not exist; give --force to write "
+                             "through it\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("patches/fresh.ips")));
+  std::filesystem::create_symlink("patches/beside.bps", folder.file("rom.bps"));
+  const auto beside = cli({"patch", rom, "9", "9", "9", "9", "9", "9"});
+  EXPECT_EQ(beside.status, 1);
+  EXPECT_NE(beside.err.find("give --force"), std::string::npos) << beside.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.file("patches/beside.bps")));
+  std::filesystem::remove(folder.file("rom.bps"));
+  ASSERT_EQ(patchTo(dangling, true).status, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(dangling));
   EXPECT_EQ(readAll(folder.file("patches/fresh.ips")).size(), 5u + 5u + 6u + 3u);
   EXPECT_EQ(namesIn(folder),
@@ -287,17 +298,29 @@ TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
   EXPECT_NE(onTerminal.err.find("terminal"), std::string::npos) << onTerminal.err;
 }
 
-TEST(Cli, WritesPastTheFileSizeLimitFailWithAMessage) {
-  TempFolder folder;
-  const auto rom = folder.write("empty.nes", {});
-  const auto result = runProgram(
-      VELLMARK_CLI, {"set", rom, "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6"},
-      [] { return lowerFileSizeLimit(kU + 2); });
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "vellmark-cli: " + rom + ": I/O error 27.\n");
-  const Bytes written = readAll(rom);
-  ASSERT_EQ(written.size(), kU + 2);
-  EXPECT_EQ(Bytes(written.end() - 2, written.end()), (Bytes{1, 2}));
+// A write of the table that the file-size limit stops part-way puts back what was there: the
+// bytes of a ROM, or the end of a file that was shorter; and says so.
+TEST(Cli, WritesPastTheFileSizeLimitArePutBackAndSaySo) {
+  const struct {
+    const char* what;
+    Bytes rom;
+    rlim_t limit;
+  } cases[] = {
+      {"a ROM, cut after three bytes of its table", romOfLayout(4), kU + 3},
+      {"an empty file, lengthened to two bytes of it", {}, kU + 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const auto rom = folder.write("rom.nes", c.rom);
+    const auto result = runProgram(
+        VELLMARK_CLI, {"set", rom, "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6"},
+        [&] { return lowerFileSizeLimit(c.limit); });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "vellmark-cli: " + rom +
+                              ": I/O error 27 (File too large); the ROM was put back as it was.\n");
+    EXPECT_EQ(readAll(rom), c.rom);
+  }
 }
 
 // A closed standard descriptor is the lowest free one: a ROM opened on it would receive what
@@ -335,7 +358,7 @@ TEST(Cli, NoRomEverLandsOnAClosedStandardDescriptor) {
     SCOPED_TRACE(printing.front());
     const auto printed = runProgram(VELLMARK_CLI, printing, closing({1}));
     EXPECT_EQ(printed.status, 1);
-    EXPECT_EQ(printed.err, "vellmark-cli: standard output: I/O error 9.\n");
+    EXPECT_EQ(printed.err, "vellmark-cli: standard output: I/O error 9 (Bad file descriptor).\n");
   }
   const auto all =
       runProgram(VELLMARK_CLI, {"set", rom, "--region", "U", "7", "7", "7", "7", "7", "7"},
@@ -359,7 +382,7 @@ TEST(Cli, AFifoAsTheRomIsRefusedAtOnce) {
     int status;
     std::string err;
   } cases[] = {
-      {{"show", fifo}, 1, fifo + ": I/O error 29."},
+      {{"show", fifo}, 1, fifo + ": I/O error 29 (Illegal seek)."},
       {{"patch", fifo, "1", "2", "3", "4", "5", "6", "-o", "-"},
        2,
        fifo + " is not a file; give a file name for the ROM"},
@@ -397,13 +420,9 @@ TEST(Cli, SetAndPatchRefuseARomThatIsNotAFile) {
         ::alarm(10);  // a program that would wait on the pipe ends
         return true;
       });
-      // A folder cannot even be opened for writing.
-      const bool folderForWriting = rom == folder.file("sub") && output.empty();
-      EXPECT_EQ(result.status, folderForWriting ? 1 : 2);
+      EXPECT_EQ(result.status, 2);
       EXPECT_EQ(result.err,
-                "vellmark-cli: " + rom +
-                    (folderForWriting ? ": File access denied.\n"
-                                      : " is not a file; give a file name for the ROM\n"));
+                "vellmark-cli: " + rom + " is not a file; give a file name for the ROM\n");
     }
   }
   EXPECT_TRUE(std::filesystem::is_character_file(roms.front()));
@@ -448,13 +467,14 @@ TEST(Cli, APatchTheDiskCouldNotKeepIsNotPutInPlace) {
                   rom, "9", "9", "9", "9", "9", "9", "-o", patchFile, "--force"},
                  [] { return ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0; });
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("I/O error 5."), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("I/O error 5 (Input/output error)."), std::string::npos) << result.err;
   EXPECT_EQ(readAll(patchFile), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"old.ips", "rom.nes"}));
 }
 
 // Failures the system reports that cannot be made for real here, injected into the calls on
-// the ROM alone: rows of the table keep their messages, other numbers never borrow one.
+// the ROM alone (opened from its folder, by its name there): rows of the table keep their
+// messages, other numbers never borrow one, and the system's own words for them follow.
 TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
   const struct {
     const char* command;
@@ -464,16 +484,17 @@ TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
       {"show", "openat:error=EPERM", "File access denied."},
       {"show", "openat:error=ENFILE", "Too many open files."},
       {"show", "openat:error=EMFILE", "Too many open files."},
-      {"set", "write:error=EDQUOT", "Disk full."},
-      {"set", "write:error=ENOSPC", "Disk full."},
-      {"show", "read:error=EIO", "I/O error 5."},
-      {"set", "write:error=EIO:when=4", "I/O error 5."},
-      {"show", "openat:error=ESRCH", "I/O error 3."},
-      {"show", "lseek:error=ENETDOWN", "I/O error 100."},
-      {"show", "openat:error=ENETUNREACH", "I/O error 101."},
-      {"set", "lseek:error=ECONNABORTED", "I/O error 103."},
+      {"set", "pwrite64:error=EDQUOT", "Disk full."},
+      {"set", "pwrite64:error=ENOSPC", "Disk full."},
+      {"show", "read:error=EIO", "I/O error 5 (Input/output error)."},
+      {"set", "pwrite64:error=EIO", "I/O error 5 (Input/output error)."},
+      {"show", "openat:error=ESRCH", "I/O error 3 (No such process)."},
+      {"show", "lseek:error=ENETDOWN", "I/O error 100 (Network is down)."},
+      {"show", "openat:error=ENETUNREACH", "I/O error 101 (Network is unreachable)."},
+      {"set", "lseek:error=ECONNABORTED", "I/O error 103 (Software caused connection abort)."},
+      {"show", "openat:error=ENXIO", "I/O error 6 (No such device or address)."},
       // A late write error, reported only when the ROM is closed.
-      {"set", "close:error=EIO", "I/O error 5."},
+      {"set", "close:error=EIO", "I/O error 5 (Input/output error)."},
       {"set", "close:error=EDQUOT", "Disk full."},
   };
   for (const auto& c : cases) {
@@ -481,9 +502,18 @@ TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
     TempFolder folder;
     const Bytes original = romOfLayout(5);
     const auto rom = folder.write("rom.nes", original);
-    std::vector<std::string> arguments{
-        "-qq",        "-o",      "/dev/null", "-P", rom, "-e", std::string("inject=") + c.injection,
-        VELLMARK_CLI, c.command, rom};
+    std::vector<std::string> arguments{"-qq",
+                                       "-o",
+                                       "/dev/null",
+                                       "-P",
+                                       rom,
+                                       "-P",
+                                       folder.path().string(),
+                                       "-e",
+                                       std::string("inject=") + c.injection,
+                                       VELLMARK_CLI,
+                                       c.command,
+                                       rom};
     if (std::string(c.command) == "set")
       arguments.insert(arguments.end(), {"1", "2", "3", "4", "5", "6"});
     const auto result = runProgram(STRACE, arguments, [] {
@@ -493,6 +523,28 @@ TEST(Cli, SystemErrorsShowTheirRowOrTheirOwnNumber) {
     EXPECT_EQ(result.err, "vellmark-cli: " + rom + ": " + c.message + "\n");
     EXPECT_EQ(result.out, "");
   }
+}
+
+// The table is written in one call; one that the file-size limit cuts short is followed by the
+// rest, which fails, and what was there is put back. Where putting it back fails too, the
+// message says that the ROM was partly written.
+TEST(Cli, ATableThatCannotBePutBackIsSaidToBePartlyWritten) {
+  TempFolder folder;
+  const Bytes original = romOfLayout(6);
+  const auto rom = folder.write("rom.nes", original);
+  const auto result = runProgram(
+      STRACE,
+      {"-qq", "-o", "/dev/null", "-P", rom, "-e", "inject=pwrite64:error=EIO:when=3", VELLMARK_CLI,
+       "set", rom, "1", "2", "3", "4", "5", "6"},
+      [] {
+        return ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1) == 0 && lowerFileSizeLimit(kU + 3);
+      });
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vellmark-cli: " + rom +
+                            ": I/O error 27 (File too large); the ROM was partly written.\n");
+  EXPECT_EQ(
+      readAll(rom),
+      withTable(original, kU, {1, 2, 3, original[kU + 3], original[kU + 4], original[kU + 5]}));
 }
 
 #endif

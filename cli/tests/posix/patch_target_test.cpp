@@ -14,11 +14,14 @@
 #include <filesystem>
 
 #include "cli/tests/folder_names.h"
+#include "cli/tests/posix/link_cases.h"
 #include "tests/support/rom_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
+
+using cli_posix::onto;
 
 using testing_support::Bytes;
 using testing_support::readAll;
@@ -26,7 +29,6 @@ using testing_support::romOfLayout;
 using testing_support::runProgram;
 using testing_support::TempFolder;
 
-constexpr uid_t kNobody = 65534;
 const Bytes kOld{'o', 'l', 'd'};
 // The patch of 9 at every level over a table of other times: a record of six bytes.
 constexpr std::size_t kPatchSize = 5 + 5 + 6 + 3;
@@ -36,28 +38,11 @@ std::vector<std::string> patchTo(const std::string& rom, const std::string& outp
   return {"patch", rom, "9", "9", "9", "9", "9", "9", "-o", output, "--force", "--format", "ips"};
 }
 
-bool onto(const std::string& path, int flags, int fd) {
-  const int opened = ::open(path.c_str(), flags, 0600);
-  return opened >= 0 && ::dup2(opened, fd) == fd;
-}
-
 // In a sticky folder that everyone may write to, a link another user planted is not followed,
 // whatever fs.protected_symlinks says: it could lead root's patch over any file, or make one.
 TEST(PatchTarget, ALinkPlantedInAStickyFolderIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "links of another user are made as root";
-  const struct {
-    const char* what;
-    mode_t folderMode;
-    uid_t folderOwner, linkOwner;
-    bool followed;
-  } cases[] = {
-      {"another user's link in a sticky folder", 01777, 0, kNobody, false},
-      {"the follower's own link there", 01777, kNobody, 0, true},
-      {"the folder owner's link there", 01777, kNobody, kNobody, true},
-      {"another user's link in a folder that is not sticky", 0777, 0, kNobody, true},
-      {"another user's link in a sticky folder only its owner writes", 01755, 0, kNobody, true},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : cli_posix::kLinkPlaces) {
     for (const bool dangling : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (dangling ? ", dangling" : ""));
       TempFolder folder;
@@ -97,12 +82,7 @@ TEST(PatchTarget, TooManyLinksAreRefusedAndNothingChanges) {
       TempFolder folder;
       const auto rom = folder.write("rom.nes", romOfLayout(3));
       folder.write("old.ips", kOld);
-      for (int i = 0; i < links; ++i) {
-        const bool end = i + 1 == links;
-        const std::string next =
-            end ? (loop ? "link0" : "old.ips") : "link" + std::to_string(i + 1);
-        std::filesystem::create_symlink(next, folder.file("link" + std::to_string(i)));
-      }
+      cli_posix::chainOfLinks(folder, links, "old.ips", loop);
       const auto before = namesIn(folder);
       const auto result = runProgram(VELLMARK_CLI, patchTo(rom, folder.file("link0")));
       EXPECT_EQ(namesIn(folder), before);

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -10,14 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <mutex>
 #include <thread>
 
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
 #include "tests/support/patch_images.h"
+#include "tests/support/rom_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -136,6 +143,72 @@ TEST(WholeRom, ARomChangedWhileItIsReadGivesNoPatch) {
   }
 }
 #endif
+
+// A write through a shared memory map gives the file no new change time. Against another program
+// that rewrites the ROM so, from one state to the other and back, every patch made applies to one
+// of the two states, or none is made. A rewriter stopped by the scheduler inside a rewrite leaves
+// the file in neither state for as long as it is stopped, which no reader can tell from a state:
+// a patch of neither state is excused only where a rewrite took that long during its run.
+TEST(WholeRom, ARomRewrittenThroughASharedMapGivesNoPatchOfNeitherState) {
+  using Clock = std::chrono::steady_clock;
+  TempFolder folder;
+  const Bytes first = testing_support::romOfLayout(11);
+  Bytes second = first;
+  for (std::size_t at = 16; at < second.size(); at += 61) second[at] ^= 0x5A;
+  const auto rom = folder.write("rom.nes", first);
+  const int fd = ::open(rom.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  void* mapped = ::mmap(nullptr, first.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ::close(fd);
+  ASSERT_NE(mapped, MAP_FAILED);
+  std::atomic<bool> stop = false;
+  std::mutex stoppedHeld;
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> stopped;  // rewrites that paused
+  std::thread rewriter([&] {
+    while (!stop) {
+      for (const Bytes* state : {static_cast<const Bytes*>(&second), &first}) {
+        const auto start = Clock::now();
+        std::memcpy(mapped, state->data(), state->size());
+        const auto end = Clock::now();
+        if (end - start > std::chrono::microseconds(50)) {
+          const std::lock_guard held(stoppedHeld);
+          stopped.emplace_back(start, end);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    }
+  });
+  int made = 0, refused = 0, excused = 0;
+  for (int run = 0; run < 300; ++run) {
+    const auto started = Clock::now();
+    const auto result = runProgram(VELLMARK_CLI, bpsPatchArguments(rom, "-"));
+    const auto ended = Clock::now();
+    if (result.status != 0) {
+      ++refused;
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "vellmark-cli: " + rom + ": the ROM changed while it was read\n");
+      continue;
+    }
+    ++made;
+    const Bytes patch(result.out.begin(), result.out.end());
+    if (testing_support::applyBps(first, patch).target ||
+        testing_support::applyBps(second, patch).target)
+      continue;
+    const std::lock_guard held(stoppedHeld);
+    if (std::any_of(stopped.begin(), stopped.end(), [&](const auto& pause) {
+          return pause.first < ended && pause.second > started;
+        })) {
+      ++excused;
+      continue;
+    }
+    ADD_FAILURE() << "run " << run << ": a patch of neither state";
+  }
+  stop = true;
+  rewriter.join();
+  ::munmap(mapped, first.size());
+  std::cout << made << " patches made (" << excused << " of a rewrite stopped inside), " << refused
+            << " refused\n";
+}
 
 bool limitAddressSpace(rlim_t bytes) {
   const rlimit limit{bytes, bytes};

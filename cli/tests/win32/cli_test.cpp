@@ -121,6 +121,42 @@ TEST(CliOnWindows, FailuresNameTheFile) {
   SetFileAttributesW(platform::win32::wide(readOnly).value().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// What the system says of a number, as FormatMessageW gives it, without its full stop.
+std::string systemWords(DWORD code) {
+  wchar_t text[512] = {};
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, code, 0, text, 512, nullptr);
+  std::wstring words(text, length);
+  while (!words.empty() && std::wstring(L"\r\n .").find(words.back()) != std::wstring::npos)
+    words.pop_back();
+  return platform::win32::narrow(words).value_or("");
+}
+
+// A number that has no message of the window's is followed by the system's words for it: a ROM
+// that another program holds unshared (32), a name Windows does not take (123).
+TEST(CliOnWindows, SystemErrorNumbersComeWithTheSystemsWords) {
+  TempFolder folder;
+  const Bytes original = withTable({1, 2, 3, 4, 5, 6});
+  const auto rom = folder.write("held.nes", original);
+  const HANDLE held = CreateFileW(platform::win32::wide(rom).value().c_str(), GENERIC_READ, 0,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const auto set = cli({"set", rom, "9", "9", "9", "9", "9", "9"});
+  CloseHandle(held);
+  ASSERT_FALSE(systemWords(ERROR_SHARING_VIOLATION).empty());
+  EXPECT_EQ(set.status, 1u);
+  EXPECT_EQ(set.err, "vellmark-cli: " + rom + ": I/O error 32 (" +
+                         systemWords(ERROR_SHARING_VIOLATION) + ").\r\n");
+  EXPECT_EQ(readAll(rom), original);
+
+  const auto badName = folder.file("x?.ips");
+  const auto patched =
+      cli({"patch", rom, "--region", "U", "9", "9", "9", "9", "9", "9", "-o", badName});
+  EXPECT_EQ(patched.status, 1u);
+  EXPECT_EQ(patched.err, "vellmark-cli: " + badName + ": I/O error 123 (" +
+                             systemWords(ERROR_INVALID_NAME) + ").\r\n");
+}
+
 // The help as Windows programs give it, and the region letter in either case.
 TEST(CliOnWindows, WindowsWaysOfAskingForHelpAndALowerCaseRegion) {
   const std::string help = cli({"--help"}).out;

@@ -2,6 +2,8 @@
 
 #include "platform/os/file_name.h"
 
+#include <climits>
+
 namespace platform {
 
 // One separator: a backslash is an ordinary character of a name here.
@@ -11,6 +13,8 @@ const char* const kPathSeparators = "/";
 // itself.
 bool namesADevice(const std::string&) { return false; }
 
+// NAME_MAX, as the file systems Linux has take it.
+bool nameTooLong(const std::string& fileName) { return fileNameOf(fileName).size() > NAME_MAX; }
 // A name ends where it ends: dots and spaces are a name's own characters.
 std::string nameAsTaken(const std::string& fileName) { return fileName; }
 

@@ -121,13 +121,14 @@ Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
   return *this;
 }
 
-OutputPlace findOutputPlace(const std::string& fileName) {
+LastPart walkToLastPart(const std::string& fileName) {
   if (fileName.empty()) fail(ENOENT);
-  OutputPlace place;
+  LastPart place;
   place.folder = openFolder(AT_FDCWD, fileName.starts_with('/') ? "/" : ".");
-  const auto ending = [&](OutputKind kind, const std::string& name) {
-    place.kind = kind;
+  const auto ending = [&](const std::string& name) {
     place.name = name;
+    place.folderInfo = statOf(place.folder.get());
+    place.processFolder = isProcessFolder(place.folder.get());
     return std::move(place);
   };
   std::deque<std::string> parts = partsOf(fileName);
@@ -136,25 +137,19 @@ OutputPlace findOutputPlace(const std::string& fileName) {
     const std::string part = parts.front();
     parts.pop_front();
     const bool last = parts.empty();
-    // A name that ends in a folder's own names leads to a folder.
-    if (last && (part.empty() || part == "." || part == ".."))
-      return ending(OutputKind::NotAFile, part);
+    if (last && (part.empty() || part == "." || part == "..")) {
+      place.exists = true;
+      return ending(part);
+    }
     if (part.empty() || part == ".") continue;
     const struct stat folder = statOf(place.folder.get());
     const bool processFolder = isProcessFolder(place.folder.get());
-    if (last && isDescriptorFolder(folder) && part.size() < 10 &&
-        part.find_first_not_of("0123456789") == std::string::npos &&
-        ::fcntl(std::stoi(part), F_GETFD) != -1) {
-      place.stream = std::stoi(part);
-      return ending(OutputKind::NotAFile, part);
-    }
     struct stat info {};
     if (part != ".." &&
         ::fstatat(place.folder.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT) fail(errno);
       if (!last) throw EInOutError(kInvalidFilename);
-      const bool refused = processFolder || isDevicesFolder(folder);
-      return ending(refused ? OutputKind::NotAFile : OutputKind::Missing, part);
+      return ending(part);
     }
     if (part != ".." && S_ISLNK(info.st_mode)) {
       if (++links > kMostLinks) fail(ELOOP);
@@ -163,19 +158,47 @@ OutputPlace findOutputPlace(const std::string& fileName) {
         const std::string target = linkText(place.folder.get(), part);
         if (target.starts_with('/')) place.folder = openFolder(AT_FDCWD, "/");
         const std::deque<std::string> followed = partsOf(target);
+        place.throughLastLink = place.throughLastLink || last;
         parts.insert(parts.begin(), followed.begin(), followed.end());
         continue;
       }
-      if (last) return ending(OutputKind::NotAFile, part);
     }
     if (!last) {
       place.folder = openFolder(place.folder.get(), part);
       continue;
     }
-    const bool refused = processFolder || isDevicesFolder(folder) || !S_ISREG(info.st_mode);
-    return ending(refused ? OutputKind::NotAFile : OutputKind::RegularFile, part);
+    place.exists = true;
+    place.info = info;
+    return ending(part);
   }
-  return place;
+  return place;  // never reached: a name's parts end in a last one
+}
+
+OutputPlace findOutputPlace(const std::string& fileName) {
+  LastPart last = walkToLastPart(fileName);
+  OutputPlace place;
+  const auto ending = [&](OutputKind kind) {
+    place.kind = kind;
+    place.folder = std::move(last.folder);
+    place.name = last.name;
+    return std::move(place);
+  };
+  const std::string& part = last.name;
+  // A name that ends in a folder's own names leads to a folder.
+  if (part.empty() || part == "." || part == "..") return ending(OutputKind::NotAFile);
+  if (isDescriptorFolder(last.folderInfo) && part.size() < 10 &&
+      part.find_first_not_of("0123456789") == std::string::npos &&
+      ::fcntl(std::stoi(part), F_GETFD) != -1) {
+    place.stream = std::stoi(part);
+    return ending(OutputKind::NotAFile);
+  }
+  const bool refused = last.processFolder || isDevicesFolder(last.folderInfo);
+  if (!last.exists) {
+    if (refused) return ending(OutputKind::NotAFile);
+    return ending(last.throughLastLink ? OutputKind::DanglingLink : OutputKind::Missing);
+  }
+  return ending(refused || !S_ISREG(last.info.st_mode) ? OutputKind::NotAFile
+                                                       : OutputKind::RegularFile);
 }
 
 }  // namespace platform::posix

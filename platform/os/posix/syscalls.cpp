@@ -23,6 +23,10 @@ int open(const char* path, int flags, mode_t mode) {
   return retryOnSignal([&] { return ::open(path, flags, mode); });
 }
 
+int openat(int folder, const char* path, int flags) {
+  return retryOnSignal([&] { return ::openat(folder, path, flags); });
+}
+
 off_t lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 
 ssize_t read(int fd, void* buffer, std::size_t count) {
@@ -31,6 +35,14 @@ ssize_t read(int fd, void* buffer, std::size_t count) {
 
 ssize_t write(int fd, const void* buffer, std::size_t count) {
   return retryOnSignal([&] { return ::write(fd, buffer, count); });
+}
+
+ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
+  return retryOnSignal([&] { return ::pwrite(fd, buffer, count, offset); });
+}
+
+int ftruncate(int fd, off_t size) {
+  return retryOnSignal([&] { return ::ftruncate(fd, size); });
 }
 
 // Not retried: after EINTR the descriptor is already released on Linux.

@@ -1,5 +1,6 @@
 // ByteFile on Windows: CreateFileW shared for reading and writing (not for deleting), with no
-// buffering of its own; SetFilePointerEx; ReadFile and WriteFile of one byte, ReadFile of a chunk;
+// buffering of its own; SetFilePointerEx; ReadFile and WriteFile of one byte, WriteFile of the
+// table at its offset, ReadFile of a chunk; SetFileInformationByHandle for the end of the file;
 // GetFileType and GetFileInformationByHandleEx for the file's state. Failures carry
 // GetLastError's number. Names are UTF-8 inside the program and UTF-16 here.
 
@@ -33,6 +34,23 @@ int open(const std::string& fileName, Access access, Handle& handle) {
   return 0;
 }
 
+// Windows has no links a user plants for another (making one takes a privilege), and a loop of
+// them fails the open by itself. A folder opens only for its state, with the backup semantics
+// CreateFileW asks of a folder; nothing is read or written through it.
+int openGuarded(const std::string& fileName, Access access, Handle& handle) {
+  const auto name = win32::wide(fileName);
+  if (!name) return ERROR_NO_UNICODE_TRANSLATION;
+  const DWORD attributes = GetFileAttributesW(name->c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return open(fileName, access, handle);
+  const HANDLE folder = CreateFileW(name->c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return lastError();
+  handle = reinterpret_cast<Handle>(folder);
+  return 0;
+}
+
 int seek(Handle handle, std::int64_t offset) {
   LARGE_INTEGER position;
   position.QuadPart = offset;
@@ -49,6 +67,29 @@ int write(Handle handle, const std::uint8_t& buffer) {
   DWORD count = 0;
   if (!WriteFile(native(handle), &buffer, 1, &count, nullptr)) return lastError();
   return count == 0 ? kDiskFull : 0;
+}
+
+int writeAt(Handle handle, std::int64_t offset, std::span<const std::uint8_t> bytes,
+            std::size_t& written) {
+  // On a handle opened for synchronous use, the offset is where this write goes, and it returns
+  // once done.
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  DWORD count = 0;
+  const auto asked = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+  const bool done = WriteFile(native(handle), bytes.data(), asked, &count, &at);
+  written = count;
+  if (!done) return lastError();
+  return count == 0 && asked > 0 ? kDiskFull : 0;
+}
+
+int resize(Handle handle, std::int64_t size) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = size;
+  return SetFileInformationByHandle(native(handle), FileEndOfFileInfo, &end, sizeof end)
+             ? 0
+             : lastError();
 }
 
 int readChunk(Handle handle, std::span<std::uint8_t> buffer, std::size_t& count) {
@@ -72,6 +113,7 @@ int state(Handle handle, FileState& state) {
       !GetFileInformationByHandleEx(native(handle), FileBasicInfo, &basic, sizeof basic))
     return lastError();
   state.regular = !standard.Directory;
+  state.folderOrPseudoFile = standard.Directory;
   state.size = standard.EndOfFile.QuadPart;
   state.changeTime = basic.ChangeTime.QuadPart;
   return 0;

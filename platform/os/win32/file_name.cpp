@@ -26,6 +26,12 @@ bool namesADevice(const std::string& fileName) {
   return path.starts_with(L"\\\\.\\") && path.find(L'\\', 4) == std::wstring_view::npos;
 }
 
+// A component of a path holds at most 255 UTF-16 characters on every Windows file system.
+bool nameTooLong(const std::string& fileName) {
+  const auto name = win32::wide(fileNameOf(fileName));
+  return name && name->size() > 255;
+}
+
 std::string nameAsTaken(const std::string& fileName) {
   if (fileName.starts_with("\\\\?\\")) return fileName;
   const auto lastPart = fileName.find_last_of(kPathSeparators);
