@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cli/commands.h"
 #include "platform/core/words.h"
 
 namespace cli {
@@ -57,13 +58,13 @@ const Command kCommands[] = {
     {Action::Show, "show", true, "",
      "Shows the six level times of the ROM's table: without --region, of the release the ROM "
      "is, or the {first} table, said on standard error, when that is not known.",
-     kShowOptions},
+     kShowOptions, show},
     {Action::Set, "set", true, kSixTimes,
      "Writes the six times, 0 to 255 seconds, into the ROM's table in place. Refused: without "
      "--region, a ROM whose release is not known (see the man page); without --any-file, a "
      "--region that is not a clean dump's own, and a file neither a known dump nor of the "
      "game's layout (mapper 7, 128 KiB of program ROM).",
-     kSetOptions},
+     kSetOptions, set},
     {Action::Patch, "patch", true, kSixTimes,
      "Writes the change as a patch and leaves the ROM untouched, in the format its name ends in "
      "({extensions}) or --format names; on standard output {piped} unless --format names "
@@ -71,7 +72,7 @@ const Command kCommands[] = {
      "--format's. It refuses what set refuses. A BPS patch names the whole file, header "
      "included, so it refuses a copy with another header; it reads the whole ROM, which must be "
      "a file. An IPS patch of the six bytes applies whatever the header.",
-     kPatchOptions},
+     kPatchOptions, patch},
     {Action::Info, "info", true, "",
      "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header with junk "
      "in bytes 7 to 15, or none); the mapper and the program and character ROM sizes; CRC-32, "
@@ -84,13 +85,14 @@ const Command kCommands[] = {
      "at that release's table and the bytes it changes elsewhere; for IPS its records and the "
      "six times at each release's table they write, headered or headerless. A broken patch is "
      "exit status 1.",
-     kInfoOptions},
+     kInfoOptions, info},
     {Action::Help,
      "help",
      false,
      "[COMMAND]",
      "Shows the usage of every command, or of the one named: {commands}.",
-     {}},
+     {},
+     help},
 };
 
 }  // namespace

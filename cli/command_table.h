@@ -3,6 +3,7 @@
 // The commands as one table: each one's name, what it takes after its options, what it does and
 // its options, read by the parser, the help, the dispatch and the docs test.
 
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,8 @@
 namespace cli {
 
 enum class Action { Info, Show, Set, Patch, Help, Version };
+
+struct Request;
 
 enum class Option { Region, AnyFile, Values, Output, Format, Force };
 
@@ -35,8 +38,8 @@ struct CommandOption {
 };
 
 // One command: its name, whether a ROM follows it, the words that follow its options in its
-// synopsis, what it does (paragraphs a blank line apart, wrapped as printed) and its options
-// besides -h and --help.
+// synopsis, what it does (paragraphs a blank line apart, wrapped as printed), its options
+// besides -h and --help, and what runs it.
 struct Command {
   Action action;
   std::string_view name;
@@ -44,6 +47,7 @@ struct Command {
   std::string_view operands;
   std::string_view summary;
   std::span<const CommandOption> options;
+  int (*run)(const Request& request, std::ostream& err);
 };
 
 // Every command, in the order the help gives them; help among them.

@@ -201,31 +201,6 @@ void refuseDeviceName(const std::string& romFile) {
   if (platform::namesADevice(romFile)) throw romIsNotAFile(romFile);
 }
 
-int show(const Request& request, std::ostream& err) {
-  refuseDeviceName(request.romFile);
-  refuseOutputIntoRom(request.romFile);
-  rom::RomFileVariables rom;
-  const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
-  refuseFolderOrPseudoFile(request.romFile, opened.state);
-  const auto& identity = opened.identity;
-  const rom::Release* release = releaseFor(request, identity, false);
-  if (identity) noteOn(request, layoutNote(*identity), err);
-  // Not said again of a ROM not of the layout, which was said; nor of a ROM that is no file,
-  // whose release cannot be told.
-  if (!release && identity && identity->notOfLayout.empty())
-    err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
-  CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));
-  try {
-    onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });
-  } catch (const FileFailure&) {
-    // A ROM that ends inside its table: the levels it holds, as the window shows them, first.
-    if (table.shown() > 0) print(timesText(table, table.shown(), request.valuesOnly));
-    throw;
-  }
-  print(timesText(table, rom::kLevelCount, request.valuesOnly));
-  return kSuccess;
-}
-
 // A ROM to write into or to patch must be a regular file: a device or a pipe would take the times,
 // or give some, and keep nothing, and a patch that reads the whole ROM must know where it ends.
 void refuseRomThatIsNotAFile(const std::string& romFile,
@@ -244,34 +219,6 @@ std::string tableLeftText(rom::TableLeft left) {
       break;
   }
   return "";
-}
-
-int set(const Request& request, std::ostream& err) {
-  refuseDeviceName(request.romFile);
-  rom::RomFileVariables rom;
-  const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadWrite);
-  refuseRomThatIsNotAFile(request.romFile, opened.state);
-  refuseUnlessOfLayout(request, opened.identity);
-  const std::int64_t offset =
-      tableOffset(opened.identity, *releaseFor(request, opened.identity, true));
-  if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
-  // What the ROM held at its table, to put back should the write fail part-way: the start read
-  // holds the table, or the whole of a ROM that ends before it.
-  const auto at = std::min<std::size_t>(static_cast<std::size_t>(offset), opened.start.size());
-  const auto before =
-      std::span(opened.start)
-          .subspan(at, std::min<std::size_t>(rom::kLevelCount, opened.start.size() - at));
-  try {
-    onFile(request.romFile, [&] {
-      rom::writeTableAt(rom, offset, request.times, before, opened.state.size);
-      // A late write error (EIO, EDQUOT) may show only when the file is closed.
-      rom.file.close();
-      rom.file.check();
-    });
-  } catch (const rom::TableNotWritten& failed) {
-    throw FileFailure{request.romFile, failureText(failed.failure, tableLeftText(failed.left))};
-  }
-  return kSuccess;
 }
 
 // Refuses, before any file is opened, a patch that could not be written as a new file; the
@@ -318,6 +265,76 @@ const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOut
                      ", or give --format " + rom::patchFormatNames("|", "|")};
 }
 
+// What a patch does, or the one line that says why it could not be applied.
+int patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
+              rom::PatchKind kind) {
+  print(onFile(patchFile, [&] {
+    try {
+      return patchReport(file, size, kind);
+    } catch (const rom::BrokenPatch& broken) {
+      throw FileFailure{patchFile, broken.what()};
+    } catch (const rom::PatchChanged& changed) {
+      throw FileFailure{patchFile, changed.what()};
+    }
+  }));
+  return kSuccess;
+}
+
+}  // namespace
+
+int show(const Request& request, std::ostream& err) {
+  refuseDeviceName(request.romFile);
+  refuseOutputIntoRom(request.romFile);
+  rom::RomFileVariables rom;
+  const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
+  refuseFolderOrPseudoFile(request.romFile, opened.state);
+  const auto& identity = opened.identity;
+  const rom::Release* release = releaseFor(request, identity, false);
+  if (identity) noteOn(request, layoutNote(*identity), err);
+  // Not said again of a ROM not of the layout, which was said; nor of a ROM that is no file,
+  // whose release cannot be told.
+  if (!release && identity && identity->notOfLayout.empty())
+    err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
+  CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));
+  try {
+    onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });
+  } catch (const FileFailure&) {
+    // A ROM that ends inside its table: the levels it holds, as the window shows them, first.
+    if (table.shown() > 0) print(timesText(table, table.shown(), request.valuesOnly));
+    throw;
+  }
+  print(timesText(table, rom::kLevelCount, request.valuesOnly));
+  return kSuccess;
+}
+
+int set(const Request& request, std::ostream& err) {
+  refuseDeviceName(request.romFile);
+  rom::RomFileVariables rom;
+  const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadWrite);
+  refuseRomThatIsNotAFile(request.romFile, opened.state);
+  refuseUnlessOfLayout(request, opened.identity);
+  const std::int64_t offset =
+      tableOffset(opened.identity, *releaseFor(request, opened.identity, true));
+  if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
+  // What the ROM held at its table, to put back should the write fail part-way: the start read
+  // holds the table, or the whole of a ROM that ends before it.
+  const auto at = std::min<std::size_t>(static_cast<std::size_t>(offset), opened.start.size());
+  const auto before =
+      std::span(opened.start)
+          .subspan(at, std::min<std::size_t>(rom::kLevelCount, opened.start.size() - at));
+  try {
+    onFile(request.romFile, [&] {
+      rom::writeTableAt(rom, offset, request.times, before, opened.state.size);
+      // A late write error (EIO, EDQUOT) may show only when the file is closed.
+      rom.file.close();
+      rom.file.check();
+    });
+  } catch (const rom::TableNotWritten& failed) {
+    throw FileFailure{request.romFile, failureText(failed.failure, tableLeftText(failed.left))};
+  }
+  return kSuccess;
+}
+
 int patch(const Request& request, std::ostream& err) {
   refuseDeviceName(request.romFile);
   const auto stream = checkPatchTarget(request);
@@ -354,23 +371,8 @@ int patch(const Request& request, std::ostream& err) {
   return kSuccess;
 }
 
-// What a patch does, or the one line that says why it could not be applied.
-int patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
-              rom::PatchKind kind) {
-  print(onFile(patchFile, [&] {
-    try {
-      return patchReport(file, size, kind);
-    } catch (const rom::BrokenPatch& broken) {
-      throw FileFailure{patchFile, broken.what()};
-    } catch (const rom::PatchChanged& changed) {
-      throw FileFailure{patchFile, changed.what()};
-    }
-  }));
-  return kSuccess;
-}
-
 // Every fact info gives, a "label: value" line each.
-int info(const Request& request) {
+int info(const Request& request, std::ostream&) {
   refuseDeviceName(request.romFile);
   refuseOutputIntoRom(request.romFile);
   rom::RomFileVariables rom;
@@ -390,29 +392,19 @@ int info(const Request& request) {
   return kSuccess;
 }
 
-}  // namespace
+int help(const Request& request, std::ostream&) {
+  print(usage(request.helpOn));
+  return kSuccess;
+}
 
 int run(const Request& request, std::ostream& err) {
   try {
-    switch (request.action) {
-      case Action::Help:
-        print(usage(request.helpOn));
-        return kSuccess;
-      case Action::Version:
-        print("vellmark-cli (Vellmark) " VELLMARK_VERSION
-              "\n"
-              "Copyright (C) 2026 The Vellmark developers\n"
-              "License MIT: <https://opensource.org/licenses/MIT>\n");
-        return kSuccess;
-      case Action::Info:
-        return info(request);
-      case Action::Show:
-        return show(request, err);
-      case Action::Set:
-        return set(request, err);
-      case Action::Patch:
-        return patch(request, err);
-    }
+    if (request.action != Action::Version) return commandOf(request.action).run(request, err);
+    print("vellmark-cli (Vellmark) " VELLMARK_VERSION
+          "\n"
+          "Copyright (C) 2026 The Vellmark developers\n"
+          "License MIT: <https://opensource.org/licenses/MIT>\n");
+    return kSuccess;
   } catch (const FileFailure& failure) {
     err << "vellmark-cli: " << shownName(failure.fileName) << ": " << failure.message << '\n';
     return kFileFailure;
@@ -420,7 +412,6 @@ int run(const Request& request, std::ostream& err) {
     err << "vellmark-cli: " << refusal.message << '\n';
     return kBadUsage;
   }
-  return kBadUsage;
 }
 
 }  // namespace cli
