@@ -105,25 +105,25 @@ const std::optional<Action> kHelps[] = {std::nullopt, Action::Info,  Action::Sho
                                         Action::Set,  Action::Patch, Action::Help};
 
 // Each help's options say what they do from one column, and so do the lines that go on with
-// them.
+// them, one whose names reach that column among them.
 TEST(Arguments, EveryHelpLinesUpItsOptions) {
   for (const auto command : kHelps) {
     const std::string help = cli::usage(command);
     SCOPED_TRACE(help);
-    std::size_t column = std::string::npos;
+    std::set<std::size_t> columns;
     bool inOptions = false;
     for (const std::string& line : linesOf(help)) {
       if (line.starts_with("  -")) {
         inOptions = true;
-        if (column == std::string::npos) column = descriptionColumn(line);
-        EXPECT_EQ(descriptionColumn(line), column) << line;
+        if (const auto column = descriptionColumn(line); column != std::string::npos)
+          columns.insert(column);
       } else if (inOptions && line.starts_with("   ")) {
-        EXPECT_EQ(line.find_first_not_of(' '), column) << line;
+        columns.insert(line.find_first_not_of(' '));
       } else {
         inOptions = false;
       }
     }
-    EXPECT_NE(column, std::string::npos) << "no option";
+    EXPECT_EQ(columns.size(), 1u);
   }
 }
 

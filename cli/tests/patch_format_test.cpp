@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "cli/tests/bps_patching.h"
+#include "rom/patch_formats.h"
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
 #include "tests/support/rom_images.h"
@@ -85,7 +86,11 @@ TEST(PatchFormat, TheNameOrFormatChooses) {
   const auto bad =
       cli(patchArguments(rom, "U", kTimes, {"-o", folder.file("h.bps"), "--format", "zip"}));
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.err.rfind("vellmark-cli: 'zip' is not a patch format: use ips or bps\n", 0), 0u)
+  // Every format of the table, in the words the list joiner gives them.
+  EXPECT_EQ(bad.err.rfind("vellmark-cli: 'zip' is not a patch format: use " +
+                              rom::patchFormatNames(", ", " or ") + "\n",
+                          0),
+            0u)
       << bad.err;
   EXPECT_FALSE(std::filesystem::exists(folder.file("h.bps")));
   for (const std::string name : {"x.zip", "x.patch", "x", "x.bps.bak"}) {
@@ -93,7 +98,8 @@ TEST(PatchFormat, TheNameOrFormatChooses) {
     const auto unknown = cli(patchArguments(rom, "U", kTimes, {"-o", folder.file(name)}));
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err, "vellmark-cli: cannot tell the patch format from " + folder.file(name) +
-                               ": end it in .ips or .bps, or give --format ips|bps\n");
+                               ": end it in " + rom::patchFormatExtensions(", ", " or ") +
+                               ", or give --format " + rom::patchFormatNames("|", "|") + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder.file(name)));
   }
 }

@@ -116,7 +116,7 @@ TEST(PatchFormatDocs, TheCommandLinesManualOffersEveryFormatAndItsExtension) {
   EXPECT_FALSE(choices.empty());
   for (const std::string& choice : choices) EXPECT_EQ(choice, rom::patchFormatNames("|", "|"));
   // "in the format its name ends in (.ips or .bps, in any case)"
-  EXPECT_EQ(found(page, R"re(ends in\n\.RI \( ([^,\n]*) ,)re"),
+  EXPECT_EQ(found(page, R"re(ends in\n\.RI \( ([^\n]*) ,\n)re"),
             std::vector<std::string>{rom::patchFormatExtensions(R"( ", " )", R"( " or " )")});
 }
 
