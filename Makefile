@@ -41,14 +41,16 @@ check:
 	ctest --preset fast -j $(JOBS)
 
 # Start-up time and peak memory against a bare Qt window, under a private Xvfb; a BPS patch of a
-# 1 GiB ROM against a zlib program that only reads it and takes its CRC-32s; then Vellmark.exe
-# against a bare Win32 window, both under Wine.
+# 1 GiB ROM against a zlib program that only reads it and takes its CRC-32s, and info of it
+# against one that only reads it and takes its three hashes; then Vellmark.exe against a bare
+# Win32 window, both under Wine.
 bench:
 	scripts/install-deps.sh test bench
 	cmake --preset default -DVELLMARK_BENCH=ON
 	cmake --build --preset default -j $(JOBS)
 	bench/run.sh build --pairs 20 --warmup 3
-	bench/run_bps.sh build --pairs 5
+	bench/run_bps.sh build --rounds 5
+	bench/run_info.sh build --rounds 5
 	cmake --preset windows -DVELLMARK_BENCH=ON
 	cmake --build --preset windows -j $(JOBS)
 	bench/run_windows.sh build build-windows --pairs 30 --warmup 3

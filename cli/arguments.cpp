@@ -90,6 +90,9 @@ void take(Request& request, const Given& given, const std::string& value) {
     case Option::Values:
       request.valuesOnly = true;
       break;
+    case Option::Json:
+      request.json = true;
+      break;
     case Option::Output:
       request.patchFile = value;
       if (request.patchFile.empty()) throw UsageError("the patch file's name is empty");
@@ -168,12 +171,13 @@ Request parseArguments(const std::vector<std::string>& arguments) {
 
   const std::size_t timeCount = writes ? rom::kLevelCount : 0;
   if (positional.empty()) throw UsageError("no ROM file given");
-  if (positional.size() != 1 + timeCount)
+  if (request.action != Action::Info && positional.size() != 1 + timeCount)
     throw UsageError(timeCount == 0 ? first + " takes only the ROM file"
                                     : "give the ROM file and exactly six times");
   request.romFile = positional[0];
   // No system opens an empty name; it is a slip of the command line (an unset variable).
   if (request.romFile.empty()) throw UsageError("the ROM file's name is empty");
+  request.romFiles.assign(positional.begin(), positional.end() - static_cast<long>(timeCount));
   for (std::size_t level = 0; level < timeCount; ++level)
     request.times[level] = timeFrom(positional[1 + level]);
   if (request.action == Action::Patch && request.patchFile.empty()) {

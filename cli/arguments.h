@@ -17,7 +17,8 @@ namespace cli {
 
 struct Request {
   Action action = Action::Help;
-  std::string romFile;
+  std::string romFile;                    // the first of romFiles
+  std::vector<std::string> romFiles;      // info's, each in turn; the other commands' one ROM
   const rom::Release* release = nullptr;  // --region's; none: the ROM's own
   rom::TimeTable times{};
   std::string patchFile;                     // "-" for standard output
@@ -26,6 +27,7 @@ struct Request {
   bool force = false;
   bool valuesOnly = false;       // show the six times on one line
   bool anyFile = false;          // a file not of the game's layout, or --region against the dump
+  bool json = false;             // info's report as JSON
   std::optional<Action> helpOn;  // help on one command, or on them all
 };
 

@@ -19,6 +19,7 @@ const OptionEntry kOptions[] = {
     {Option::AnyFile, "--any-file", "", "",
      "show, write or patch a file not of the layout, or at --region's table whatever the ROM is"},
     {Option::Values, "--values", "", "", "the six times on one line, as set takes them"},
+    {Option::Json, "--json", "", "", "the report as JSON, one object per ROM"},
     {Option::Output, "--output", "-o", "PATCH",
      "the patch file to write; - for standard output; NAME{beside} beside the ROM by default, or "
      "with the extension of --format's",
@@ -52,6 +53,7 @@ const CommandOption kPatchOptions[] = {
 
 const CommandOption kInfoOptions[] = {
     {Option::Region, "the release, {letters}, whose table to show; else the ROM's"},
+    {Option::Json, "as a JSON array, one object per ROM read"},
 };
 
 const Command kCommands[] = {
@@ -73,12 +75,13 @@ const Command kCommands[] = {
      "included, so it refuses a copy with another header; it reads the whole ROM, which must be "
      "a file. An IPS patch of the six bytes applies whatever the header.",
      kPatchOptions, patch},
-    {Action::Info, "info", true, "",
+    {Action::Info, "info", true, "[ROM]...",
      "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header with junk "
      "in bytes 7 to 15, or none); the mapper and the program and character ROM sizes; CRC-32, "
      "MD5 and SHA-1 of the file and, with a header, a trainer or bytes after the ROMs, of the "
      "ROMs alone; the release, for a known clean dump, and a header that does not describe it; "
-     "and the six times at the release's table, or the one its times tell for another ROM.\n"
+     "and the six times at the release's table, or the one its times tell for another ROM. Of "
+     "several ROMs, each in turn under its name; exit status 1 when any cannot be read.\n"
      "\n"
      "A BPS or IPS patch, known by its first bytes whatever its name, is told instead: for BPS "
      "its source and target sizes and CRC-32s, the release its source is, the six times it sets "

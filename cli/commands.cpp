@@ -12,13 +12,16 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "cli/patch_report.h"
 #include "cli/release_choice.h"
+#include "cli/rom_json.h"
 #include "cli/rom_report.h"
 #include "platform/core/exceptions.h"
 #include "platform/os/error_words.h"
+#include "platform/os/file_hashes.h"
 #include "platform/os/file_name.h"
 #include "platform/os/new_file.h"
 #include "rom/patch_formats.h"
@@ -266,9 +269,9 @@ const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOut
 }
 
 // What a patch does, or the one line that says why it could not be applied.
-int patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
-              rom::PatchKind kind) {
-  print(onFile(patchFile, [&] {
+std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
+                      rom::PatchKind kind) {
+  return onFile(patchFile, [&] {
     try {
       return patchReport(file, size, kind);
     } catch (const rom::BrokenPatch& broken) {
@@ -276,8 +279,47 @@ int patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64
     } catch (const rom::PatchChanged& changed) {
       throw FileFailure{patchFile, changed.what()};
     }
-  }));
-  return kSuccess;
+  });
+}
+
+// What info finds in one file: a ROM's facts, from its first bytes for what the ROM is and its
+// times and then all of it once for the hashes; or what a patch, known by its first bytes
+// whatever its name, does.
+std::variant<RomFacts, std::string> infoOf(const Request& request, const std::string& romFile) {
+  refuseDeviceName(romFile);
+  refuseOutputIntoRom(romFile);
+  rom::RomFileVariables rom;
+  const auto state = openRomFile(rom, romFile, rom::Access::ReadOnly);
+  if (!state.regular) throw UsageRefusal{shownName(romFile) + " is not a file; give a ROM file"};
+  const auto start = onFile(romFile, [&] {
+    return rom::readRomStart(rom.file, std::min(state.size, rom::kIdentifyingSize));
+  });
+  if (const auto kind = rom::patchKindOf(start.bytes())) {
+    if (request.json)
+      throw UsageRefusal{shownName(romFile) + " is a " + rom::patchKindName(*kind) + " patch" +
+                         ", which --json does not describe; info without it tells what it does"};
+    return patchInfo(rom.file, romFile, state.size, *kind);
+  }
+  return onFile(romFile, [&] {
+    const rom::RomIdentity identity = rom::identifyRom(start.bytes(), state.size);
+    const rom::Release* release = request.release ? request.release : romRelease(identity);
+    auto hashes = platform::hashOpenFile(rom.file, withoutHeader(identity));
+    const auto after = rom.file.state();
+    rom.file.check();
+    if (after != state) throw FileFailure{romFile, rom::RomChanged().what()};
+    return romFacts(romFile, start.bytes(), state.size, identity, std::move(hashes), release);
+  });
+}
+
+// A failure's line on `err`; its exit status.
+int reported(const FileFailure& failure, std::ostream& err) {
+  err << "vellmark-cli: " << shownName(failure.fileName) << ": " << failure.message << '\n';
+  return kFileFailure;
+}
+
+int reported(const UsageRefusal& refusal, std::ostream& err) {
+  err << "vellmark-cli: " << refusal.message << '\n';
+  return kBadUsage;
 }
 
 }  // namespace
@@ -371,25 +413,42 @@ int patch(const Request& request, std::ostream& err) {
   return kSuccess;
 }
 
-// Every fact info gives, a "label: value" line each.
-int info(const Request& request, std::ostream&) {
-  refuseDeviceName(request.romFile);
-  refuseOutputIntoRom(request.romFile);
-  rom::RomFileVariables rom;
-  const auto state = openRomFile(rom, request.romFile, rom::Access::ReadOnly);
-  if (!state.regular)
-    throw UsageRefusal{shownName(request.romFile) + " is not a file; give a ROM file"};
-  // A patch is known by its first bytes, whatever its name.
-  if (const auto kind = onFile(request.romFile, [&] {
-        return rom::patchKindOf(rom::readRomStart(rom.file, rom::kPatchMarkSize));
-      }))
-    return patchInfo(rom.file, request.romFile, state.size, *kind);
-  // Its hashes are of the whole file.
-  const auto bytes =
-      onFile(request.romFile, [&] { return rom::readRomStart(rom.file, state.size); });
-  const rom::RomIdentity identity = rom::identifyRom(bytes);
-  print(romReport(bytes, identity, request.release ? request.release : romRelease(identity)));
-  return kSuccess;
+// Each file in turn, a "label: value" line per fact, or JSON; one that cannot be read is reported
+// and the others still are, as md5sum does. The exit status is the worst of theirs.
+int info(const Request& request, std::ostream& err) {
+  int status = kSuccess;
+  std::vector<RomFacts> read;
+  bool reportedOne = false;
+  for (const std::string& romFile : request.romFiles) {
+    std::optional<std::variant<RomFacts, std::string>> found;
+    try {
+      found = infoOf(request, romFile);
+    } catch (const FileFailure& failure) {
+      status = std::max(status, reported(failure, err));
+    } catch (const UsageRefusal& refusal) {
+      status = std::max(status, reported(refusal, err));
+    }
+    if (!found) continue;
+    if (request.json) {
+      read.push_back(std::move(std::get<RomFacts>(*found)));
+      continue;
+    }
+    // Several reports as head prints several files: each under its name, a blank line between.
+    std::string text;
+    if (request.romFiles.size() > 1) {
+      if (std::exchange(reportedOne, true)) text += '\n';
+      text += "==> ";
+      text += shownName(romFile);
+      text += " <==\n";
+    }
+    if (const auto* facts = std::get_if<RomFacts>(&*found))
+      text += romReport(*facts);
+    else
+      text += std::get<std::string>(*found);
+    print(text);
+  }
+  if (request.json) print(romsJson(read));
+  return status;
 }
 
 int help(const Request& request, std::ostream&) {
@@ -406,11 +465,9 @@ int run(const Request& request, std::ostream& err) {
           "License MIT: <https://opensource.org/licenses/MIT>\n");
     return kSuccess;
   } catch (const FileFailure& failure) {
-    err << "vellmark-cli: " << shownName(failure.fileName) << ": " << failure.message << '\n';
-    return kFileFailure;
+    return reported(failure, err);
   } catch (const UsageRefusal& refusal) {
-    err << "vellmark-cli: " << refusal.message << '\n';
-    return kBadUsage;
+    return reported(refusal, err);
   }
 }
 

@@ -5,38 +5,23 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <utility>
+
 #include "cli/release_choice.h"
-#include "platform/os/crc32.h"
-#include "platform/os/digest.h"
-#include "rom/time_table.h"
 
 namespace cli {
 namespace {
 
 const std::string kHeaderlessTable = "its table lies 16 bytes earlier";
 
-std::string hexText(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  for (const std::uint8_t byte : bytes) {
-    char pair[3];
-    std::snprintf(pair, sizeof pair, "%02X", byte);
-    text += pair;
-  }
-  return text;
-}
-
 std::string line(const std::string& label, const std::string& value) {
   return label + ": " + value + '\n';
 }
 
-std::string hashLines(std::span<const std::uint8_t> bytes, const std::string& which) {
-  const std::uint32_t crc = platform::crc32(bytes);
-  const std::uint8_t crcBytes[] = {
-      static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
-      static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
-  return line("CRC-32" + which, hexText(crcBytes)) +
-         line("MD5" + which, hexText(platform::md5(bytes))) +
-         line("SHA-1" + which, hexText(platform::sha1(bytes)));
+std::string hashLines(const platform::Hashes& hashes, const std::string& which) {
+  return line("CRC-32" + which, crc32Text(hashes.crc32, Letters::Upper)) +
+         line("MD5" + which, hexText(hashes.md5, Letters::Upper)) +
+         line("SHA-1" + which, hexText(hashes.sha1, Letters::Upper));
 }
 
 std::string cartridgeLines(const rom::RomIdentity& identity) {
@@ -91,23 +76,39 @@ std::string releaseText(const rom::RomIdentity& identity) {
   return "not a Marble Madness ROM: " + identity.notOfLayout;
 }
 
-std::string timeLines(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
-                      const rom::Release* known) {
-  if (!known) return line("time table", "not known (" + releaseNotTold() + "; give --region)");
-  const rom::Release& release = *known;
-  const std::int64_t offset = rom::tableOffsetIn(identity, release);
+std::string timeLines(const RomFacts& facts) {
+  if (!facts.table)
+    return line("time table", "not known (" + releaseNotTold() + "; give --region)");
+  const std::int64_t offset = *facts.tableOffset;
   std::string text =
-      line("time table", std::string(release.label) + ", bytes " + std::to_string(offset) + " to " +
-                             std::to_string(offset + rom::kLevelCount - 1));
+      line("time table", std::string(facts.table->label) + ", bytes " + std::to_string(offset) +
+                             " to " + std::to_string(offset + rom::kLevelCount - 1));
   for (int level = 0; level < rom::kLevelCount; ++level) {
-    const auto at = static_cast<std::size_t>(offset + level);
+    const auto& time = facts.times[static_cast<std::size_t>(level)];
     text += line("Level " + std::to_string(level + 1),
-                 at < file.size() ? std::to_string(file[at]) : "past the end of the file");
+                 time ? std::to_string(*time) : "past the end of the file");
   }
   return text;
 }
 
 }  // namespace
+
+std::string hexText(std::span<const std::uint8_t> bytes, Letters letters) {
+  std::string text;
+  for (const std::uint8_t byte : bytes) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, letters == Letters::Upper ? "%02X" : "%02x", byte);
+    text += pair;
+  }
+  return text;
+}
+
+std::string crc32Text(std::uint32_t crc, Letters letters) {
+  const std::uint8_t bytes[] = {
+      static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
+      static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
+  return hexText(bytes, letters);
+}
 
 std::string notOfLayoutText(const rom::RomIdentity& identity) {
   return "not a Marble Madness ROM (" + identity.notOfLayout + ")";
@@ -126,16 +127,32 @@ std::string layoutNote(const rom::RomIdentity& identity) {
   return headerNote(identity);
 }
 
-std::string romReport(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
-                      const rom::Release* release) {
-  std::string text = line("size", rom::bytesText(file.size())) + cartridgeLines(identity) +
-                     overdumpLine(identity) + hashLines(file, "");
+std::optional<platform::ByteRange> withoutHeader(const rom::RomIdentity& identity) {
+  if (!identity.header && identity.bytesAfterRoms == 0) return std::nullopt;
+  const auto from = static_cast<std::uint64_t>(identity.programOffset);
+  return platform::ByteRange{from, from + static_cast<std::uint64_t>(identity.romsSize)};
+}
+
+RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,
+                  const rom::RomIdentity& identity, platform::FileHashes hashes,
+                  const rom::Release* table) {
+  RomFacts facts{std::move(name), size, identity, std::move(hashes), table, std::nullopt, {}};
+  if (!table) return facts;
+  facts.tableOffset = rom::tableOffsetIn(identity, *table);
+  for (std::size_t level = 0; level < facts.times.size(); ++level) {
+    const auto at = static_cast<std::size_t>(*facts.tableOffset) + level;
+    if (at < start.size()) facts.times[level] = start[at];
+  }
+  return facts;
+}
+
+std::string romReport(const RomFacts& facts) {
+  std::string text = line("size", rom::bytesText(static_cast<std::uint64_t>(facts.size))) +
+                     cartridgeLines(facts.identity) + overdumpLine(facts.identity) +
+                     hashLines(facts.hashes.whole, "");
   // The ROMs alone, as checksum databases list them: no header, trainer or bytes after them.
-  if (identity.header || identity.bytesAfterRoms > 0)
-    text += hashLines(file.subspan(std::min(identity.programOffset, file.size()),
-                                   static_cast<std::size_t>(identity.romsSize)),
-                      " without header");
-  return text + line("release", releaseText(identity)) + timeLines(file, identity, release);
+  if (facts.hashes.part) text += hashLines(*facts.hashes.part, " without header");
+  return text + line("release", releaseText(facts.identity)) + timeLines(facts);
 }
 
 }  // namespace cli

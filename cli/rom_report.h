@@ -2,14 +2,24 @@
 
 // What info prints of a ROM, and the notes show, set and patch add about it.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/os/file_hashes.h"
 #include "rom/releases.h"
 #include "rom/rom_identity.h"
+#include "rom/time_table.h"
 
 namespace cli {
+
+enum class Letters { Upper, Lower };
+
+// Bytes in hexadecimal, two digits each; a CRC-32 as its value is written, high byte first.
+std::string hexText(std::span<const std::uint8_t> bytes, Letters letters);
+std::string crc32Text(std::uint32_t crc, Letters letters);
 
 // "not a Marble Madness ROM (why)", for a file not of the game's layout.
 std::string notOfLayoutText(const rom::RomIdentity& identity);
@@ -21,9 +31,30 @@ std::string headerNote(const rom::RomIdentity& identity);
 // that does not describe it; else nothing.
 std::string layoutNote(const rom::RomIdentity& identity);
 
+// The bytes hashed "without header": the ROMs alone, where a header, a trainer or bytes after
+// them are not.
+std::optional<platform::ByteRange> withoutHeader(const rom::RomIdentity& identity);
+
+// What info tells of one ROM.
+struct RomFacts {
+  std::string name;  // as given
+  std::int64_t size = 0;
+  rom::RomIdentity identity;
+  platform::FileHashes hashes;  // of the whole file, and without the header
+  const rom::Release* table;    // the release whose table the times are read at, if one is known
+  std::optional<std::int64_t> tableOffset;  // where that table lies in this file
+  // Each level's time, where the file holds it.
+  std::array<std::optional<std::uint8_t>, rom::kLevelCount> times;
+};
+
+// The facts, the times read from the file's first bytes `start`.
+RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,
+                  const rom::RomIdentity& identity, platform::FileHashes hashes,
+                  const rom::Release* table);
+
 // What info prints of a ROM: its size, header, mapper and ROM sizes, hashes, release and the
-// times at the table of `release`, or that no table is known, a "label: value" line each.
-std::string romReport(std::span<const std::uint8_t> file, const rom::RomIdentity& identity,
-                      const rom::Release* release);
+// times at the table of the release it is taken for, or that no table is known, a "label: value"
+// line each.
+std::string romReport(const RomFacts& facts);
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/core/read_buffer.h"
 #include "platform/os/crc32.h"
 #include "rom/rom_identity.h"
 
@@ -13,9 +14,6 @@ namespace rom {
 namespace {
 
 enum Action : std::uint64_t { kSourceRead = 0, kTargetRead = 1 };
-
-// Large enough that reading costs little more than the system's copy; small beside the ROM.
-constexpr std::size_t kChunkSize = 1 << 20;
 
 // The actions, from what is known before the pass: a byte is read from the source where the
 // source has it unchanged at the same place, which is everywhere but at the table and past the
@@ -59,15 +57,15 @@ std::vector<std::uint8_t> bpsPatch(const PatchInput& input) {
   platform::ByteFile& file = input.file;
   file.seek(0);
   file.check();
-  std::vector<std::uint8_t> chunk(kChunkSize);
+  platform::ReadBuffer chunk(platform::kReadChunkSize);
   std::vector<std::uint8_t> tableStreamed;
   platform::Crc32 source, target;
   for (std::uint64_t at = 0; at < sourceSize;) {
     const std::size_t count = file.readChunk(
-        std::span(chunk).first(std::min<std::uint64_t>(chunk.size(), sourceSize - at)));
+        chunk.room().first(std::min<std::uint64_t>(platform::kReadChunkSize, sourceSize - at)));
     file.check();
     if (count == 0) throw RomChanged();  // shorter than it was
-    const auto bytes = std::span(chunk).first(count);
+    const auto bytes = chunk.room().first(count);
     // A change made through a shared memory map gives the file no new change time: what the pass
     // reads of the ROM's start must be what told what it is.
     if (at < input.start.size()) {
@@ -92,7 +90,8 @@ std::vector<std::uint8_t> bpsPatch(const PatchInput& input) {
   // Read a third time, the start must not have moved on meanwhile: two reads that a writer cut at
   // the same place are far rarer than one.
   const auto again = readRomStart(file, static_cast<std::int64_t>(input.start.size()));
-  if (!std::equal(again.begin(), again.end(), input.start.begin(), input.start.end()))
+  if (!std::equal(again.bytes().begin(), again.bytes().end(), input.start.begin(),
+                  input.start.end()))
     throw RomChanged();
   std::vector<std::uint8_t> beyondSource;  // at most the table's offset and the table
   for (std::uint64_t at = sourceSize; at < saved.size(sourceSize); ++at)

@@ -26,25 +26,23 @@ void PatchStream::limit(std::uint64_t end, std::string why) {
 
 void PatchStream::fill() {
   chunkStart_ += chunkSize_;
-  const auto wanted = std::min<std::uint64_t>(chunk_->bytes.size(), size_ - chunkStart_);
+  const auto wanted = std::min<std::uint64_t>(chunk_.room().size(), size_ - chunkStart_);
   std::size_t filled = 0;
   while (filled < wanted) {
-    const std::size_t count =
-        file_.readChunk(std::span(chunk_->bytes).subspan(filled, wanted - filled));
+    const std::size_t count = file_.readChunk(chunk_.room().subspan(filled, wanted - filled));
     file_.check();
     if (count == 0) throw PatchChanged();
     filled += count;
   }
   chunkSize_ = filled;
   if (chunkStart_ < crcEnd_)
-    crc_.update(
-        std::span(chunk_->bytes).first(std::min<std::uint64_t>(filled, crcEnd_ - chunkStart_)));
+    crc_.update(chunk_.room().first(std::min<std::uint64_t>(filled, crcEnd_ - chunkStart_)));
 }
 
 std::uint8_t PatchStream::byte() {
   if (at_ >= limit_) broken(why_);
   if (at_ >= chunkStart_ + chunkSize_) fill();
-  return chunk_->bytes[at_++ - chunkStart_];
+  return chunk_.room()[at_++ - chunkStart_];
 }
 
 void PatchStream::skip(std::uint64_t count) {

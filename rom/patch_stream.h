@@ -3,11 +3,10 @@
 // A patch read from its start, a chunk at a time, through its one open file: bytes taken one by
 // one or passed over, never beyond a limit, and the CRC-32 of its bytes up to a chosen end.
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "platform/core/read_buffer.h"
 #include "platform/os/byte_file.h"
 #include "platform/os/crc32.h"
 #include "rom/patch_inspection.h"
@@ -35,11 +34,6 @@ class PatchStream {
   [[noreturn]] void broken(const std::string& why) const { throw BrokenPatch(kind_, why); }
 
  private:
-  // Page-aligned: the system copies into an aligned buffer several times faster.
-  struct alignas(4096) Chunk {
-    std::array<std::uint8_t, 64 * 1024> bytes;
-  };
-
   // Reads the next chunk; the patch must hold it.
   void fill();
 
@@ -48,7 +42,7 @@ class PatchStream {
   std::uint64_t size_, crcEnd_;
   std::uint64_t at_ = 0, limit_;
   std::string why_;
-  std::unique_ptr<Chunk> chunk_ = std::make_unique<Chunk>();
+  platform::ReadBuffer chunk_{64 * 1024};
   std::uint64_t chunkStart_ = 0;  // where the chunk's first byte lies in the patch
   std::size_t chunkSize_ = 0;
   platform::Crc32 crc_;

@@ -99,23 +99,24 @@ RomIdentity identifyRom(std::span<const std::uint8_t> file, std::int64_t fileSiz
   return identity;
 }
 
-std::vector<std::uint8_t> readRomStart(platform::ByteFile& file, std::int64_t count) {
+platform::ReadBuffer readRomStart(platform::ByteFile& file, std::int64_t count) {
   file.seek(0);
   file.check();
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+  platform::ReadBuffer start(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
   std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const std::size_t read = file.readChunk(std::span(bytes).subspan(filled));
+  while (filled < start.room().size()) {
+    const std::size_t read = file.readChunk(start.room().subspan(filled));
     file.check();
     if (read == 0) break;
     filled += read;
   }
-  bytes.resize(filled);
-  return bytes;
+  start.keep(filled);
+  return start;
 }
 
 RomStart readRomIdentity(platform::ByteFile& file, std::int64_t fileSize) {
-  RomStart start{readRomStart(file, std::min(fileSize, kIdentifyingSize)), {}};
+  const auto read = readRomStart(file, std::min(fileSize, kIdentifyingSize));
+  RomStart start{{read.bytes().begin(), read.bytes().end()}, {}};
   start.identity = identifyRom(start.bytes, fileSize);
   return start;
 }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
+#include "platform/core/read_buffer.h"
 #include "platform/os/byte_file.h"
 
 #include "rom/ines_header.h"
@@ -61,7 +61,7 @@ inline constexpr std::int64_t kIdentifyingSize =
 
 // The first `count` bytes of the ROM open in `file`, or all it has when it is shorter; a failure
 // raises EInOutError. The file is left wherever the reading ends.
-std::vector<std::uint8_t> readRomStart(platform::ByteFile& file, std::int64_t count);
+platform::ReadBuffer readRomStart(platform::ByteFile& file, std::int64_t count);
 
 // The first bytes of a ROM, as many as tell what it is (its header and program ROM), and what
 // they tell.

@@ -7,7 +7,8 @@ set -euo pipefail
 # resolution. A port to another toolkit names its own here, and its libraries where
 # tests/install/posix/check_deb.sh reads the package's Depends.
 toolkit=(qt6-base-dev libxcb1-dev qt6-wayland)
-packages=(cmake g++ make pkg-config zlib1g-dev nettle-dev libacl1-dev libattr1-dev "${toolkit[@]}"
+packages=(cmake g++ make pkg-config zlib1g-dev nettle-dev nlohmann-json3-dev libacl1-dev libattr1-dev
+          "${toolkit[@]}"
           librsvg2-bin fonts-dejavu-core fonts-liberation2)
 for group in "$@"; do
   case "$group" in

@@ -172,7 +172,7 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"set", rom, "1", "2", "3", "4", "5", "x6"}, "'x6'"},
       {{"set", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile}, "'-o'"},
       {{"info", rom, "--any-file"}, "'--any-file'"},
-      {{"info", rom, "1"}, "info takes only the ROM file"},
+      {{"show", rom, "--json"}, "'--json'"},
       {{"info", rom, "--values"}, "'--values'"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o"}, "-o needs a value"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "--outputXYZ", patchFile}, "'--outputXYZ'"},

@@ -10,7 +10,7 @@ only the standard library, rom/ sees core, the byte file and the CRC-32, edit/ s
 cli/ sees core, the OS layer, rom/ and edit/. Tests and
 the benchmark are free to reach into whatever they test. C++ and Objective-C++ (.mm) files are
 read, and #import counts as #include. The file layer's CRC-32 is zlib's, the one library it
-includes outside its backends.
+includes outside its backends; info's JSON is nlohmann-json's, the CLI's one library.
 """
 import argparse
 import pathlib
@@ -27,7 +27,7 @@ type_traits typeinfo unordered_map unordered_set utility variant vector
 """.split())
 
 # Headers of a library, by the file that may include them.
-LIBRARIES = {"platform/os/crc32.cpp": {"zlib.h"}}
+LIBRARIES = {"platform/os/crc32.cpp": {"zlib.h"}, "cli/rom_json.cpp": {"nlohmann/json.hpp"}}
 
 SOURCE_SUFFIXES = (".h", ".cpp", ".mm")
 CORE = re.compile(r"^platform/core/[^/]+$")

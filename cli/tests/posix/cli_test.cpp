@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "cli/tests/cli_program.h"
 #include "cli/tests/folder_names.h"
@@ -78,6 +79,31 @@ TEST(Cli, MessagesSendTheTerminalOnlyText) {
   EXPECT_EQ(word.status, 2);
   EXPECT_EQ(word.err.rfind("vellmark-cli: $'\\033''[2J' is not a command", 0), 0u) << word.err;
   EXPECT_EQ(word.err.find('\x1B'), std::string::npos);
+}
+
+// info --json gives each name as it is, control characters escaped by JSON's rules; bytes that
+// are not UTF-8 each become U+FFFD, so that the whole stays valid JSON.
+TEST(Cli, InfoJsonGivesEveryNameAsValidJson) {
+  TempFolder folder;
+  const std::string replaced = "\xEF\xBF\xBD";
+  const struct {
+    std::string name, inJson;
+  } cases[] = {
+      {"x\x1B]0;owned\x07\n\".nes", "x\x1B]0;owned\x07\n\".nes"},
+      {"\xC3\xA9.nes", "\xC3\xA9.nes"},
+      {"a\xFF.nes", "a" + replaced + ".nes"},
+      {"cut\xC3", "cut" + replaced},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inJson);
+    const auto rom = folder.write(c.name, romOfLayout());
+    const auto result = cli({"info", "--json", rom});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto parsed = nlohmann::json::parse(result.out, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << result.out;
+    EXPECT_EQ(parsed.at(0).at("name"), folder.file(c.inJson));
+    EXPECT_EQ(parsed.at(0).at("size"), romOfLayout().size());
+  }
 }
 
 TEST(Cli, ShowReportsAnOutputThatCannotBeWritten) {

@@ -255,6 +255,34 @@ TEST(WholeRom, OutOfMemoryIsSaidInOneLine) {
   EXPECT_GT(outOfMemory, 0) << "memory never ran out: the limits are too high to show anything";
 }
 
+// info takes each hash on a thread of its own where it can make one, and the rest itself: under
+// an address space with room for none, some or all of the threads' stacks, the same report, or
+// one line.
+TEST(WholeRom, InfoGivesTheSameHashesWhateverThreadsItCanMake) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than these limits leave";
+#endif
+  TempFolder folder;
+  const auto rom = folder.write("rom.nes", randomBytes(3 * 1024 * 1024, 11));
+  const auto unlimited = runProgram(VELLMARK_CLI, {"info", "--json", rom});
+  ASSERT_EQ(unlimited.status, 0) << unlimited.err;
+  int reported = 0;
+  for (rlim_t limit = 8 * 1024 * 1024; limit <= 72 * 1024 * 1024; limit += 4 * 1024 * 1024) {
+    SCOPED_TRACE(std::to_string(limit / 1024) + " KiB");
+    const auto result =
+        runProgram(VELLMARK_CLI, {"info", "--json", rom}, [&] { return limitAddressSpace(limit); });
+    if (result.status != 0) {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "vellmark-cli: out of memory\n");
+      continue;
+    }
+    ++reported;
+    EXPECT_EQ(result.out, unlimited.out);
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_GT(reported, 0);
+}
+
 // Patches that claim gigabytes and more are read in the memory the program starts in and a
 // megabyte: their targets are never made.
 TEST(WholeRom, InfoOnAPatchTakesLittleMemoryWhateverItClaims) {

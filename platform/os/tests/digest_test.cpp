@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/read_buffer.h"
+#include "platform/os/file_hashes.h"
+#include "tests/support/temp_folder.h"
+
 namespace {
 
-template <std::size_t Size>
-std::string hex(const std::array<std::uint8_t, Size>& digest) {
+std::string hex(std::span<const std::uint8_t> digest) {
   std::string text;
   for (const std::uint8_t byte : digest) {
     char pair[3];
@@ -41,7 +44,57 @@ TEST(Digest, GivesThePublishedValues) {
     const std::vector<std::uint8_t> bytes(c.text.begin(), c.text.end());
     EXPECT_EQ(hex(platform::md5(bytes)), c.md5);
     EXPECT_EQ(hex(platform::sha1(bytes)), c.sha1);
+    // In pieces that end inside, at and past a 64-byte block, the one-byte ones among them.
+    for (const std::size_t piece : {1, 3, 55, 63, 64, 65, 1000, 4099}) {
+      SCOPED_TRACE(piece);
+      platform::Digest md5(platform::DigestAlgorithm::Md5), sha1(platform::DigestAlgorithm::Sha1);
+      for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        const auto part = std::span(bytes).subspan(at, std::min(piece, bytes.size() - at));
+        md5.update(part);
+        sha1.update(part);
+        md5.update({});
+      }
+      EXPECT_EQ(hex(md5.finish()), c.md5);
+      EXPECT_EQ(hex(sha1.finish()), c.sha1);
+    }
   }
+}
+
+// A file read in chunks gives the hashes of its bytes given at once, of all of it and of a
+// stretch whatever chunks it crosses; the million "a" of the published vectors among them.
+TEST(FileHashes, AreThoseOfTheBytesGivenAtOnce) {
+  testing_support::TempFolder folder;
+  const std::size_t chunk = platform::kReadChunkSize;
+  auto bytes = testing_support::randomBytes(2 * chunk + 5, 3);
+  std::fill(bytes.begin(), bytes.begin() + 1000000, 'a');
+  platform::ByteFile file;
+  file.assign(folder.write("big.bin", bytes));
+  file.reset(platform::file_backend::Access::ReadOnly);
+  file.check();
+  const struct {
+    std::uint64_t from, to;
+  } parts[] = {
+      {0, 1000000},       {16, UINT64_MAX},           {chunk - 7, chunk + 9},
+      {chunk, 2 * chunk}, {2 * chunk + 4, 3 * chunk}, {5, 5},
+  };
+  for (const auto& part : parts) {
+    SCOPED_TRACE(std::to_string(part.from) + " to " + std::to_string(part.to));
+    const auto hashes = platform::hashOpenFile(file, platform::ByteRange{part.from, part.to});
+    EXPECT_EQ(hashes.whole.crc32, platform::crc32(bytes));
+    EXPECT_EQ(hex(hashes.whole.md5), hex(platform::md5(bytes)));
+    EXPECT_EQ(hex(hashes.whole.sha1), hex(platform::sha1(bytes)));
+    ASSERT_TRUE(hashes.part);
+    const auto stretch = std::span(bytes).subspan(
+        part.from, std::min<std::uint64_t>(part.to, bytes.size()) - part.from);
+    EXPECT_EQ(hashes.part->crc32, platform::crc32(stretch));
+    EXPECT_EQ(hex(hashes.part->md5), hex(platform::md5(stretch)));
+    EXPECT_EQ(hex(hashes.part->sha1), hex(platform::sha1(stretch)));
+    if (part.to == 1000000) {
+      EXPECT_EQ(hex(hashes.part->md5), "7707d6ae4e027c70eea2a935c2296f21");
+      EXPECT_EQ(hex(hashes.part->sha1), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
+    }
+  }
+  EXPECT_FALSE(platform::hashOpenFile(file, std::nullopt).part);
 }
 
 }  // namespace

@@ -14,32 +14,52 @@
 namespace platform {
 namespace {
 
-// BCrypt's hash through the calls Windows 7 has (BCryptHash itself came with Windows 10).
-template <std::size_t Size>
-std::array<std::uint8_t, Size> hashed(const wchar_t* algorithm,
-                                      std::span<const std::uint8_t> bytes) {
-  BCRYPT_ALG_HANDLE provider = nullptr;
-  BCRYPT_HASH_HANDLE hash = nullptr;
-  std::array<std::uint8_t, Size> digest{};
-  bool done = BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&provider, algorithm, nullptr, 0)) &&
-              BCRYPT_SUCCESS(BCryptCreateHash(provider, &hash, nullptr, 0, nullptr, 0, 0));
-  for (std::size_t at = 0; done && at < bytes.size();) {
-    const auto count = static_cast<ULONG>(std::min<std::size_t>(bytes.size() - at, ULONG_MAX));
-    done = BCRYPT_SUCCESS(BCryptHashData(hash, const_cast<PUCHAR>(bytes.data() + at), count, 0));
-    at += count;
-  }
-  done = done && BCRYPT_SUCCESS(BCryptFinishHash(hash, digest.data(), Size, 0));
-  if (hash) BCryptDestroyHash(hash);
-  if (provider) BCryptCloseAlgorithmProvider(provider, 0);
-  // The two algorithms are part of every Windows since Vista.
-  if (!done) throw std::runtime_error("the system's hash failed");
-  return digest;
+// The two algorithms are part of every Windows since Vista.
+void check(NTSTATUS status) {
+  if (!BCRYPT_SUCCESS(status)) throw std::runtime_error("the system's hash failed");
 }
 
 }  // namespace
 
-Md5 md5(std::span<const std::uint8_t> bytes) { return hashed<16>(BCRYPT_MD5_ALGORITHM, bytes); }
+// BCrypt's hash object, through the calls Windows 7 has (BCryptHash itself came with Windows 10).
+struct Digest::State {
+  BCRYPT_ALG_HANDLE provider = nullptr;
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  ULONG size = 0;
 
-Sha1 sha1(std::span<const std::uint8_t> bytes) { return hashed<20>(BCRYPT_SHA1_ALGORITHM, bytes); }
+  ~State() {
+    if (hash) BCryptDestroyHash(hash);
+    if (provider) BCryptCloseAlgorithmProvider(provider, 0);
+  }
+};
+
+Digest::Digest(DigestAlgorithm algorithm) : state_(std::make_unique<State>()) {
+  const wchar_t* name =
+      algorithm == DigestAlgorithm::Md5 ? BCRYPT_MD5_ALGORITHM : BCRYPT_SHA1_ALGORITHM;
+  check(BCryptOpenAlgorithmProvider(&state_->provider, name, nullptr, 0));
+  check(BCryptCreateHash(state_->provider, &state_->hash, nullptr, 0, nullptr, 0, 0));
+  ULONG written = 0;
+  check(BCryptGetProperty(state_->provider, BCRYPT_HASH_LENGTH,
+                          reinterpret_cast<PUCHAR>(&state_->size), sizeof state_->size, &written,
+                          0));
+}
+
+Digest::~Digest() = default;
+Digest::Digest(Digest&&) noexcept = default;
+Digest& Digest::operator=(Digest&&) noexcept = default;
+
+void Digest::update(std::span<const std::uint8_t> bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto count = static_cast<ULONG>(std::min<std::size_t>(bytes.size() - at, ULONG_MAX));
+    check(BCryptHashData(state_->hash, const_cast<PUCHAR>(bytes.data() + at), count, 0));
+    at += count;
+  }
+}
+
+std::vector<std::uint8_t> Digest::finish() {
+  std::vector<std::uint8_t> digest(state_->size);
+  check(BCryptFinishHash(state_->hash, digest.data(), state_->size, 0));
+  return digest;
+}
 
 }  // namespace platform

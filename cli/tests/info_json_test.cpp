@@ -1,0 +1,238 @@
+// info for scripts: --json read back by a JSON parser, and several ROMs in one call, some of
+// them unreadable. The same cases on every system.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "cli/tests/cli_program.h"
+#include "tests/support/oracles.h"
+#include "tests/support/rom_images.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/time_table.h"
+
+namespace {
+
+using cli_program::cli;
+using nlohmann::json;
+using namespace testing_support;
+
+// The one object info --json gives of a ROM, parsed.
+json infoJson(const std::vector<std::string>& arguments) {
+  const auto result = cli(arguments);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const json array = json::parse(result.out);
+  EXPECT_TRUE(array.is_array());
+  EXPECT_EQ(array.size(), 1u) << result.out;
+  return array.size() == 1 ? array[0] : json();
+}
+
+std::string lowerHex(std::uint32_t crc) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", crc);
+  return text;
+}
+
+// Every key the man page lists as stable, with its value for each kind of ROM.
+TEST(RomInfoJson, GivesTheStableKeysOfEachKindOfRom) {
+  const Bytes cleanU = programWithCrc32(kCleanCrc32U, 21);
+  const Bytes cleanE = programWithCrc32(kCleanCrc32E, 22);
+  const Bytes edited = withTable(cleanU, kTableOffsetU - 16, {5, 10, 15, 20, 25, 30});
+  const std::array<std::uint8_t, 9> diskDude{'D', 'i', 's', 'k', 'D', 'u', 'd', 'e', '!'};
+  const auto timesAt = [](const Bytes& file, std::size_t offset) {
+    return json(std::vector<int>(file.begin() + static_cast<long>(offset),
+                                 file.begin() + static_cast<long>(offset) + 6));
+  };
+  const json europe = {{"letter", "E"}, {"name", "Marble Madness (Europe)"}};
+  const Bytes headeredU = joined(inesHeader(), cleanU);
+  const Bytes nes2E = joined(inesHeader(7, 8, 0, {0x08}), cleanE);
+  const struct {
+    const char* name;
+    Bytes file;
+    std::vector<std::string> options;
+    json expected;
+  } cases[] = {
+      {"u.nes",
+       headeredU,
+       {},
+       {{"size", 131088},
+        {"header", "ines"},
+        {"mapper", 7},
+        {"release", {{"letter", "U"}, {"name", "Marble Madness (USA)"}}},
+        {"clean", true},
+        {"table_offset", kTableOffsetU},
+        {"times", timesAt(headeredU, kTableOffsetU)}}},
+      {"e-headerless.nes",
+       cleanE,
+       {},
+       {{"size", 131072},
+        {"header", "none"},
+        {"mapper", nullptr},
+        {"without_header", nullptr},
+        {"crc32", lowerHex(kCleanCrc32E)},
+        {"release", europe},
+        {"clean", true},
+        {"table_offset", kTableOffsetE - 16},
+        {"times", timesAt(cleanE, kTableOffsetE - 16)}}},
+      {"e-nes2.nes", nes2E, {}, {{"header", "nes2"}, {"release", europe}}},
+      // --region picks the table, not the release the dump is.
+      {"e-asked-u.nes",
+       nes2E,
+       {"--region", "U"},
+       {{"release", europe}, {"table_offset", kTableOffsetU}}},
+      {"old.nes",
+       joined(inesHeader(7, 8, 0, diskDude), edited),
+       {},
+       {{"header", "ines-old"},
+        {"release", nullptr},
+        {"clean", false},
+        {"times", {5, 10, 15, 20, 25, 30}}}},
+      {"mmc1.nes", joined(inesHeader(1), cleanU), {}, {{"mapper", 1}, {"clean", true}}},
+      // The ROMs alone behind a trainer and before an overdump's junk: the clean dump's CRC-32.
+      {"trainer.nes",
+       joined(joined(withTrainer(inesHeader()), randomBytes(512, 26)), cleanE),
+       {},
+       {{"trainer", true},
+        {"bytes_after_roms", 0},
+        {"without_header", {{"crc32", lowerHex(kCleanCrc32E)}}},
+        {"release", europe},
+        {"table_offset", kTableOffsetE + 512}}},
+      {"overdump.nes",
+       joined(headeredU, randomBytes(1000, 27)),
+       {},
+       {{"size", 131088 + 1000},
+        {"trainer", false},
+        {"bytes_after_roms", 1000},
+        {"without_header", {{"crc32", lowerHex(kCleanCrc32U)}}},
+        {"clean", true}}},
+      // Neither table holds times the window could have left: no release, so no table.
+      {"unknown.nes",
+       joined(inesHeader(), withTable(withTable(randomBytes(128 * 1024, 28), kTableOffsetU - 16,
+                                                {1, 2, 3, 4, 5, 6}),
+                                      kTableOffsetE - 16, {7, 8, 9, 10, 11, 12})),
+       {},
+       {{"release", nullptr}, {"clean", false}, {"table_offset", nullptr}, {"times", nullptr}}},
+      // The published values of "abc"; three bytes hold no table.
+      {"abc.txt",
+       {'a', 'b', 'c'},
+       {},
+       {{"size", 3},
+        {"header", "none"},
+        {"crc32", "352441c2"},
+        {"md5", "900150983cd24fb0d6963f7d28e17f72"},
+        {"sha1", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"without_header", nullptr},
+        {"release", nullptr},
+        {"clean", false},
+        {"times", nullptr}}},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = folder.write(c.name, c.file);
+    std::vector<std::string> arguments{"info", "--json", file};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const json rom = infoJson(arguments);
+    ASSERT_TRUE(rom.is_object());
+    for (const char* key : {"name", "size", "header", "mapper", "program_rom_size",
+                            "character_rom_size", "trainer", "bytes_after_roms", "crc32", "md5",
+                            "sha1", "without_header", "release", "clean", "table_offset", "times"})
+      EXPECT_TRUE(rom.contains(key)) << key;
+    EXPECT_EQ(rom["name"], file);
+    for (const auto& [key, value] : c.expected.items()) {
+      if (key == "without_header" && value.is_object()) {
+        for (const auto& [hash, text] : value.items()) EXPECT_EQ(rom[key][hash], text) << hash;
+        continue;
+      }
+      EXPECT_EQ(rom[key], value) << key;
+    }
+    for (const char* key : {"crc32", "md5", "sha1"}) {
+      const std::string hash = rom[key];
+      EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << hash;
+    }
+  }
+}
+
+// With a header, the hashes without it are those of the same ROM given headerless: the program
+// ROM's CRC-32 the clean dump's.
+TEST(RomInfoJson, HashesWithoutTheHeaderAreThoseOfTheHeaderlessRom) {
+  TempFolder folder;
+  const Bytes program = programWithCrc32(kCleanCrc32U, 23);
+  const json headered =
+      infoJson({"info", "--json", folder.write("h.nes", joined(inesHeader(), program))});
+  const json headerless = infoJson({"info", folder.write("n.nes", program), "--json"});
+  const json& without = headered["without_header"];
+  ASSERT_TRUE(without.is_object()) << headered.dump();
+  EXPECT_EQ(without["crc32"], lowerHex(kCleanCrc32U));
+  for (const char* key : {"crc32", "md5", "sha1"}) {
+    EXPECT_EQ(without[key], headerless[key]) << key;
+    EXPECT_NE(headered[key], headerless[key]) << key;
+  }
+}
+
+// Several ROMs: each read, in order, though one between them cannot be; the one that cannot is
+// named on standard error and makes the exit status 1; a device in their place makes it 2; a
+// patch among them is told as a patch.
+TEST(RomInfoJson, SeveralRomsAreEachReportedThoughOneCannotBeRead) {
+  TempFolder folder;
+  const auto first =
+      folder.write("first.nes", joined(inesHeader(), programWithCrc32(kCleanCrc32U, 24)));
+  const auto second = folder.write("second.nes", programWithCrc32(kCleanCrc32E, 25));
+  const auto missing = folder.file("missing.nes");
+  const std::string notFound = "vellmark-cli: " + missing + ": File not found.\n";
+
+  const auto asJson = cli({"info", "--json", first, missing, second});
+  EXPECT_EQ(asJson.status, 1);
+  EXPECT_EQ(asJson.err, notFound);
+  const json array = json::parse(asJson.out);
+  ASSERT_EQ(array.size(), 2u) << asJson.out;
+  EXPECT_EQ(array[0]["name"], first);
+  EXPECT_EQ(array[0]["release"]["letter"], "U");
+  EXPECT_EQ(array[1]["name"], second);
+  EXPECT_EQ(array[1]["release"]["letter"], "E");
+
+  const auto asText = cli({"info", first, missing, second});
+  EXPECT_EQ(asText.status, 1);
+  EXPECT_EQ(asText.err, notFound);
+  const auto one = cli({"info", first}), other = cli({"info", second});
+  EXPECT_EQ(asText.out,
+            "==> " + first + " <==\n" + one.out + "\n==> " + second + " <==\n" + other.out);
+
+  const auto allMissing = cli({"info", "--json", missing});
+  EXPECT_EQ(allMissing.status, 1);
+  EXPECT_EQ(json::parse(allMissing.out), json::array());
+
+  // A device, which is no file on any system, is refused: exit status 2 beats 1.
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/null";
+#endif
+  const auto withDevice = cli({"info", missing, device, first});
+  EXPECT_EQ(withDevice.status, 2);
+  EXPECT_EQ(withDevice.err.rfind(notFound + "vellmark-cli: " + device + " is not a file", 0), 0u)
+      << withDevice.err;
+  EXPECT_EQ(withDevice.out, "==> " + first + " <==\n" + one.out);
+
+  // A patch among the ROMs is told as info tells a patch; JSON describes ROMs only.
+  const auto patch = folder.file("edit.bps");
+  ASSERT_EQ(cli({"patch", first, "60", "55", "70", "80", "90", "95", "-o", patch}).status, 0);
+  const auto patchText = cli({"info", patch});
+  ASSERT_EQ(patchText.status, 0) << patchText.err;
+  const auto withPatch = cli({"info", patch, first});
+  EXPECT_EQ(withPatch.status, 0) << withPatch.err;
+  EXPECT_EQ(withPatch.out,
+            "==> " + patch + " <==\n" + patchText.out + "\n==> " + first + " <==\n" + one.out);
+  const auto patchJson = cli({"info", "--json", patch, first});
+  EXPECT_EQ(patchJson.status, 2);
+  EXPECT_EQ(patchJson.err, "vellmark-cli: " + patch +
+                               " is a BPS patch, which --json does not describe; info without it "
+                               "tells what it does\n");
+  const json roms = json::parse(patchJson.out);
+  ASSERT_EQ(roms.size(), 1u);
+  EXPECT_EQ(roms[0]["name"], first);
+}
+
+}  // namespace
