@@ -39,7 +39,8 @@ std::string filledIn(std::string_view text) {
 // The option as a synopsis offers it: by its short name where it has one, "-o PATCH".
 std::string synopsisNames(const OptionEntry& entry) {
   std::string text(entry.shortName.empty() ? entry.name : entry.shortName);
-  return entry.value.empty() ? text : text + " " + std::string(entry.value);
+  if (!entry.value.empty()) text.append(" ").append(entry.value);
+  return text;
 }
 
 // A command's synopsis after `lead`, its later lines under the first word after its name.
@@ -47,7 +48,8 @@ std::string synopsis(const Command& command, std::string_view lead) {
   std::vector<std::string> words{"vellmark-cli", std::string(command.name)};
   if (command.onRom) words.push_back("ROM");
   for (const CommandOption& taken : command.options)
-    words.push_back("[" + filledIn(synopsisNames(optionEntry(taken.option))) + "]");
+    words.push_back(
+        std::string("[").append(filledIn(synopsisNames(optionEntry(taken.option)))).append("]"));
   for (std::string_view operand = command.operands; !operand.empty();) {
     const auto space = operand.find(' ');
     words.emplace_back(operand.substr(0, space));
@@ -65,10 +67,10 @@ std::string takenBy(Option option) {
     if (takes(command, option)) taking.push_back(command.name);
   }
   if (taking.size() == onRom) return "";
-  return "(" +
-         platform::joinedWords(
-             taking, [](std::string_view name) { return name; }, ", ") +
-         ") ";
+  return std::string("(")
+      .append(platform::joinedWords(
+          taking, [](std::string_view name) { return name; }, ", "))
+      .append(") ");
 }
 
 constexpr std::string_view kHelpOption = "-h, --help";
@@ -88,9 +90,9 @@ std::string commandUsage(const Command& command) {
 
 std::string optionNames(const OptionEntry& entry) {
   std::string text;
-  if (!entry.shortName.empty()) text = std::string(entry.shortName) + ", ";
-  text += entry.name;
-  if (!entry.value.empty()) text += " " + std::string(entry.value);
+  if (!entry.shortName.empty()) text.append(entry.shortName).append(", ");
+  text.append(entry.name);
+  if (!entry.value.empty()) text.append(" ").append(entry.value);
   return text;
 }
 
@@ -115,7 +117,8 @@ std::string usage(std::optional<Action> command) {
       "headerless ROM (131072 bytes, no header) has its table 16 bytes earlier."));
   text += "\n";
   for (const OptionEntry& entry : options())
-    text += optionLine(filledIn(optionNames(entry)), takenBy(entry.option) + filledIn(entry.what));
+    text += optionLine(filledIn(optionNames(entry)),
+                       takenBy(entry.option).append(filledIn(entry.what)));
   text += optionLine("--", "end of options: every later word is a name or a time");
   text += optionLine(kHelpOption, "show this help; COMMAND --help shows that command's");
   text += optionLine("-V, --version", "show the version");
