@@ -18,7 +18,7 @@ run:
 
 # Every test; the whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the Windows build (both programs, their window and file layers), tested under Wine. The
-# run must leave the home folders' desktop and cache folders as it found them.
+# run must leave the home folders as it found them, and nothing in the temporary folders.
 test:
 	scripts/install-deps.sh test
 	cmake --preset default

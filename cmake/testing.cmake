@@ -26,6 +26,44 @@ else()
   endif()
 endif()
 
+# Every test writes below the build folder only: its temporary folders (and those of every
+# program it starts) in tmp/, open to all as the system's is, and what desktop programs keep for a user (openbox's log and
+# sessions, dconf's and fontconfig's caches, a browser's settings and crash reports) in home/,
+# never into the user's home or the system's temporary folder. Set in ctest's own environment,
+# which every test inherits, discovered GoogleTest programs too. As root, the programs a test
+# runs as "nobody" need to reach those folders: a build folder closed to others (a clone under
+# /root) keeps the system's temporary folder then.
+set(VELLMARK_TEST_TEMP ${CMAKE_BINARY_DIR}/tmp)
+set(VELLMARK_TEST_HOME ${CMAKE_BINARY_DIR}/home)
+set(test_temp_reachable TRUE)
+execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(user STREQUAL "0")
+  execute_process(COMMAND setpriv --reuid=nobody --regid=nogroup --clear-groups
+                          test -x ${CMAKE_BINARY_DIR} RESULT_VARIABLE closed)
+  if(closed)
+    set(test_temp_reachable FALSE)
+    message(STATUS "${CMAKE_BINARY_DIR} is closed to nobody: the tests' temporary folders "
+                   "stay in the system's")
+  endif()
+endif()
+set(test_environment "")
+if(test_temp_reachable)
+  string(APPEND test_environment "file(MAKE_DIRECTORY [[${VELLMARK_TEST_TEMP}]])\n"
+         "execute_process(COMMAND chmod 1777 [[${VELLMARK_TEST_TEMP}]])\n"
+         "set(ENV{TMPDIR} [[${VELLMARK_TEST_TEMP}]])\n")
+endif()
+foreach(variable_folder XDG_CONFIG_HOME=config XDG_CACHE_HOME=cache XDG_DATA_HOME=share
+                        XDG_STATE_HOME=state)
+  string(REPLACE "=" ";" variable_folder ${variable_folder})
+  list(GET variable_folder 0 variable)
+  list(GET variable_folder 1 folder)
+  string(APPEND test_environment "file(MAKE_DIRECTORY [[${VELLMARK_TEST_HOME}/${folder}]])\n"
+         "set(ENV{${variable}} [[${VELLMARK_TEST_HOME}/${folder}]])\n")
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/test_environment.cmake "${test_environment}")
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
+             ${CMAKE_BINARY_DIR}/test_environment.cmake)
+
 # A tool that some tests need: found, or those tests are left out with a message. `make test`
 # installs every one of them.
 function(vellmark_find_test_tool variable program what)

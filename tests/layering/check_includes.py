@@ -84,11 +84,14 @@ class Layers:
 
 def check(root, layers):
     faults = layers.missing_folders(root)
-    for file in sorted(root.rglob("*")):
+    # The build folders are not read: the tests' temporary files come and go in them.
+    files = [file for top in root.iterdir() if not top.name.startswith("build")
+             for file in ([top] if top.is_file() else top.rglob("*"))]
+    for file in sorted(files):
         if file.suffix not in SOURCE_SUFFIXES or not file.is_file():
             continue
         path = file.relative_to(root).as_posix()
-        if path.startswith("build") or FREE.search(path):
+        if FREE.search(path):
             continue
         allowed = layers.rules_for(path)
         if allowed is None:

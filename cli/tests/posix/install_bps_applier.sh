@@ -23,9 +23,11 @@ if [ "$installed" = "$version" ]; then
   exit 0
 fi
 [ -x "$npm" ] || unavailable "npm was not found (make test installs Debian's npm)"
-# A registry out of reach fails in seconds, not after npm's minutes of retries.
+# A registry out of reach fails in seconds, not after npm's minutes of retries. npm's cache and
+# logs go into the folder too, not into ~/.npm.
 if ! log=$(timeout 120 "$npm" install --prefix "$folder" --no-audit --no-fund --fetch-retries=1 \
-             --fetch-timeout=20000 "bps@$version" 2>&1); then
+             --fetch-timeout=20000 --cache "$folder/npm-cache" --logs-dir "$folder/npm-logs" \
+             --update-notifier=false "bps@$version" 2>&1); then
   unavailable "npm could not install bps@$version: $(printf '%s\n' "$log" | grep -m1 -i err)"
 fi
 echo "bps $version installed in $folder"
