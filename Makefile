@@ -7,7 +7,10 @@ endif
 # The Windows tests' Wine prefixes, as cmake/testing.cmake names their pool.
 WINE_POOL = $(CURDIR)/build-windows/wine
 
-.PHONY: run test check bench format clean
+# Where `make web` serves the page.
+WEB_PORT ?= 8000
+
+.PHONY: run test check bench web format clean
 
 run:
 	scripts/install-deps.sh
@@ -17,8 +20,9 @@ run:
 	build/app/vellmark
 
 # Every test; the whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the Windows build (both programs, their window and file layers), tested under Wine. The
-# run must leave the home folders as it found them, and nothing in the temporary folders.
+# then the Windows build (both programs, their window and file layers), tested under Wine; then
+# the browser build (WebAssembly), tested under Node and Chromium. The run must leave the home
+# folders as it found them, and nothing in the temporary folders.
 test:
 	scripts/install-deps.sh test
 	cmake --preset default
@@ -31,6 +35,9 @@ test:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+	ctest --preset web -j $(JOBS)
 	tests/support/home_unchanged.py check build/home-before-test.json
 
 # The unit and window tests only: one build, well under a minute.
@@ -43,9 +50,10 @@ check:
 # Start-up time and peak memory against a bare Qt window, under a private Xvfb; a BPS patch of a
 # 1 GiB ROM against a zlib program that only reads it and takes its CRC-32s, and info of it
 # against one that only reads it and takes its three hashes; then Vellmark.exe against a bare
-# Win32 window, both under Wine.
+# Win32 window, both under Wine; then the page's first paint in headless Chromium against the
+# same elements as static HTML.
 bench:
-	scripts/install-deps.sh test bench
+	scripts/install-deps.sh test bench web
 	cmake --preset default -DVELLMARK_BENCH=ON
 	cmake --build --preset default -j $(JOBS)
 	bench/run.sh build --pairs 20 --warmup 3
@@ -54,6 +62,17 @@ bench:
 	cmake --preset windows -DVELLMARK_BENCH=ON
 	cmake --build --preset windows -j $(JOBS)
 	bench/run_windows.sh build build-windows --pairs 30 --warmup 3
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS) --target vellmark_page
+	node bench/html/first_paint.mjs build-web/page build-web --pairs 40 --warmup 3
+
+# The page for the browser, built into build-web/page and served on this machine alone.
+web:
+	scripts/install-deps.sh web
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS) --target vellmark_page
+	@echo "Vellmark is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/page
 
 # Fails when a source file differs from what the repository's .clang-format makes of it.
 format:
@@ -62,4 +81,4 @@ format:
 # Also the Wine prefixes' displays and programs, which a run cut short leaves running.
 clean:
 	if [ -d build-windows ]; then VELLMARK_WINE_POOL=$(WINE_POOL) tests/support/wine-run.sh --stop; fi
-	rm -rf build build-sanitize build-windows
+	rm -rf build build-sanitize build-windows build-web

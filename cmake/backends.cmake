@@ -5,11 +5,14 @@
 #   VELLMARK_WINDOW_BACKEND  the window layer: one of VELLMARK_WINDOW_BACKENDS
 # A new port adds a folder of each kind it needs and its name to a list here (docs/porting.md).
 # The include checker takes its backend folders from these lists.
-set(VELLMARK_SYSTEMS posix win32)
-set(VELLMARK_WINDOW_BACKENDS qt win32)
+set(VELLMARK_SYSTEMS posix win32 web)
+set(VELLMARK_WINDOW_BACKENDS qt win32 html)
 if(WIN32)
   set(default_os win32)
   set(default_window_backend win32)
+elseif(EMSCRIPTEN)
+  set(default_os web)
+  set(default_window_backend html)
 else()
   set(default_os posix)
   set(default_window_backend qt)

@@ -7,6 +7,10 @@ if(CMAKE_CROSSCOMPILING)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # A system whose programs end differently gives GoogleTest a main of its own.
+  if(VELLMARK_GTEST_MAIN)
+    set_property(TARGET gtest_main PROPERTY SOURCES ${VELLMARK_GTEST_MAIN})
+  endif()
   # Every test runs under the emulator, in one of a pool of workers (a prefix on a display of
   # its own each), made as the tests first need them and ended after the run.
   set(VELLMARK_EMULATOR_ENVIRONMENT VELLMARK_WINE_POOL=${CMAKE_BINARY_DIR}/wine)
@@ -60,6 +64,8 @@ foreach(variable_folder XDG_CONFIG_HOME=config XDG_CACHE_HOME=cache XDG_DATA_HOM
   string(APPEND test_environment "file(MAKE_DIRECTORY [[${VELLMARK_TEST_HOME}/${folder}]])\n"
          "set(ENV{${variable}} [[${VELLMARK_TEST_HOME}/${folder}]])\n")
 endforeach()
+# Python's compiled caches would otherwise land beside the test scripts in the source tree.
+string(APPEND test_environment "set(ENV{PYTHONPYCACHEPREFIX} [[${CMAKE_BINARY_DIR}/pycache]])\n")
 file(WRITE ${CMAKE_BINARY_DIR}/test_environment.cmake "${test_environment}")
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
              ${CMAKE_BINARY_DIR}/test_environment.cmake)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing; without root, prints the command to run.
-#   install-deps.sh [test] [bench] [screenshot]   (building and running need none of them)
+#   install-deps.sh [test] [bench] [screenshot] [web]   (building and running need none of them)
 set -euo pipefail
 
 # The window backend's toolkit: Qt with its Wayland plugin, and xcb for the X desktop's
@@ -18,11 +18,15 @@ for group in "$@"; do
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
                  lintian devscripts clang-format cppcheck
                  googletest g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 icoutils netpbm wixl msitools
-                 nodejs)
+                 nodejs emscripten chromium python3-fonttools)
       # npm installs the BPS patcher some tests apply patches with; some nodejs packages carry it.
       command -v npm >/dev/null || packages+=(npm) ;;
     bench)
-      packages+=(xvfb x11-xserver-utils libxcb1-dev libxcb-damage0-dev) ;;
+      packages+=(xvfb x11-xserver-utils libxcb1-dev libxcb-damage0-dev nodejs chromium) ;;
+    web)
+      # The page: emscripten (with Node for its tools), GoogleTest's sources for its tests' build,
+      # fontTools to cut the face.
+      packages+=(emscripten nodejs googletest python3-fonttools python3) ;;
     screenshot)
       packages+=(python3 xvfb x11-xserver-utils openbox xdotool x11-utils x11-apps netpbm) ;;
     *)

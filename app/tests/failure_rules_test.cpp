@@ -17,7 +17,7 @@ using testing_support::WriteStop;
 
 const std::string kReadBeyond = "Read beyond end of file.";
 
-class FailureRules : public Window {
+class FailureRules : public WindowWithFiles {
  protected:
   // The program goes on after the failure.
   void expectStillWorking() {

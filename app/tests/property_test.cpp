@@ -83,7 +83,7 @@ std::size_t fromEnvironment(const char* name, std::size_t fallback) {
   return value && *value ? std::stoull(value) : fallback;
 }
 
-class EditSessions : public Window {
+class EditSessions : public WindowWithFiles {
  protected:
   void addFile(const std::string& name, Kind kind, std::size_t size, unsigned seed) {
     ModelFile file{folder.file(name), kind, {}};

@@ -19,7 +19,7 @@ using testing_support::readAll;
 using testing_support::TempFolder;
 using testing_support::timesAt;
 
-class RomDialogs : public Window {
+class RomDialogs : public WindowWithFiles {
  protected:
   // Clicks Open ROM and types the name into the real dialog's name box; returns what the name
   // box held when the dialog opened.

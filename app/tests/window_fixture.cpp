@@ -9,6 +9,11 @@ void Window::SetUp() {
   driver::showAndActivate(*form);
 }
 
+void WindowWithFiles::SetUp() {
+  if (const auto reason = driver::namedFilesCannotBeOpened()) GTEST_SKIP() << *reason;
+  Window::SetUp();
+}
+
 void Window::TearDown() {
   form.reset();
   Form1 = nullptr;

@@ -40,3 +40,9 @@ class Window : public ::testing::Test {
   // Every message box the test raises, read and closed.
   driver::MessageBoxes boxes;
 };
+
+// The window with ROM files the test makes and reads back by their names.
+class WindowWithFiles : public Window {
+ protected:
+  void SetUp() override;
+};

@@ -1,6 +1,8 @@
 # A Unix desktop: the usual install layout, manual pages, bash completion, a Debian package.
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/../hardening.cmake)
+set(VELLMARK_CLI ON)
+set(VELLMARK_ZLIB ON)
 set(VELLMARK_MAN_PAGES ON)
 set(VELLMARK_SHELL_COMPLETION ON)
 set(VELLMARK_PACKAGE_GENERATOR DEB)

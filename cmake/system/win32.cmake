@@ -2,6 +2,8 @@
 enable_language(RC)
 set(CMAKE_INSTALL_BINDIR . CACHE PATH "Where the programs are installed")
 include(GNUInstallDirs)
+set(VELLMARK_CLI ON)
+set(VELLMARK_ZLIB ON)
 set(VELLMARK_MAN_PAGES OFF)
 set(VELLMARK_SHELL_COMPLETION OFF)
 set(VELLMARK_CHANGELOG OFF)

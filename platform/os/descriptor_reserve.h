@@ -25,7 +25,7 @@ class DescriptorReserve {
   bool complete() const;
 
  private:
-  int count_;
+  [[maybe_unused]] int count_;  // unused where the system sets no limit
   std::vector<int> held_;
 };
 

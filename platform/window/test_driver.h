@@ -128,6 +128,10 @@ std::optional<std::string> overlongNamesCannotBeTyped();
 // from the Open dialog here; none where it can.
 std::optional<std::string> longNamesCannotBeTyped();
 
+// Why the window cannot open a file by the name the tests give it here, to be read back by that
+// name; none where it can (every desktop).
+std::optional<std::string> namedFilesCannotBeOpened();
+
 // Reads and closes every message box as soon as it shows, for as long as it lives.
 class MessageBoxes {
  public:

@@ -209,12 +209,20 @@ TEST_F(TimeTable, SaveRefusesARomThatLostItsName) {
   std::filesystem::rename(folder.write("other.nes", other), path);
   EXPECT_EQ(save(), "File not found");
   EXPECT_EQ(readAll(path), other);
+}
 
-  // Replaced while a backup hard link keeps the opened file alive: the edit would land in the
-  // backup, and the name opened would never get it.
+// Replaced while a backup hard link keeps the opened file alive: the edit would land in the
+// backup, and the name opened would never get it.
+TEST_F(TimeTable, SaveRefusesARomReplacedWhileABackupLinkKeepsIt) {
+  const Bytes original = randomBytes(16 * 1024, 11);
+  const Bytes other = randomBytes(16 * 1024, 12);
+  const auto path = folder.write("rom.nes", original);
   const auto backup = folder.file("backup.nes");
-  ASSERT_EQ(open(folder.write("rom.nes", original)), "");
-  std::filesystem::create_hard_link(path, backup);
+  ASSERT_EQ(open(path), "");
+  std::error_code linked;
+  std::filesystem::create_hard_link(path, backup, linked);
+  // Emscripten's file system under Node makes no links.
+  if (linked) GTEST_SKIP() << "no hard link: " << linked.message();
   std::filesystem::rename(folder.write("other.nes", other), path);
   EXPECT_EQ(save(), "File not found");
   EXPECT_EQ(readAll(path), other);
@@ -249,6 +257,9 @@ TEST_F(TimeTable, WhatIsNoFileIsRefusedAsItOpens) {
 TEST_F(TimeTable, AFileThatCannotBePositionedShowsNothing) {
   const auto fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Emscripten's file system under Node makes a plain file instead.
+  struct stat made {};
+  if (::stat(fifo.c_str(), &made) != 0 || !S_ISFIFO(made.st_mode)) GTEST_SKIP() << "no named pipe";
   rom::bindRom(rom, fifo);
   EXPECT_EQ(failureOf([&] { rom::showTimeTable(rom, window); }), "I/O error 29");
   EXPECT_EQ(window.times, (Times{5, 5, 5, 5, 5, 5}));

@@ -184,7 +184,8 @@ class DesktopSession:
         return result.stdout.split('"')[1]
 
     def _start_window_manager(self):
-        self.start(["openbox"])
+        # Its log goes to the session's runtime folder, not to the home folder's cache.
+        self.start(["openbox"], XDG_CACHE_HOME=self.runtime.name)
         # A window mapped while the window manager is still starting can stay unmapped.
         wait_for(lambda: "window id" in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,

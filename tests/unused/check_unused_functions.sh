@@ -16,5 +16,6 @@ done
 
 # --library=googletest reads a test's body as a function, which the suppressions then pass.
 "$cppcheck" --enable=unusedFunction --quiet --error-exitcode=1 --library=googletest \
+  --library="$here/emscripten.cfg" \
   --suppress-xml="$here/suppressions.xml" --template='{file}:{line}: {message}' \
   -I "$root" "${left_out[@]}" "$root"

@@ -2,6 +2,8 @@
 
 // The codes a ByteFile's operations leave, for the file-layer tests.
 
+#include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "platform/core/exceptions.h"
@@ -24,6 +26,30 @@ inline int openCode(platform::ByteFile& file, const std::string& path) {
   file.assign(path);
   file.reset();
   return pendingCode(file);
+}
+
+enum class At { Open, Seek, Read, Write };
+struct Failure {
+  At at;
+  int code;
+  bool operator==(const Failure&) const = default;
+};
+inline void PrintTo(const Failure& failure, std::ostream* out) {
+  constexpr const char* kSteps[] = {"open", "seek", "read", "write"};
+  *out << "code " << failure.code << " at the " << kSteps[static_cast<int>(failure.at)];
+}
+
+// Opens the path, positions at 0, reads a byte and writes one, up to the first failure: where it
+// came and its code ({At::Write, 0} when none came).
+inline Failure firstFailure(platform::ByteFile& file, const std::string& path) {
+  if (const int code = openCode(file, path)) return {At::Open, code};
+  file.seek(0);
+  if (const int code = pendingCode(file)) return {At::Seek, code};
+  std::uint8_t byte = 0;
+  file.read(byte);
+  if (const int code = pendingCode(file)) return {At::Read, code};
+  file.write(byte);
+  return {At::Write, pendingCode(file)};
 }
 
 }  // namespace byte_file_codes

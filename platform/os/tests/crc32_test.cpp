@@ -43,4 +43,20 @@ TEST(Crc32, JoinsTheValuesOfTwoPartsWithoutTheirBytes) {
         << "split at " << split;
 }
 
+// Second parts of sizes that reach the high powers of x, of bytes that are no pattern.
+TEST(Crc32, JoinsLongSecondParts) {
+  std::vector<std::uint8_t> bytes(3 * 1024 * 1024 + 5);
+  std::uint32_t state = 12345;
+  for (auto& byte : bytes)
+    byte = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+  const std::span<const std::uint8_t> all(bytes);
+  for (const std::size_t split : {std::size_t{1}, std::size_t{77}, bytes.size() - 65537}) {
+    const auto second = all.subspan(split);
+    EXPECT_EQ(platform::crc32Joined(platform::crc32(all.first(split)), platform::crc32(second),
+                                    static_cast<std::int64_t>(second.size())),
+              platform::crc32(all))
+        << "split at " << split;
+  }
+}
+
 }  // namespace

@@ -215,6 +215,8 @@ Rect frame(const TForm& form) {
   return {outer.x(), outer.y(), outer.width(), outer.height()};
 }
 
+std::optional<std::string> namedFilesCannotBeOpened() { return std::nullopt; }
+
 // QFileDialog does not accept a name longer than the file system's longest: it stays open.
 std::optional<std::string> overlongNamesCannotBeTyped() {
   return "Qt's dialog stays open, without a word, on a name longer than the file system takes";

@@ -460,6 +460,8 @@ Rect frame(const TForm& form) {
   return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
 }
 
+std::optional<std::string> namedFilesCannotBeOpened() { return std::nullopt; }
+
 // Wine's Open dialog copies the folder and the name typed into a buffer of its own of 260
 // characters, overrunning it, and ends the program, whatever buffer it was given; Windows' fills
 // the program's.

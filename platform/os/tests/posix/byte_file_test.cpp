@@ -31,6 +31,9 @@ using testing_support::Bytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
 
+using byte_file_codes::At;
+using byte_file_codes::Failure;
+using byte_file_codes::firstFailure;
 using byte_file_codes::openCode;
 using byte_file_codes::pendingCode;
 
@@ -42,7 +45,6 @@ int openFiles() {
 }
 
 TEST(ByteFile, FailuresCarryTheirCodes) {
-  enum class At { Open, Seek, Read, Write };
   struct Case {
     const char* what;
     std::function<std::string(const TempFolder&)> path;
@@ -70,23 +72,10 @@ TEST(ByteFile, FailuresCarryTheirCodes) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
     ByteFile file;
-    const int opened = openCode(file, c.path(folder));
+    EXPECT_EQ(firstFailure(file, c.path(folder)), (Failure{c.at, c.code}));
     if (c.at == At::Open) {
-      EXPECT_EQ(opened, c.code);
       EXPECT_FALSE(file.isOpen());
-      continue;
     }
-    ASSERT_EQ(opened, 0);
-    file.seek(0);
-    if (c.at == At::Seek) {
-      EXPECT_EQ(pendingCode(file), c.code);
-      continue;
-    }
-    ASSERT_EQ(pendingCode(file), 0);
-    std::uint8_t byte = 0;
-    if (c.at == At::Read) file.read(byte);
-    if (c.at == At::Write) file.write(byte);
-    EXPECT_EQ(pendingCode(file), c.code);
   }
 }
 

@@ -1,11 +1,11 @@
-// Descriptors held back on Windows: nothing to hold.
+// The descriptor reserve where the system sets a program no limit on open files that it meets
+// (Windows, the browser) and draws the error box with none of the program's: nothing to hold
+// back. Each such system's folder builds this file instead of its own descriptor_reserve.cpp.
 
 #include "platform/os/descriptor_reserve.h"
 
 namespace platform {
 
-// Windows has no per-process limit on file handles that a program meets in practice, and draws
-// a message box with no handle of the program's: nothing to hold back.
 DescriptorReserve::DescriptorReserve(int count) : count_(count) {}
 DescriptorReserve::~DescriptorReserve() = default;
 void DescriptorReserve::release() {}

@@ -1,0 +1,147 @@
+// ByteFile in the browser: the files of files.js, by name, each call awaited through Asyncify so
+// that the caller blocks as on the desktop; what the browser or Node throws, by its name, becomes
+// the code the error box reports.
+
+#include <emscripten.h>
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/io_codes.h"
+#include "platform/os/file_backend.h"
+
+namespace {
+
+// clang-format off
+EM_ASYNC_JS(int, filesOpen, (const char* name, int readOnly, int* handle), {
+  const files = Module['vellmarkFiles'];
+  return files.attempt(async () => {
+    HEAP32[handle >> 2] = await files.open(UTF8ToString(name), readOnly !== 0);
+  });
+});
+EM_JS(void, filesSeek, (int handle, double offset), {
+  Module['vellmarkFiles'].seek(handle, offset);
+});
+EM_ASYNC_JS(int, filesRead, (int handle, std::uint8_t* buffer, int length, int* count), {
+  const files = Module['vellmarkFiles'];
+  return files.attempt(async () => {
+    const bytes = await files.read(handle, length);
+    HEAPU8.set(bytes, buffer);
+    HEAP32[count >> 2] = bytes.length;
+  });
+});
+EM_ASYNC_JS(int, filesWrite, (int handle, const std::uint8_t* byte), {
+  const files = Module['vellmarkFiles'];
+  return files.attempt(() => files.write(handle, HEAPU8.slice(byte, byte + 1)));
+});
+EM_ASYNC_JS(int, filesState, (int handle, double* state), {
+  const files = Module['vellmarkFiles'];
+  return files.attempt(async () => {
+    const {regular, size, changeTime} = await files.state(handle);
+    HEAPF64[state >> 3] = regular ? 1 : 0;
+    HEAPF64[(state >> 3) + 1] = size;
+    HEAPF64[(state >> 3) + 2] = changeTime;
+  });
+});
+EM_ASYNC_JS(int, filesCheckNamed, (int handle), {
+  const files = Module['vellmarkFiles'];
+  return files.attempt(() => files.checkNamed(handle));
+});
+EM_ASYNC_JS(int, filesClose, (int handle), {
+  const files = Module['vellmarkFiles'];
+  return files.attempt(() => files.close(handle));
+});
+EM_JS(int, filesFailure, (char* name, int size), {
+  const failure = Module['vellmarkFiles'].failure();
+  stringToUTF8(failure.name, name, size);
+  return failure.number;
+});
+// clang-format on
+
+using namespace platform;
+
+// What the browser (DOMException names) and Node (error codes) throw, as the error box's codes.
+constexpr std::pair<std::string_view, int> kFailureCodes[] = {
+    {"NotFoundError", kFileNotFound},        // gone since it was chosen, or never chosen
+    {"NotAllowedError", kFileAccessDenied},  // the user or the browser refused
+    {"SecurityError", kFileAccessDenied},
+    {"NotReadableError", kFileAccessDenied},  // changed or locked since it was chosen
+    {"NoModificationAllowedError", kFileAccessDenied},
+    {"QuotaExceededError", kDiskFull},
+    {"ENOENT", kFileNotFound},
+    {"ENOTDIR", kInvalidFilename},
+    {"ENAMETOOLONG", kInvalidFilename},
+    {"EMFILE", kTooManyOpenFiles},
+    {"ENFILE", kTooManyOpenFiles},
+    {"EACCES", kFileAccessDenied},
+    {"EPERM", kFileAccessDenied},
+    {"EROFS", kFileAccessDenied},
+    {"EISDIR", kFileAccessDenied},
+    {"ETXTBSY", kFileAccessDenied},
+    {"ENOSPC", kDiskFull},
+    {"EDQUOT", kDiskFull},
+    {"ELOOP", kTooManyLinks},
+};
+
+// The code of the failure the last call threw; one of no known name keeps its number.
+int failureCode() {
+  std::array<char, 64> name{};
+  const int number = filesFailure(name.data(), static_cast<int>(name.size()));
+  for (const auto& [known, code] : kFailureCodes)
+    if (known == name.data()) return code;
+  return systemErrorCode(number);
+}
+
+int result(int failed) { return failed ? failureCode() : 0; }
+
+int id(file_backend::Handle handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+namespace platform::file_backend {
+
+int open(const std::string& fileName, Access access, Handle& handle) {
+  int opened = 0;
+  if (filesOpen(fileName.c_str(), access == Access::ReadOnly, &opened)) return failureCode();
+  handle = opened;
+  return 0;
+}
+
+int seek(Handle handle, std::int64_t offset) {
+  filesSeek(id(handle), static_cast<double>(offset));
+  return 0;
+}
+
+int read(Handle handle, std::uint8_t& buffer) {
+  int count = 0;
+  if (filesRead(id(handle), &buffer, 1, &count)) return failureCode();
+  return count == 0 ? kReadBeyondEndOfFile : 0;
+}
+
+int write(Handle handle, const std::uint8_t& buffer) {
+  return result(filesWrite(id(handle), &buffer));
+}
+
+int readChunk(Handle handle, std::span<std::uint8_t> buffer, std::size_t& count) {
+  int got = 0;
+  if (filesRead(id(handle), buffer.data(), static_cast<int>(buffer.size()), &got))
+    return failureCode();
+  count = static_cast<std::size_t>(got);
+  return 0;
+}
+
+int state(Handle handle, FileState& state) {
+  double values[3] = {};
+  if (filesState(id(handle), values)) return failureCode();
+  state.regular = values[0] != 0;
+  state.size = static_cast<std::int64_t>(values[1]);
+  state.changeTime = static_cast<std::int64_t>(values[2]);
+  return 0;
+}
+
+int checkNamed(Handle handle, const std::string&) { return result(filesCheckNamed(id(handle))); }
+
+int close(Handle handle) { return result(filesClose(id(handle))); }
+
+}  // namespace platform::file_backend
