@@ -1,6 +1,9 @@
+// The command line read into a request, by the command table.
+
 #include "cli/arguments.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -10,22 +13,6 @@
 
 namespace cli {
 namespace {
-
-std::optional<Action> actionNamed(const std::string& word) {
-  if (word == "info") return Action::Info;
-  if (word == "show") return Action::Show;
-  if (word == "set") return Action::Set;
-  if (word == "patch") return Action::Patch;
-  return std::nullopt;
-}
-
-// The releases' letters as a synopsis offers them: "U|E".
-std::string letterChoice() {
-  std::string choice;
-  for (const rom::Release& release : rom::kReleases)
-    choice += std::string(choice.empty() ? "" : "|") + release.letter;
-  return choice;
-}
 
 // The release a letter names, in either case.
 const rom::Release* releaseNamed(const std::string& letter) {
@@ -48,25 +35,7 @@ std::uint8_t timeFrom(const std::string& text) {
 const rom::PatchFormat* formatNamed(const std::string& name) {
   if (const rom::PatchFormat* format = rom::patchFormatNamed(name)) return format;
   throw UsageError(quotedWord(name) + " is not a patch format: use " +
-                   rom::patchFormatNames(" or "));
-}
-
-// The help's texts with the patch formats of the table in their places.
-std::string withFormats(std::string text) {
-  const std::pair<std::string, std::string> places[] = {
-      {"{formats}", rom::patchFormatNames("|")},
-      {"{extensions}", rom::patchFormatExtensions(" or ")},
-      {"{first}", std::string(rom::patchFormats().front().name)},
-  };
-  for (const auto& [place, value] : places)
-    for (auto at = text.find(place); at != std::string::npos; at = text.find(place, at))
-      text.replace(at, place.size(), value);
-  return text;
-}
-
-// An option that takes a value is given once: a second would silently win.
-void once(bool& given, const std::string& what) {
-  if (std::exchange(given, true)) throw UsageError(what + " given twice");
+                   rom::patchFormatNames(", ", " or "));
 }
 
 bool isNegativeNumber(const std::string& word) {
@@ -74,91 +43,77 @@ bool isNegativeNumber(const std::string& word) {
          std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Whether a word is the option, given alone or as "--name=value".
-bool isOption(const std::string& word, const std::string& name) {
-  return word == name || (name.starts_with("--") && word.starts_with(name + "="));
-}
-
-// The value of an option given as "--name value" or "--name=value".
-std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i,
-                        const std::string& name) {
-  const std::string& word = arguments[i];
-  if (word.size() > name.size()) return word.substr(name.size() + 1);
-  if (i + 1 >= arguments.size()) throw UsageError(name + " needs a value");
-  return arguments[++i];
-}
-
 // Help on every system's way of asking for it: GNU's and Windows'.
 bool asksForHelp(const std::string& word) {
   return word == "--help" || word == "-h" || word == "-?" || word == "/?";
 }
 
-struct CommandHelp {
-  Action action;
-  const char* name;
-  const char* arguments;  // what follows the ROM and the region in its synopsis
-  const char* description;
-  const char* options;            // beside --region
-  const char* regionUse = "use";  // what --region's table is for
-};
-
-// Each line fits in 80 columns.
-const CommandHelp kCommands[] = {
-    {Action::Show, "show", " [--any-file] [--values]",
-     "Shows the six level times of the ROM's table: without --region, of the release\n"
-     "the ROM is, or the U table, said on standard error, when that is not known.",
-     "  --any-file           show the table --region names, whatever the ROM is\n"
-     "  --values             the six times on one line, as set takes them\n"},
-    {Action::Set, "set", " [--any-file] T1 T2 T3 T4 T5 T6",
-     "Writes the six times, 0 to 255 seconds, into the ROM's table in place. Refused:\n"
-     "without --region, a ROM whose release is not known (see the man page); without\n"
-     "--any-file, a --region that is not a clean dump's own, and a file neither a\n"
-     "known dump nor of the game's layout (mapper 7, 128 KiB of program ROM).",
-     "  --any-file           write into any file, lengthening a short one, at the\n"
-     "                       table --region names, whatever the ROM is\n"},
-    {Action::Patch, "patch",
-     " [--any-file] T1 T2 T3 T4 T5 T6\n"
-     "                          [-o PATCH] [--format {formats}] [--force]",
-     "Writes the change as a patch and leaves the ROM untouched, in the format its\n"
-     "name ends in ({extensions}) or --format names; on standard output {first}\n"
-     "unless --format names another; without -o, NAME.bps beside the ROM NAME.nes,\n"
-     "or NAME.ips with --format ips. It refuses what set refuses. A BPS patch names\n"
-     "the whole file, header included, so it refuses a copy with another header; it\n"
-     "reads the whole ROM, which must be a file. An IPS patch of the six bytes\n"
-     "applies whatever the header.",
-     "  --any-file           patch any file, as set --any-file writes it\n"
-     "  -o, --output PATCH   the patch file to write, or - for standard output\n"
-     "  --format {formats}     the patch's format, whatever its name\n"
-     "  --force              replace the patch file if it exists\n"},
-    {Action::Info, "info", " [--json] [ROM]...",
-     "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header\n"
-     "with junk in bytes 7 to 15, or none); the mapper and the program and character\n"
-     "ROM sizes; CRC-32, MD5 and SHA-1 of the file and, with a header, a trainer or\n"
-     "bytes after the ROMs, of the ROMs alone; the release, for a known clean dump,\n"
-     "and a header that does not describe it; and the six times at the release's\n"
-     "table, or the one its times tell for another ROM. Of several ROMs, each in turn\n"
-     "under its name; exit status 1 when any cannot be read.\n"
-     "\n"
-     "A BPS or IPS patch, known by its first bytes whatever its name, is told\n"
-     "instead: for BPS its source and target sizes and CRC-32s, the release its\n"
-     "source is, the six times it sets at that release's table and the bytes it\n"
-     "changes elsewhere; for IPS its records and the six times at each release's\n"
-     "table they write, headered or headerless. A broken patch is exit status 1.",
-     "  --json               as a JSON array, one object per ROM read\n", "show"},
-};
-
-const CommandHelp* helpOf(Action action) {
-  for (const CommandHelp& command : kCommands)
-    if (command.action == action) return &command;
-  return nullptr;
+const Command& commandFor(const std::string& word) {
+  if (const Command* command = commandNamed(word)) return *command;
+  throw UsageError(quotedWord(word) + " is not a command: use " + commandNames(true));
 }
 
-// The option's line of the help: the option, then what it does from the 24th column.
-std::string regionOption(const char* use = CommandHelp{}.regionUse) {
-  std::string option = "  --region " + letterChoice();
-  option.resize(std::max<std::size_t>(option.size() + 1, 23), ' ');
-  return option + "the release, " + releaseLetters() + ", whose table to " + use +
-         "; else the ROM's\n";
+// The option of the command that the word is, and how it was written: alone, with its value
+// after "=" (an option that takes one), or by its short name. Nothing when it is none of them.
+struct Given {
+  const OptionEntry* entry = nullptr;
+  std::string written;
+  std::optional<std::string> value;  // given after "="
+};
+
+Given optionOf(const Command& command, const std::string& word) {
+  for (const CommandOption& taken : command.options) {
+    const OptionEntry& entry = optionEntry(taken.option);
+    if (word == entry.name || (!entry.shortName.empty() && word == entry.shortName))
+      return {&entry, word, std::nullopt};
+    if (!entry.value.empty() && word.starts_with(std::string(entry.name) + "="))
+      return {&entry, std::string(entry.name), word.substr(entry.name.size() + 1)};
+  }
+  return {};
+}
+
+// The value of an option given as "--name value", "-o value" or "--name=value".
+std::string valueOf(const Given& given, const std::vector<std::string>& arguments, std::size_t& i) {
+  if (given.value) return *given.value;
+  if (i + 1 >= arguments.size()) throw UsageError(given.written + " needs a value");
+  return arguments[++i];
+}
+
+void take(Request& request, const Given& given, const std::string& value) {
+  switch (given.entry->option) {
+    case Option::Region:
+      request.release = releaseNamed(value);
+      break;
+    case Option::AnyFile:
+      request.anyFile = true;
+      break;
+    case Option::Values:
+      request.valuesOnly = true;
+      break;
+    case Option::Json:
+      request.json = true;
+      break;
+    case Option::Output:
+      request.patchFile = value;
+      if (request.patchFile.empty()) throw UsageError("the patch file's name is empty");
+      break;
+    case Option::Format:
+      request.format = formatNamed(value);
+      break;
+    case Option::Force:
+      request.force = true;
+      break;
+  }
+}
+
+Request helpRequest(const std::vector<std::string>& arguments) {
+  Request request;
+  if (arguments.size() > 2) throw UsageError("help takes one command at most");
+  if (arguments.size() == 2) {
+    const std::string& asked = arguments[1];
+    request.helpOn = asksForHelp(asked) ? Action::Help : commandFor(asked).action;
+  }
+  return request;
 }
 
 }  // namespace
@@ -170,64 +125,6 @@ std::string patchBesideRom(const std::string& romFile, const rom::PatchFormat& f
   return platform::folderOf(romFile) + name + std::string(format.extension);
 }
 
-std::string usage(std::optional<Action> command) {
-  if (command == Action::Help)
-    return "Usage: vellmark-cli help [COMMAND]\n"
-           "\n"
-           "Shows the usage of every command, or of the one named: info, show, set, patch,\n"
-           "help.\n"
-           "\n"
-           "  -h, --help           show this help\n";
-  const CommandHelp* one = command ? helpOf(*command) : nullptr;
-  std::string text;
-  for (const CommandHelp& each : kCommands) {
-    if (one && &each != one) continue;
-    text += std::string(text.empty() ? "Usage: " : "       ") + "vellmark-cli " + each.name +
-            " ROM [--region " + letterChoice() + "]" + each.arguments + "\n";
-  }
-  if (one)
-    return withFormats(text + "\n" + one->description + "\n\n" + regionOption(one->regionUse) +
-                       one->options + "  -h, --help           show this help\n");
-  return withFormats(
-      text +
-      "       vellmark-cli help [COMMAND]\n"
-      "       vellmark-cli -h|--help | -V|--version\n"
-      "\n"
-      "Shows or sets the time limits of the six levels of Marble Madness in a ROM\n"
-      "file, or writes the change as an IPS or BPS patch and leaves the ROM\n"
-      "untouched. Times are seconds, 0 to 255. info tells what a ROM or a patch is.\n"
-      "\n"
-      "Without --region, each command uses the table of the ROM's release: that of a\n"
-      "known clean dump, headered, headerless or behind a trainer; for any other ROM,\n"
-      "that of the one release whose table holds only times the window could have\n"
-      "left (multiples of 5 from 5 to 95). Where that tells nothing, show uses the U\n"
-      "table and says so, and set and patch refuse. Without --any-file they refuse\n"
-      "too a --region that is not a clean dump's own, and a file neither a known dump\n"
-      "nor of the game's layout: one without an iNES header that is not 131072 bytes,\n"
-      "or a header of another mapper or other ROM sizes. A headerless ROM (131072\n"
-      "bytes, no header) has its table 16 bytes earlier.\n"
-      "\n" +
-      regionOption() +
-      "  --any-file           (set, patch) write into a file not of the layout, or at\n"
-      "                       --region's table whatever the ROM is; (show) show it\n"
-      "  --values             (show) the six times on one line, as set takes them\n"
-      "  --json               (info) the report as JSON, one object per ROM\n"
-      "  -o, --output PATCH   (patch) the patch file to write; - for standard output;\n"
-      "                       NAME.bps beside the ROM by default, NAME.ips with\n"
-      "                       --format ips\n"
-      "  --format {formats}     (patch) the patch's format; by default the one its\n"
-      "                       name ends in ({extensions}), {first} on standard output\n"
-      "  --force              (patch) replace the patch file if it exists\n"
-      "  --                   end of options: every later word is a name or a time\n"
-      "  -h, --help           show this help; COMMAND --help shows that command's\n"
-      "  -V, --version        show the version\n"
-      "\n"
-      "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad\n"
-      "usage or a file refused.\n"
-      "\n"
-      "Home page: <" VELLMARK_HOME_PAGE ">\n");
-}
-
 Request parseArguments(const std::vector<std::string>& arguments) {
   Request request;
   if (arguments.empty()) throw UsageError("no command given");
@@ -237,26 +134,14 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     request.action = Action::Version;
     return request;
   }
-  if (first == "help") {
-    if (arguments.size() > 2) throw UsageError("help takes one command at most");
-    if (arguments.size() == 2) {
-      const std::string& asked = arguments[1];
-      const bool onHelp = asked == "help" || asksForHelp(asked);
-      request.helpOn = onHelp ? std::optional(Action::Help) : actionNamed(asked);
-      if (!request.helpOn)
-        throw UsageError(quotedWord(arguments[1]) +
-                         " is not a command: use info, show, set or patch");
-    }
-    return request;
-  }
-  const auto action = actionNamed(first);
-  if (!action)
-    throw UsageError(quotedWord(first) + " is not a command: use info, show, set or patch");
-  request.action = *action;
+  const Command& command = commandFor(first);
+  if (command.action == Action::Help) return helpRequest(arguments);
+  request.action = command.action;
   const bool writes = request.action == Action::Set || request.action == Action::Patch;
 
   std::vector<std::string> positional;
-  bool regionGiven = false, patchGiven = false, formatGiven = false;
+  // An option that takes a value is given once: a second would silently win.
+  std::map<Option, bool> given;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
@@ -269,24 +154,12 @@ Request parseArguments(const std::vector<std::string>& arguments) {
       help.helpOn = request.action;
       return help;
     }
-    if (isOption(word, "--region")) {
-      once(regionGiven, "--region");
-      request.release = releaseNamed(optionValue(arguments, i, "--region"));
-    } else if ((writes || request.action == Action::Show) && word == "--any-file") {
-      request.anyFile = true;
-    } else if (request.action == Action::Info && word == "--json") {
-      request.json = true;
-    } else if (request.action == Action::Show && word == "--values") {
-      request.valuesOnly = true;
-    } else if (request.action == Action::Patch && (word == "-o" || isOption(word, "--output"))) {
-      once(patchGiven, "the patch file");
-      request.patchFile = optionValue(arguments, i, word == "-o" ? "-o" : "--output");
-      if (request.patchFile.empty()) throw UsageError("the patch file's name is empty");
-    } else if (request.action == Action::Patch && isOption(word, "--format")) {
-      once(formatGiven, "--format");
-      request.format = formatNamed(optionValue(arguments, i, "--format"));
-    } else if (request.action == Action::Patch && word == "--force") {
-      request.force = true;
+    if (const Given option = optionOf(command, word); option.entry) {
+      const OptionEntry& entry = *option.entry;
+      if (!entry.value.empty() && std::exchange(given[entry.option], true))
+        throw UsageError((entry.noun.empty() ? std::string(entry.name) : std::string(entry.noun)) +
+                         " given twice");
+      take(request, option, entry.value.empty() ? "" : valueOf(option, arguments, i));
     } else if (isNegativeNumber(word)) {
       throw UsageError(quotedWord(word) + " is not a time from 0 to 255");
     } else if (word.size() > 1 && word[0] == '-') {  // "-" alone is a name
@@ -309,7 +182,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     request.times[level] = timeFrom(positional[1 + level]);
   if (request.action == Action::Patch && request.patchFile.empty()) {
     request.patchFile = patchBesideRom(
-        request.romFile, request.format ? *request.format : *rom::patchFormatNamed("bps"));
+        request.romFile, request.format ? *request.format : rom::patchFormatBesideRom());
     request.patchBeside = true;
   }
   return request;

@@ -1,18 +1,19 @@
 #pragma once
 
+// The command line as a request: the command, its ROM, release, times, patch and options.
+
 #include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/command_table.h"
 #include "rom/patch_formats.h"
 #include "rom/releases.h"
 #include "rom/time_table.h"
 
 namespace cli {
-
-enum class Action { Info, Show, Set, Patch, Help, Version };
 
 struct Request {
   Action action = Action::Help;
@@ -41,8 +42,5 @@ Request parseArguments(const std::vector<std::string>& arguments);
 
 // The patch written without -o: beside the ROM, named as the ROM without its extension.
 std::string patchBesideRom(const std::string& romFile, const rom::PatchFormat& format);
-
-// What --help prints: the usage of one command, or of them all.
-std::string usage(std::optional<Action> command = std::nullopt);
 
 }  // namespace cli

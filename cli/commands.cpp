@@ -1,5 +1,9 @@
+// The commands carried out: show, set, patch and info on the ROM, help and the version; their
+// failures said in one line each.
+
 #include "cli/commands.h"
 
+#include "cli/help.h"
 #include "cli/quoting.h"
 
 #include <algorithm>
@@ -30,7 +34,8 @@ namespace {
 
 const std::string kStandardOutput = "standard output";
 
-// The six times as the command line holds them, in the window's place.
+// The six times as the command line holds them, standing in for the window where the table is
+// read and saved.
 class CommandLineTable : public rom::TimeTableView {
  public:
   explicit CommandLineTable(std::int64_t offset, const rom::TimeTable& times = {})
@@ -199,30 +204,6 @@ void refuseDeviceName(const std::string& romFile) {
   if (platform::namesADevice(romFile)) throw romIsNotAFile(romFile);
 }
 
-int show(const Request& request, std::ostream& err) {
-  refuseDeviceName(request.romFile);
-  refuseOutputIntoRom(request.romFile);
-  rom::RomFileVariables rom;
-  const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
-  refuseFolderOrPseudoFile(request.romFile, opened.state);
-  const auto& identity = opened.identity;
-  const rom::Release* release = releaseFor(request, identity, false);
-  if (identity) noteOn(request, layoutNote(*identity), err);
-  // A ROM not of the layout is said to be so already; one that is no file cannot be told.
-  if (!release && identity && identity->notOfLayout.empty())
-    err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
-  CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));
-  try {
-    onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });
-  } catch (const FileFailure&) {
-    // A ROM that ends inside its table: the levels it holds, as the window shows them, first.
-    if (table.shown() > 0) print(timesText(table, table.shown(), request.valuesOnly));
-    throw;
-  }
-  print(timesText(table, rom::kLevelCount, request.valuesOnly));
-  return kSuccess;
-}
-
 // A ROM to write into or to patch must be a regular file: a device or a pipe would take the times,
 // or give some, and keep nothing, and a patch that reads the whole ROM must know where it ends.
 void refuseRomThatIsNotAFile(const std::string& romFile,
@@ -241,34 +222,6 @@ std::string tableLeftText(rom::TableLeft left) {
       break;
   }
   return "";
-}
-
-int set(const Request& request, std::ostream& err) {
-  refuseDeviceName(request.romFile);
-  rom::RomFileVariables rom;
-  const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadWrite);
-  refuseRomThatIsNotAFile(request.romFile, opened.state);
-  refuseUnlessOfLayout(request, opened.identity);
-  const std::int64_t offset =
-      tableOffset(opened.identity, *releaseFor(request, opened.identity, true));
-  if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
-  // What the ROM held at its table, to put back should the write fail part-way: the start read
-  // holds the table, or the whole of a ROM that ends before it.
-  const auto at = std::min<std::size_t>(static_cast<std::size_t>(offset), opened.start.size());
-  const auto before =
-      std::span(opened.start)
-          .subspan(at, std::min<std::size_t>(rom::kLevelCount, opened.start.size() - at));
-  try {
-    onFile(request.romFile, [&] {
-      rom::writeTableAt(rom, offset, request.times, before, opened.state.size);
-      // A late write error (EIO, EDQUOT) may show only when the file is closed.
-      rom.file.close();
-      rom.file.check();
-    });
-  } catch (const rom::TableNotWritten& failed) {
-    throw FileFailure{request.romFile, failureText(failed.failure, tableLeftText(failed.left))};
-  }
-  return kSuccess;
 }
 
 // Refuses, before any file is opened, a patch that could not be written as a new file; the
@@ -304,52 +257,15 @@ std::optional<platform::Stream> checkPatchTarget(const Request& request) {
   return std::nullopt;
 }
 
-// The format --format names, or the one the patch file's name ends in; standard output takes
-// the first unless --format names another.
+// The format --format names, or the one the patch file's name ends in, or standard output's.
 const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOutput) {
   if (request.format) return *request.format;
-  if (toStandardOutput) return rom::patchFormats().front();
+  if (toStandardOutput) return rom::patchFormatOnStandardOutput();
   if (const auto* format = rom::patchFormatOfFile(platform::nameAsTaken(request.patchFile)))
     return *format;
   throw UsageRefusal{"cannot tell the patch format from " + shownName(request.patchFile) +
-                     ": end it in " + rom::patchFormatExtensions(" or ") + ", or give --format " +
-                     rom::patchFormatNames("|")};
-}
-
-int patch(const Request& request, std::ostream& err) {
-  refuseDeviceName(request.romFile);
-  const auto stream = checkPatchTarget(request);
-  const rom::PatchFormat& format = patchFormatOf(request, stream.has_value());
-  rom::RomFileVariables rom;
-  const auto opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
-  refuseRomThatIsNotAFile(request.romFile, opened.state);
-  refuseUnlessOfLayout(request, opened.identity);
-  const auto offset = static_cast<std::uint32_t>(
-      tableOffset(opened.identity, *releaseFor(request, opened.identity, true)));
-  if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
-  const auto current = onFile(request.romFile, [&] { return rom::readTimeTableAt(rom, offset); });
-  const auto bytes = onFile(request.romFile, [&] {
-    try {
-      return format.write({rom.file, opened.state, current, request.times, offset, opened.start});
-    } catch (const rom::RomChanged& changed) {
-      throw FileFailure{request.romFile, changed.what()};
-    }
-  });
-  if (stream) {
-    // A patch is bytes: no line end in it is a line end.
-    onFile(request.patchFile == "-" ? kStandardOutput : request.patchFile,
-           [&] { platform::writeStream(*stream, std::string(bytes.begin(), bytes.end())); });
-    return kSuccess;
-  }
-  const bool written = onFile(request.patchFile, [&] {
-    return platform::writeNewFile(request.patchFile, bytes, request.force);
-  });
-  if (!written) {
-    err << "vellmark-cli: " << shownName(request.patchFile)
-        << " exists; give --force to replace it\n";
-    return kFileFailure;
-  }
-  return kSuccess;
+                     ": end it in " + rom::patchFormatExtensions(", ", " or ") +
+                     ", or give --format " + rom::patchFormatNames("|", "|")};
 }
 
 // What a patch does, or the one line that says why it could not be applied.
@@ -406,6 +322,97 @@ int reported(const UsageRefusal& refusal, std::ostream& err) {
   return kBadUsage;
 }
 
+}  // namespace
+
+int show(const Request& request, std::ostream& err) {
+  refuseDeviceName(request.romFile);
+  refuseOutputIntoRom(request.romFile);
+  rom::RomFileVariables rom;
+  const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
+  refuseFolderOrPseudoFile(request.romFile, opened.state);
+  const auto& identity = opened.identity;
+  const rom::Release* release = releaseFor(request, identity, false);
+  if (identity) noteOn(request, layoutNote(*identity), err);
+  // Not said again of a ROM not of the layout, which was said; nor of a ROM that is no file,
+  // whose release cannot be told.
+  if (!release && identity && identity->notOfLayout.empty())
+    err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
+  CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));
+  try {
+    onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });
+  } catch (const FileFailure&) {
+    // A ROM that ends inside its table: the levels it holds, as the window shows them, first.
+    if (table.shown() > 0) print(timesText(table, table.shown(), request.valuesOnly));
+    throw;
+  }
+  print(timesText(table, rom::kLevelCount, request.valuesOnly));
+  return kSuccess;
+}
+
+int set(const Request& request, std::ostream& err) {
+  refuseDeviceName(request.romFile);
+  rom::RomFileVariables rom;
+  const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadWrite);
+  refuseRomThatIsNotAFile(request.romFile, opened.state);
+  refuseUnlessOfLayout(request, opened.identity);
+  const std::int64_t offset =
+      tableOffset(opened.identity, *releaseFor(request, opened.identity, true));
+  if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
+  // What the ROM held at its table, to put back should the write fail part-way: the start read
+  // holds the table, or the whole of a ROM that ends before it.
+  const auto at = std::min<std::size_t>(static_cast<std::size_t>(offset), opened.start.size());
+  const auto before =
+      std::span(opened.start)
+          .subspan(at, std::min<std::size_t>(rom::kLevelCount, opened.start.size() - at));
+  try {
+    onFile(request.romFile, [&] {
+      rom::writeTableAt(rom, offset, request.times, before, opened.state.size);
+      // A late write error (EIO, EDQUOT) may show only when the file is closed.
+      rom.file.close();
+      rom.file.check();
+    });
+  } catch (const rom::TableNotWritten& failed) {
+    throw FileFailure{request.romFile, failureText(failed.failure, tableLeftText(failed.left))};
+  }
+  return kSuccess;
+}
+
+int patch(const Request& request, std::ostream& err) {
+  refuseDeviceName(request.romFile);
+  const auto stream = checkPatchTarget(request);
+  const rom::PatchFormat& format = patchFormatOf(request, stream.has_value());
+  rom::RomFileVariables rom;
+  const auto opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
+  refuseRomThatIsNotAFile(request.romFile, opened.state);
+  refuseUnlessOfLayout(request, opened.identity);
+  const auto offset = static_cast<std::uint32_t>(
+      tableOffset(opened.identity, *releaseFor(request, opened.identity, true)));
+  if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
+  const auto current = onFile(request.romFile, [&] { return rom::readTimeTableAt(rom, offset); });
+  const auto bytes = onFile(request.romFile, [&] {
+    try {
+      return format.write({rom.file, opened.state, current, request.times, offset, opened.start});
+    } catch (const rom::RomChanged& changed) {
+      throw FileFailure{request.romFile, changed.what()};
+    }
+  });
+  if (stream) {
+    // Byte for byte: a 0x0A in a patch is no line end, and gets no CR before it on Windows.
+    onFile(request.patchFile == "-" ? kStandardOutput : request.patchFile,
+           [&] { platform::writeStream(*stream, std::string(bytes.begin(), bytes.end())); });
+    return kSuccess;
+  }
+  const bool written = onFile(request.patchFile, [&] {
+    return platform::writeNewFile(request.patchFile, bytes, request.force);
+  });
+  if (!written) {
+    err << "vellmark-cli: " << shownName(request.patchFile)
+        << " exists; give --force to replace it\n";
+    return kFileFailure;
+  }
+  return kSuccess;
+}
+
 // Each file in turn, a "label: value" line per fact, or JSON; one that cannot be read is reported
 // and the others still are, as md5sum does. The exit status is the worst of theirs.
 int info(const Request& request, std::ostream& err) {
@@ -444,35 +451,24 @@ int info(const Request& request, std::ostream& err) {
   return status;
 }
 
-}  // namespace
+int help(const Request& request, std::ostream&) {
+  print(usage(request.helpOn));
+  return kSuccess;
+}
 
 int run(const Request& request, std::ostream& err) {
   try {
-    switch (request.action) {
-      case Action::Help:
-        print(usage(request.helpOn));
-        return kSuccess;
-      case Action::Version:
-        print("vellmark-cli (Vellmark) " VELLMARK_VERSION
-              "\n"
-              "Copyright (C) 2026 The Vellmark developers\n"
-              "License MIT: <https://opensource.org/licenses/MIT>\n");
-        return kSuccess;
-      case Action::Info:
-        return info(request, err);
-      case Action::Show:
-        return show(request, err);
-      case Action::Set:
-        return set(request, err);
-      case Action::Patch:
-        return patch(request, err);
-    }
+    if (request.action != Action::Version) return commandOf(request.action).run(request, err);
+    print("vellmark-cli (Vellmark) " VELLMARK_VERSION
+          "\n"
+          "Copyright (C) 2026 The Vellmark developers\n"
+          "License MIT: <https://opensource.org/licenses/MIT>\n");
+    return kSuccess;
   } catch (const FileFailure& failure) {
     return reported(failure, err);
   } catch (const UsageRefusal& refusal) {
     return reported(refusal, err);
   }
-  return kBadUsage;
 }
 
 }  // namespace cli

@@ -1,19 +1,18 @@
-#include <new>
+// vellmark-cli's entry: the command line read, the command run, its messages on standard error.
+
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/failure_line.h"
 #include "cli/quoting.h"
 #include "platform/os/command_line.h"
 #include "platform/os/new_file.h"
 #include "platform/os/process_start.h"
 
 namespace {
-
-// Made before anything can run out of memory, so that saying so needs none.
-const std::string kOutOfMemory = "vellmark-cli: out of memory\n";
 
 int runCommandLine(int argc, char** argv) {
   const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
@@ -26,9 +25,15 @@ int runCommandLine(int argc, char** argv) {
     return cli::kBadUsage;
   }
   std::ostringstream err;
-  const int status = cli::run(request, err);
-  platform::writeStandardErrorText(err.str());
-  return status;
+  try {
+    const int status = cli::run(request, err);
+    platform::writeStandardErrorText(err.str());
+    return status;
+  } catch (...) {
+    // What the command said before it failed comes first.
+    platform::writeStandardErrorText(err.str());
+    throw;
+  }
 }
 
 }  // namespace
@@ -36,14 +41,6 @@ int runCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
   platform::startProcess();
   cli::showUtf8(platform::userTextIsUtf8());
-  try {
-    return runCommandLine(argc, argv);
-  } catch (const std::bad_alloc&) {
-    try {
-      platform::writeStandardErrorText(kOutOfMemory);
-    } catch (...) {
-      // Nowhere left to say so.
-    }
-    return cli::kFileFailure;
-  }
+  return cli::runToOneLine([&] { return runCommandLine(argc, argv); },
+                           platform::writeStandardErrorText);
 }

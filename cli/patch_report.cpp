@@ -1,3 +1,5 @@
+// What info prints of a BPS or IPS patch.
+
 #include "cli/patch_report.h"
 
 #include <cstdio>

@@ -1,5 +1,7 @@
 #pragma once
 
+// What info prints of a BPS or IPS patch.
+
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,5 @@
+// Words and names quoted for the messages, so that none sends a terminal anything but text.
+
 #include "cli/quoting.h"
 
 #include <cstdio>

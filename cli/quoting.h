@@ -1,5 +1,7 @@
 #pragma once
 
+// Words and names as the messages show them.
+
 #include <string>
 
 namespace cli {

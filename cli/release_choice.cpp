@@ -1,20 +1,18 @@
+// Which release's table a command uses, and the words for a release that is not told.
+
 #include "cli/release_choice.h"
 
 #include <algorithm>
 
 #include "cli/quoting.h"
 #include "edit/step_rule.h"
+#include "platform/core/words.h"
 
 namespace cli {
 
 std::string releaseLetters() {
-  std::string list;
-  for (std::size_t i = 0; i < rom::kReleases.size(); ++i)
-    list += std::string(i == 0                           ? ""
-                        : i + 1 == rom::kReleases.size() ? " or "
-                                                         : ", ") +
-            rom::kReleases[i].letter;
-  return list;
+  return platform::joinedWords(
+      rom::kReleases, [](const rom::Release& release) { return release.letter; }, ", ", " or ");
 }
 
 const rom::Release* releaseByTimes(const rom::RomIdentity& identity) {

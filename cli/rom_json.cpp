@@ -1,3 +1,5 @@
+// What info --json prints of the ROMs it read, through nlohmann-json.
+
 #include "cli/rom_json.h"
 
 #include <nlohmann/json.hpp>

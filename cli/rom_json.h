@@ -1,5 +1,7 @@
 #pragma once
 
+// What info --json prints of the ROMs it read.
+
 #include <span>
 #include <string>
 

@@ -1,3 +1,5 @@
+// What info prints of a ROM, and the notes show, set and patch add about it.
+
 #include "cli/rom_report.h"
 
 #include <algorithm>

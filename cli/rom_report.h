@@ -1,5 +1,7 @@
 #pragma once
 
+// What info prints of a ROM, and the notes show, set and patch add about it.
+
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -5,41 +5,29 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/words.h"
 #include "rom/bps_patch.h"
 #include "rom/ips_patch.h"
 
 namespace rom {
 namespace {
 
+// Every format the program writes, in the order the help lists them. One row holds each of the two
+// flags: the format written beside the ROM, and the one written to standard output, when the
+// command line names none.
 const std::array kFormats{
     PatchFormat{
-        "ips", ".ips", false,
+        "ips", ".ips", false, true,
         [](const PatchInput& input) { return ipsPatch(input.table, input.to, input.offset); }},
-    PatchFormat{"bps", ".bps", true, bpsPatch},
+    PatchFormat{"bps", ".bps", true, false, bpsPatch},
 };
 
-bool endsInAnyCase(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() &&
-         std::equal(end.begin(), end.end(), text.end() - static_cast<long>(end.size()),
-                    [](char a, char b) {
-                      const auto lower = [](char c) {
-                        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-                      };
-                      return lower(a) == lower(b);
-                    });
-}
-
-template <class Field>
-std::string joined(Field field, std::string_view separator) {
-  std::string text;
-  for (const PatchFormat& format : kFormats)
-    text += std::string(text.empty() ? "" : separator) + std::string(format.*field);
-  return text;
+const PatchFormat& theOne(bool PatchFormat::*flag) {
+  return *std::find_if(kFormats.begin(), kFormats.end(),
+                       [&](const PatchFormat& format) { return format.*flag; });
 }
 
 }  // namespace
-
-std::span<const PatchFormat> patchFormats() { return kFormats; }
 
 const PatchFormat* patchFormatNamed(std::string_view name) {
   for (const PatchFormat& format : kFormats)
@@ -49,16 +37,22 @@ const PatchFormat* patchFormatNamed(std::string_view name) {
 
 const PatchFormat* patchFormatOfFile(std::string_view fileName) {
   for (const PatchFormat& format : kFormats)
-    if (endsInAnyCase(fileName, format.extension)) return &format;
+    if (platform::endsInAnyCase(fileName, format.extension)) return &format;
   return nullptr;
 }
 
-std::string patchFormatNames(std::string_view separator) {
-  return joined(&PatchFormat::name, separator);
+const PatchFormat& patchFormatBesideRom() { return theOne(&PatchFormat::besideRom); }
+
+const PatchFormat& patchFormatOnStandardOutput() { return theOne(&PatchFormat::onStandardOutput); }
+
+std::string patchFormatNames(std::string_view between, std::string_view last) {
+  return platform::joinedWords(
+      kFormats, [](const PatchFormat& format) { return format.name; }, between, last);
 }
 
-std::string patchFormatExtensions(std::string_view separator) {
-  return joined(&PatchFormat::extension, separator);
+std::string patchFormatExtensions(std::string_view between, std::string_view last) {
+  return platform::joinedWords(
+      kFormats, [](const PatchFormat& format) { return format.extension; }, between, last);
 }
 
 }  // namespace rom

@@ -13,24 +13,29 @@
 
 namespace rom {
 
-// One patch format: how it is named and its files end, whether its writer reads the whole ROM
-// or only its table, and the writer.
+// One patch format: how it is named and its files end, where it is the one written when the
+// command line names none, and the writer.
+//
+// A writer reads the ROM through `input.file` and throws only what reading it throws
+// (platform::EInOutError), RomChanged when the ROM is not the one whose table was read, and
+// std::bad_alloc; the command line reports anything else as a failure of its own.
 struct PatchFormat {
   std::string_view name;       // as the command line names it
   std::string_view extension;  // the end of its files' names, in any case
-  bool needsWholeRom;
+  bool besideRom;              // the one written beside the ROM without -o
+  bool onStandardOutput;       // the one written to standard output, which has no name
   std::vector<std::uint8_t> (*write)(const PatchInput& input);
 };
-
-// Every format the program writes. A patch to standard output, which has no name to tell a
-// format by, is in the first unless the command line names another.
-std::span<const PatchFormat> patchFormats();
 
 const PatchFormat* patchFormatNamed(std::string_view name);
 // The format whose extension ends the file's name, in any case; nothing when none does.
 const PatchFormat* patchFormatOfFile(std::string_view fileName);
-// The formats' names, or their extensions, with `separator` between them: "ips|bps".
-std::string patchFormatNames(std::string_view separator);
-std::string patchFormatExtensions(std::string_view separator);
+// The format written where nothing names one: beside the ROM, or to standard output.
+const PatchFormat& patchFormatBesideRom();
+const PatchFormat& patchFormatOnStandardOutput();
+// The formats' names, or their extensions, `between` them and `last` before the last one:
+// "ips|bps", "ips or bps".
+std::string patchFormatNames(std::string_view between, std::string_view last);
+std::string patchFormatExtensions(std::string_view between, std::string_view last);
 
 }  // namespace rom

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/core/words.h"
+
 namespace rom {
 
 // One release of the game: how the command line names it, the region label's caption, where its
@@ -37,8 +39,7 @@ constexpr const Release* releaseLabelled(std::string_view label) {
 
 // The release the command line's letter names, in either case.
 constexpr const Release* releaseLettered(char letter) {
-  const char upper =
-      letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+  const char upper = platform::asciiUpper(letter);
   for (const Release& release : kReleases)
     if (release.letter == upper) return &release;
   return nullptr;

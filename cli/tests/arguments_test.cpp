@@ -1,8 +1,16 @@
+// The command line read without running the program: the release, help on every system's
+// way of asking, and the help as a user reads it.
+
 #include "cli/arguments.h"
+#include "cli/help.h"
+#include "cli/tests/release_letters.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,19 +55,10 @@ TEST(Arguments, TheRegionLetterIsTakenInEitherCase) {
 }
 
 TEST(Arguments, ALetterOfNoReleaseIsRefusedNamingEveryRelease) {
-  const struct {
-    const char* letter;
-    const char* refusal;
-  } cases[] = {
-      {"Q", "'Q' is not a region: use U or E"},
-      {"q", "'q' is not a region: use U or E"},
-      {"EE", "'EE' is not a region: use U or E"},
-      {"", "'' is not a region: use U or E"},
-      {"U ", "'U ' is not a region: use U or E"},
-      {"\xC3\xA9", "'\xC3\xA9' is not a region: use U or E"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(refusalOf({"show", "rom.nes", "--region", c.letter}), c.refusal) << c.letter;
+  for (const std::string letter : {"Q", "q", "EE", "", "U ", "\xC3\xA9"})
+    EXPECT_EQ(refusalOf({"show", "rom.nes", "--region", letter}),
+              "'" + letter + "' is not a region: use " + cli_program::releaseLetters())
+        << letter;
 }
 
 TEST(Arguments, EverySystemsWayOfAskingForHelpShowsIt) {
@@ -84,29 +83,72 @@ TEST(Arguments, EverySystemsWayOfAskingForHelpShowsIt) {
   // After "--" the words are names and times, the Windows one among them.
   for (const char* word : {"/?", "-?"})
     EXPECT_EQ(parseArguments({"show", "--", word}).romFile, word);
-  EXPECT_EQ(refusalOf({"/h"}), "'/h' is not a command: use info, show, set or patch");
+  EXPECT_EQ(refusalOf({"/h"}), "'/h' is not a command: use show, set, patch or info");
 }
 
-// Every command's help and the whole help offer each release by its letter.
-TEST(Arguments, TheHelpOffersEveryRelease) {
-  std::string choice, listed;
-  for (const rom::Release& release : rom::kReleases) {
-    choice += std::string(choice.empty() ? "" : "|") + release.letter;
-    listed += release.letter;
-  }
-  for (const auto command : {std::optional<Action>{}, std::optional{Action::Show},
-                             std::optional{Action::Set}, std::optional{Action::Patch}}) {
+// The lines of a text.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Where the words on a line start after its indent, or after the option that opens it ("  -o,
+// --output PATCH   the patch file"): past the first two spaces in a row.
+std::size_t descriptionColumn(const std::string& line) {
+  const auto gap = line.find("  ", 2);
+  return gap == std::string::npos ? std::string::npos : line.find_first_not_of(' ', gap);
+}
+
+const std::optional<Action> kHelps[] = {std::nullopt, Action::Info,  Action::Show,
+                                        Action::Set,  Action::Patch, Action::Help};
+
+// Each help's options say what they do from one column, and so do the lines that go on with
+// them, one whose names reach that column among them.
+TEST(Arguments, EveryHelpLinesUpItsOptions) {
+  for (const auto command : kHelps) {
     const std::string help = cli::usage(command);
     SCOPED_TRACE(help);
-    EXPECT_NE(help.find(" ROM [--region " + choice + "]"), std::string::npos);
-    const auto option = help.find("\n  --region " + choice + " ");
+    std::set<std::size_t> columns;
+    bool inOptions = false;
+    for (const std::string& line : linesOf(help)) {
+      if (line.starts_with("  -")) {
+        inOptions = true;
+        if (const auto column = descriptionColumn(line); column != std::string::npos)
+          columns.insert(column);
+      } else if (inOptions && line.starts_with("   ")) {
+        columns.insert(line.find_first_not_of(' '));
+      } else {
+        inOptions = false;
+      }
+    }
+    EXPECT_EQ(columns.size(), 1u);
+  }
+}
+
+// Each help that takes --region offers every release by its letter, in the synopsis and in the
+// option's line, and no letter of another.
+TEST(Arguments, EveryHelpOffersEveryRelease) {
+  std::set<std::string> letters;
+  for (const rom::Release& release : rom::kReleases) letters.insert({release.letter});
+  for (const auto command : kHelps) {
+    if (command == Action::Help) continue;
+    const std::string help = cli::usage(command);
+    SCOPED_TRACE(help);
+    const std::regex offered(R"re(\[--region ([^\]]*)\])re");
+    std::smatch synopsis;
+    ASSERT_TRUE(std::regex_search(help, synopsis, offered));
+    std::set<std::string> choices;
+    std::istringstream choice(synopsis.str(1));
+    for (std::string letter; std::getline(choice, letter, '|');) choices.insert(letter);
+    EXPECT_EQ(choices, letters);
+    const auto option = help.find("\n  --region ");
     ASSERT_NE(option, std::string::npos);
     const std::string line = help.substr(option + 1, help.find('\n', option + 1) - option - 1);
-    EXPECT_EQ(line.find("the release, "), 23u) << line;
-    std::string named;
-    for (const char c : line.substr(23 + 13, line.find(", whose") - 23 - 13))
-      if (c >= 'A' && c <= 'Z') named += c;
-    EXPECT_EQ(named, listed) << line;
+    const std::string words = line.substr(descriptionColumn(line));
+    for (const std::string& letter : letters)
+      EXPECT_TRUE(std::regex_search(words, std::regex("\\b" + letter + "\\b"))) << letter;
   }
 }
 

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "cli/tests/cli_program.h"
+#include "cli/tests/not_a_file.h"
+#include "cli/tests/release_letters.h"
 #include "tests/support/oracles.h"
 #include "tests/support/rom_images.h"
 #include "tests/support/run_program.h"
@@ -75,7 +77,8 @@ TEST(Cli, WithoutARegionARomOfNoKnownReleaseIsShownAtTheUTableAndNotWritten) {
   EXPECT_EQ(set.status, 2);
   EXPECT_EQ(set.err, "vellmark-cli: " + rom +
                          ": not a known dump, and its times do not tell its release; give "
-                         "--region U or E\n");
+                         "--region " +
+                         cli_program::releaseLetters() + "\n");
   EXPECT_EQ(readAll(rom), original);
   ASSERT_EQ(cli({"set", rom, "--region", "U", "9", "9", "9", "9", "9", "9"}).status, 0);
   EXPECT_EQ(readAll(rom), withTable(original, kU, {9, 9, 9, 9, 9, 9}));
@@ -152,8 +155,8 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"frobnicate", rom}, "'frobnicate'"},
       {{"show"}, "no ROM file"},
       {{"show", rom, "extra"}, "only the ROM file"},
-      {{"show", rom, "--region", "J"}, "'J'"},
-      {{"show", rom, "--region", "\\\"J\\"}, "'\\\"J\\'"},  // as typed, quote and backslashes
+      {{"show", rom, "--region", "5"}, "'5'"},
+      {{"show", rom, "--region", "\\\"5\\"}, "'\\\"5\\'"},  // as typed, quote and backslashes
       {{"show", rom, "--region"}, "--region needs a value"},
       {{"show", rom, "--fast"}, "'--fast'"},
       {{"set", missing, "1", "2", "3", "4", "5"}, "exactly six times"},
@@ -473,22 +476,28 @@ TEST(Cli, APatchNameBesideTheRomTooLongForTheSystemAsksForOne) {
             2);
 }
 
-// A folder is no file to put a patch in, with or without --force, and nothing goes into it.
-TEST(Cli, PatchRefusesAFolderAsItsOutput) {
+// A folder, and what each system has that is no file either, is no file to put a patch in, with
+// or without --force, and nothing goes into it.
+TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
   TempFolder folder;
   const auto rom = folder.write("rom.nes", romOfLayout(1));
   const auto subfolder = folder.file("sub");
   std::filesystem::create_directory(subfolder);
-  for (const bool force : {false, true}) {
-    SCOPED_TRACE(force ? "--force" : "");
-    std::vector<std::string> arguments{"patch", rom, "9", "9", "9", "9", "9", "9", "-o", subfolder};
-    if (force) arguments.push_back("--force");
-    const auto result = cli(arguments);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err,
-              "vellmark-cli: " + subfolder + " is not a file; give a file name for the patch\n");
+  auto outputs = cli_program::systemsNotAFiles(folder);
+  outputs.push_back({subfolder, [&] { EXPECT_TRUE(std::filesystem::is_empty(subfolder)); }});
+  for (const auto& output : outputs) {
+    for (const bool force : {false, true}) {
+      SCOPED_TRACE(output.name + (force ? " --force" : ""));
+      std::vector<std::string> arguments{"patch", rom, "9", "9",  "9",
+                                         "9",     "9", "9", "-o", output.name};
+      if (force) arguments.push_back("--force");
+      const auto result = cli(arguments);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err, "vellmark-cli: " + output.name +
+                                " is not a file; give a file name for the patch\n");
+    }
+    output.leftAlone();
   }
-  EXPECT_TRUE(std::filesystem::is_empty(subfolder));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+// The names of the files a test's folder holds.
+
 #include <algorithm>
 #include <filesystem>
 #include <string>

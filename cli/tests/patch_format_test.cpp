@@ -1,11 +1,12 @@
-// vellmark-cli's BPS patches, run as a program: each applied by a BPS reader of the tests' own
-// gives exactly what set makes of the same ROM, and is refused on any other ROM.
+// vellmark-cli's patches, run as a program: a BPS patch applied by a BPS reader of the tests' own
+// gives exactly what set makes of the same ROM; the format is the one the name or --format says.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "cli/tests/bps_cases.h"
+#include "cli/tests/bps_patching.h"
+#include "rom/patch_formats.h"
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
 #include "tests/support/rom_images.h"
@@ -16,9 +17,6 @@ namespace {
 using cli_program::cli;
 using testing_support::applyBps;
 using testing_support::Bytes;
-using testing_support::kTableOffsetE;
-using testing_support::kTableOffsetU;
-using testing_support::randomBytes;
 using testing_support::readAll;
 using testing_support::TempFolder;
 
@@ -33,34 +31,22 @@ std::vector<std::string> patchArguments(const std::string& rom, const std::strin
   return arguments;
 }
 
+// What the patch holds and what it refuses are the writer's, tested beside it; here, that the
+// program gives it the ROM, the release's table and the times the command line names, leaves
+// the ROM as it was and writes the patch where -o says.
 TEST(PatchFormat, ABpsPatchGivesWhatSetGives) {
   TempFolder folder;
-  for (const auto& c : bps_cases::kCases) {
+  for (const auto& c : testing_support::kBpsCases) {
     SCOPED_TRACE(c.what);
-    const auto made = bps_cases::make(folder, c);
+    const auto made = bps_patching::make(folder, c);
     ASSERT_EQ(made.patching.status, 0) << made.patching.err;
+    EXPECT_EQ(made.patching.out + made.patching.err, "");
     EXPECT_EQ(readAll(made.romFile), made.rom);  // only read
     ASSERT_FALSE(made.set.empty());
-    const Bytes patch = readAll(made.patchFile);
-    const auto applied = applyBps(made.rom, patch);
+    const auto applied = applyBps(made.rom, readAll(made.patchFile));
     ASSERT_TRUE(applied.target) << applied.refusal;
     EXPECT_EQ(*applied.target, made.set);
-    // A few tens of bytes besides what the ROM lacks.
-    const std::size_t offset = c.region == std::string("U") ? kTableOffsetU : kTableOffsetE;
-    const std::size_t lacking = offset + 6 > c.size ? offset + 6 - c.size : 0;
-    EXPECT_LE(patch.size(), 64 + lacking);
   }
-}
-
-TEST(PatchFormat, ABpsPatchIsRefusedOnAnotherRom) {
-  TempFolder folder;
-  const Bytes original = randomBytes(128 * 1024, 9);
-  const auto rom = folder.write("rom.nes", original);
-  const auto patchFile = folder.file("edit.bps");
-  ASSERT_EQ(cli(patchArguments(rom, "U", kTimes, {"-o", patchFile})).status, 0);
-  Bytes other = original;
-  other[kTableOffsetU + 100] ^= 0x01;  // one byte outside the table
-  EXPECT_EQ(applyBps(other, readAll(patchFile)).refusal, "the source has another CRC-32");
 }
 
 // The name's extension chooses unless --format does; a name with neither is refused, since
@@ -98,17 +84,22 @@ TEST(PatchFormat, TheNameOrFormatChooses) {
     }
   }
   const auto bad =
-      cli(patchArguments(rom, "U", kTimes, {"-o", folder.file("h.bps"), "--format", "ups"}));
+      cli(patchArguments(rom, "U", kTimes, {"-o", folder.file("h.bps"), "--format", "zip"}));
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.err.rfind("vellmark-cli: 'ups' is not a patch format: use ips or bps\n", 0), 0u)
+  // Every format of the table, in the words the list joiner gives them.
+  EXPECT_EQ(bad.err.rfind("vellmark-cli: 'zip' is not a patch format: use " +
+                              rom::patchFormatNames(", ", " or ") + "\n",
+                          0),
+            0u)
       << bad.err;
   EXPECT_FALSE(std::filesystem::exists(folder.file("h.bps")));
-  for (const std::string name : {"x.ups", "x.patch", "x", "x.bps.bak"}) {
+  for (const std::string name : {"x.zip", "x.patch", "x", "x.bps.bak"}) {
     SCOPED_TRACE(name);
     const auto unknown = cli(patchArguments(rom, "U", kTimes, {"-o", folder.file(name)}));
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err, "vellmark-cli: cannot tell the patch format from " + folder.file(name) +
-                               ": end it in .ips or .bps, or give --format ips|bps\n");
+                               ": end it in " + rom::patchFormatExtensions(", ", " or ") +
+                               ", or give --format " + rom::patchFormatNames("|", "|") + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder.file(name)));
   }
 }

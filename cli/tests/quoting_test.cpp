@@ -1,3 +1,5 @@
+// Words and names in messages: quoted as a shell takes them, and only text.
+
 #include "cli/quoting.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "cli/tests/cli_program.h"
+#include "cli/tests/release_letters.h"
 #include "tests/support/bps_reader.h"
 #include "tests/support/oracles.h"
 #include "tests/support/rom_images.h"
@@ -244,7 +245,8 @@ TEST(RomRelease, AnEditedRomsTimesTellItsRelease) {
                                "times shown are the U table's; give --region to choose\n");
       const std::string refusal = "vellmark-cli: " + rom +
                                   ": not a known dump, and its times do not tell its release; "
-                                  "give --region U or E\n";
+                                  "give --region " +
+                                  cli_program::releaseLetters() + "\n";
       for (const auto* refused : {&patched, &set}) {
         EXPECT_EQ(refused->status, 2);
         EXPECT_EQ(refused->err, refusal);

@@ -1,17 +1,21 @@
-// The texts that name the releases and the patch formats, read against the release table and the
-// format table: a row a table gains and a text leaves out, or a release or format a text names
-// that its table lacks, fails here.
+// The texts that name the releases, the patch formats and the commands, read against the release
+// table, the format table and the command table: a row a table gains and a text leaves out, or a
+// release, format, command or option a text names that its table lacks, fails here.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/arguments.h"
+#include "cli/command_table.h"
+#include "platform/core/words.h"
 #include "rom/patch_formats.h"
 #include "rom/region.h"
 #include "rom/releases.h"
@@ -55,10 +59,8 @@ std::string tableBytes(const rom::Release& release) {
 }
 
 std::string letters(const char* between) {
-  std::string joined;
-  for (const rom::Release& release : rom::kReleases)
-    joined += (joined.empty() ? "" : between) + std::string(1, release.letter);
-  return joined;
+  return platform::joinedWords(
+      rom::kReleases, [](const rom::Release& release) { return release.letter; }, between);
 }
 
 TEST(ReleaseDocs, TheCompletionOffersEveryLetter) {
@@ -105,26 +107,102 @@ TEST(ReleaseDocs, TheReadmeNamesTheWindowsReleasesAndTheirBytes) {
 TEST(PatchFormatDocs, TheCompletionOffersEveryFormat) {
   const auto offered = found(sourceText("cli/vellmark-cli.bash-completion"),
                              R"re(--format\)[^\n]*compgen -W "([^"]*)")re");
-  EXPECT_EQ(offered, std::vector<std::string>{rom::patchFormatNames(" ")});
+  EXPECT_EQ(offered, std::vector<std::string>{rom::patchFormatNames(" ", " ")});
 }
 
 TEST(PatchFormatDocs, TheCommandLinesManualOffersEveryFormatAndItsExtension) {
   const std::string page = sourceText("docs/vellmark-cli.1.in");
   const auto choices = found(page, R"re(\\-\\-format " ([^"\]]*))re");
   EXPECT_FALSE(choices.empty());
-  for (const std::string& choice : choices) EXPECT_EQ(choice, rom::patchFormatNames("|"));
+  for (const std::string& choice : choices) EXPECT_EQ(choice, rom::patchFormatNames("|", "|"));
   // "in the format its name ends in (.ips or .bps, in any case)"
-  EXPECT_EQ(found(page, R"re(ends in\n\.RI \( ([^,\n]*) ,)re"),
-            std::vector<std::string>{rom::patchFormatExtensions(R"( " or " )")});
+  EXPECT_EQ(found(page, R"re(ends in\n\.RI \( ([^\n]*) ,\n)re"),
+            std::vector<std::string>{rom::patchFormatExtensions(R"( ", " )", R"( " or " )")});
 }
 
-// The Windows text also shows the help, indented by two spaces, as the program prints it.
-TEST(ReleaseDocs, TheWindowsReadmeNamesTheWindowsReleasesAndShowsTheHelp) {
-  std::string readme = sourceText("docs/windows-readme.txt");
-  readme = std::regex_replace(readme, std::regex("@VELLMARK_WEB_SITE@"), VELLMARK_WEB_SITE);
+// The Windows text points to the help the program prints, and holds no copy of it to go stale.
+TEST(ReleaseDocs, TheWindowsReadmeNamesTheWindowsReleasesAndPointsToTheHelp) {
+  const std::string readme = sourceText("docs/windows-readme.txt");
   EXPECT_EQ(found(readme, R"re("([^"\n]* \([A-Za-z]\))")re"), rows(label, rom::kWindowReleases));
-  const std::string help = std::regex_replace("  " + cli::usage(), std::regex("\n(.)"), "\n  $1");
-  EXPECT_NE(readme.find(help), std::string::npos) << help;
+  EXPECT_NE(readme.find("\"vellmark-cli --help\""), std::string::npos);
+  EXPECT_EQ(readme.find("Usage: vellmark-cli"), std::string::npos);
+}
+
+// The words of a text, as a set.
+std::set<std::string> wordsOf(const std::string& text) {
+  std::set<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.insert(word);
+  return words;
+}
+
+// What a manual writes for a word of the command line: "\\-\\-any\\-file".
+std::string troff(std::string_view word) {
+  std::string text;
+  for (const char c : word) text += c == '-' ? std::string("\\-") : std::string(1, c);
+  return text;
+}
+
+// The option's names, as a user types them.
+std::vector<std::string> namesOf(const cli::OptionEntry& entry) {
+  std::vector<std::string> names{std::string(entry.name)};
+  if (!entry.shortName.empty()) names.emplace_back(entry.shortName);
+  return names;
+}
+
+TEST(CommandDocs, TheCompletionOffersEveryCommandAndItsOptions) {
+  const std::string completion = sourceText("cli/vellmark-cli.bash-completion");
+  const auto commands = found(completion, R"re(local commands="([^"]*)")re");
+  ASSERT_EQ(commands.size(), 1u);
+  std::set<std::string> names;
+  for (const cli::Command& command : cli::commands()) names.emplace(command.name);
+  EXPECT_EQ(wordsOf(commands[0]), names);
+  std::map<std::string, std::set<std::string>> offered, taken;
+  for (const std::string& line : found(completion, R"re(\n\s+([a-z]+)\) options="([^"]*)")re")) {
+    const auto space = line.find(' ');
+    offered[line.substr(0, space)] =
+        wordsOf(space == std::string::npos ? "" : line.substr(space + 1));
+  }
+  for (const cli::Command& command : cli::commands()) {
+    if (command.options.empty()) continue;
+    for (const cli::CommandOption& option : command.options)
+      for (const std::string& name : namesOf(cli::optionEntry(option.option)))
+        taken[std::string(command.name)].insert(name);
+  }
+  EXPECT_EQ(offered, taken);
+}
+
+// The manual's synopsis gives each command with each of its options, and its options section
+// every option.
+TEST(CommandDocs, TheCommandLinesManualGivesEveryCommandAndOption) {
+  const std::string page = sourceText("docs/vellmark-cli.1.in");
+  const auto synopsisAt = page.find(".SH SYNOPSIS"), descriptionAt = page.find(".SH DESCRIPTION");
+  ASSERT_LT(synopsisAt, descriptionAt);
+  const std::string synopsis = page.substr(synopsisAt, descriptionAt - synopsisAt) + ".br\n";
+  for (const cli::Command& command : cli::commands()) {
+    SCOPED_TRACE(command.name);
+    const std::string start = ".B vellmark-cli " + std::string(command.name) + "\n";
+    const auto at = synopsis.find(start);
+    ASSERT_NE(at, std::string::npos);
+    const std::string block = synopsis.substr(at, synopsis.find(".br\n", at) - at);
+    for (const cli::CommandOption& option : command.options) {
+      const cli::OptionEntry& entry = cli::optionEntry(option.option);
+      const std::string written(entry.shortName.empty() ? entry.name : entry.shortName);
+      EXPECT_NE(block.find(troff(written)), std::string::npos) << written;
+    }
+  }
+  const auto optionsAt = page.find(".SH OPTIONS");
+  ASSERT_NE(optionsAt, std::string::npos);
+  const std::string section = page.substr(optionsAt, page.find(".SH ", optionsAt + 1) - optionsAt);
+  // The words of each option's tag line, ".BR \\-o \", \" \\-\\-output ...", quotes left out.
+  std::set<std::string> tagged;
+  for (std::string line : found(section, R"re(\.TP\n\.BR? ([^\n]*))re")) {
+    std::replace(line.begin(), line.end(), '"', ' ');
+    tagged.merge(wordsOf(line));
+  }
+  for (const cli::OptionEntry& entry : cli::options())
+    for (const std::string& name : namesOf(entry))
+      EXPECT_TRUE(tagged.contains(troff(name))) << name;
 }
 
 }  // namespace

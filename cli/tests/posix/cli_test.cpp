@@ -17,6 +17,7 @@
 
 #include "cli/tests/cli_program.h"
 #include "cli/tests/folder_names.h"
+#include "cli/tests/not_a_file.h"
 #include "cli/tests/posix/link_cases.h"
 #include "tests/support/child_process.h"
 #include "tests/support/oracles.h"
@@ -290,26 +291,18 @@ TEST(Cli, PatchTakesThePathsTheSystemTakes) {
   EXPECT_EQ(readAll(output).size(), 5u + 5u + 6u + 3u);
 }
 
-TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
-  TempFolder folder;
-  const auto rom = folder.write("rom.nes", romOfLayout(1));
+}  // namespace
+
+// A FIFO and a character device, for the shared suite's test of what is no file.
+std::vector<cli_program::NotAFile> cli_program::systemsNotAFiles(const TempFolder& folder) {
   const auto fifo = folder.file("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const auto device = fullDevice(folder);
-  for (const auto& output : {fifo, device}) {
-    for (const bool force : {false, true}) {
-      SCOPED_TRACE(output + (force ? " --force" : ""));
-      std::vector<std::string> arguments{"patch", rom, "9", "9", "9", "9", "9", "9", "-o", output};
-      if (force) arguments.push_back("--force");
-      const auto result = cli(arguments);
-      EXPECT_EQ(result.status, 2);
-      EXPECT_EQ(result.err,
-                "vellmark-cli: " + output + " is not a file; give a file name for the patch\n");
-    }
-  }
-  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
-  EXPECT_TRUE(std::filesystem::is_character_file(device));
+  return {{fifo, [fifo] { EXPECT_TRUE(std::filesystem::is_fifo(fifo)); }},
+          {device, [device] { EXPECT_TRUE(std::filesystem::is_character_file(device)); }}};
 }
+
+namespace {
 
 TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
   TempFolder folder;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/tests/bps_cases.h"
+#include "cli/tests/bps_patching.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ TEST(IndependentApplier, EveryBpsPatchGivesWhatSetGives) {
   if (const auto reason = unavailable(); !reason.empty())
     GTEST_SKIP() << "the npm package bps cannot be used: " << reason;
   TempFolder folder;
-  for (const auto& c : bps_cases::kCases) {
+  for (const auto& c : testing_support::kBpsCases) {
     SCOPED_TRACE(c.what);
-    const auto made = bps_cases::make(folder, c);
+    const auto made = bps_patching::make(folder, c);
     ASSERT_EQ(made.patching.status, 0) << made.patching.err;
     ASSERT_FALSE(made.set.empty());
     const auto output = folder.file("applied.nes");
@@ -69,7 +69,7 @@ TEST(IndependentApplier, RefusesAPatchOnAnotherRom) {
   if (const auto reason = unavailable(); !reason.empty())
     GTEST_SKIP() << "the npm package bps cannot be used: " << reason;
   TempFolder folder;
-  const auto made = bps_cases::make(folder, bps_cases::kCases[6]);
+  const auto made = bps_patching::make(folder, testing_support::kBpsCases[7]);  // 128 KiB
   ASSERT_EQ(made.patching.status, 0) << made.patching.err;
   Bytes other = made.rom;
   other[100] ^= 1;  // one byte outside the table

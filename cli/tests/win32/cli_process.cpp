@@ -1,3 +1,5 @@
+// vellmark-cli.exe started with a command line quoted as Windows programs read it.
+
 #include "cli/tests/win32/cli_process.h"
 
 #include <filesystem>

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/tests/not_a_file.h"
 #include "cli/tests/win32/cli_process.h"
 #include "platform/os/win32/wide_text.h"
 #include "tests/support/bps_reader.h"
@@ -67,7 +69,8 @@ TEST(CliOnWindows, ShowSetAndPatchWithAUnicodeName) {
   EXPECT_EQ(readAll(rom), withTable({60, 0, 255, 95, 7, 100}));
 }
 
-// The whole ROM read through its UTF-16 name: the patch applies to it and to no other ROM.
+// The whole ROM read through its UTF-16 name, the patch written through another: it gives what
+// set gives.
 TEST(CliOnWindows, ABpsPatchGivesWhatSetGives) {
   TempFolder folder;
   const Bytes original = testing_support::randomBytes(128 * 1024, 8);
@@ -87,7 +90,6 @@ TEST(CliOnWindows, ABpsPatchGivesWhatSetGives) {
   const auto applied = testing_support::applyBps(original, readAll(patchFile));
   ASSERT_TRUE(applied.target) << applied.refusal;
   EXPECT_EQ(*applied.target, readAll(rom));
-  EXPECT_FALSE(testing_support::applyBps(readAll(rom), readAll(patchFile)).target);
 }
 
 TEST(CliOnWindows, FailuresNameTheFile) {
@@ -221,7 +223,7 @@ TEST(CliOnWindows, TextLinesEndInCrLfAndAPatchStaysBinary) {
   const auto usage = cli({"frobnicate"});
   EXPECT_EQ(usage.status, 2u);
   EXPECT_EQ(usage.err,
-            "vellmark-cli: 'frobnicate' is not a command: use info, show, set or patch\r\n"
+            "vellmark-cli: 'frobnicate' is not a command: use show, set, patch or info\r\n"
             "Try 'vellmark-cli --help' for more information.\r\n");
 
   TempFolder folder;
@@ -243,26 +245,11 @@ std::vector<std::string> deviceNames(const TempFolder& folder) {
           "nul.", "Con . ", "lpt1",    folder.file("con"), folder.file("Aux.ips")};
 }
 
-// The names the system takes for devices are refused as Linux refuses a device, with and without
-// --force, and nothing is made for them.
-TEST(CliOnWindows, PatchRefusesADeviceAsNotAFile) {
+// A name that only begins like a device is a file. The devices' names themselves are refused as
+// the patch by the shared suite's test of what is no file.
+TEST(CliOnWindows, ANameThatOnlyBeginsLikeADeviceIsAFile) {
   TempFolder folder;
   const auto rom = folder.write("rom.nes", withTable({1, 2, 3, 4, 5, 6}));
-  for (const std::string& device : deviceNames(folder)) {
-    for (const bool force : {false, true}) {
-      SCOPED_TRACE("[" + device + "]" + (force ? " --force" : ""));
-      std::vector<std::string> arguments{"patch", rom, "9", "9", "9", "9", "9", "9", "-o", device};
-      if (force) arguments.push_back("--force");
-      const auto result = cli(arguments);
-      EXPECT_EQ(result.status, 2u);
-      EXPECT_EQ(result.err,
-                "vellmark-cli: " + device + " is not a file; give a file name for the patch\r\n");
-    }
-  }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                          std::filesystem::directory_iterator()),
-            1);
-  // A name that only begins like a device is a file.
   const auto result = cli(
       {"patch", rom, "--region", "U", "9", "9", "9", "9", "9", "9", "-o", folder.file("nuls.ips")});
   EXPECT_EQ(result.status, 0u) << result.err;
@@ -332,3 +319,19 @@ TEST(CliOnWindows, NamesLongerThan260Characters) {
 }
 
 }  // namespace
+
+// The names the system takes for devices, for the shared suite's test of what is no file: nothing
+// is made in the folder for any of them.
+std::vector<cli_program::NotAFile> cli_program::systemsNotAFiles(const TempFolder& folder) {
+  const auto listing = [&folder] {
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::vector<NotAFile> devices;
+  for (const std::string& device : deviceNames(folder))
+    devices.push_back({device, [listing, before = listing()] { EXPECT_EQ(listing(), before); }});
+  return devices;
+}

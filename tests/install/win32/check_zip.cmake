@@ -60,15 +60,14 @@ foreach(words "Vellmark.exe" "vellmark-cli.exe runs in a Command Prompt or in Po
     message(FATAL_ERROR "README.txt does not say: ${words}")
   endif()
 endforeach()
-# The usage, as the packed program prints it, indented by two spaces.
+# The text sends to the usage the packed program prints, which must print it.
+string(FIND "${README.txt}" "\"vellmark-cli --help\"" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "README.txt does not point to \"vellmark-cli --help\"")
+endif()
 execute_process(COMMAND ${EMULATOR} ${unpacked}/vellmark-cli.exe --help OUTPUT_VARIABLE help
                 RESULT_VARIABLE helped)
-if(NOT helped EQUAL 0 OR help STREQUAL "")
-  message(FATAL_ERROR "vellmark-cli.exe --help failed: ${helped}")
-endif()
-string(REPLACE "\r" "" help "${help}")
-string(REGEX REPLACE "\n([^\n])" "\n  \\1" help "  ${help}")
-string(FIND "${README.txt}" "${help}" found)
-if(found EQUAL -1)
-  message(FATAL_ERROR "README.txt does not show the usage vellmark-cli.exe prints:\n${help}")
+string(FIND "${help}" "Usage: vellmark-cli " usage)
+if(NOT helped EQUAL 0 OR NOT usage EQUAL 0)
+  message(FATAL_ERROR "vellmark-cli.exe --help failed: ${helped}\n${help}")
 endif()
