@@ -368,8 +368,11 @@ void processMessages() {
 }
 
 Handle create(Kind kind, Handle parent) {
+  // Some controls of the design overlap by a line (a button's last row is the next one's first):
+  // clipped to their siblings, that line is the same whichever control's paint comes first.
   const auto child = [&](const wchar_t* className, DWORD style, DWORD extendedStyle = 0) {
-    return CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+    return CreateWindowExW(extendedStyle, className, L"",
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
                            hwnd(parent), nullptr, state().instance, nullptr);
   };
   switch (kind) {
