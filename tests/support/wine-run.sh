@@ -181,7 +181,18 @@ run_program() {
     program="$home/programs/$(basename "$program")"
   fi
   cd "$home"
-  as_owner "$wine" "$program" "$@"
+  # On a busy machine Wine now and then fails to load the program it was given, runs nothing of
+  # it and says only "ShellExecuteEx failed: File not found.": it is started again, a few times.
+  local status attempt
+  for attempt in 1 2 3; do
+    status=0
+    as_owner "$wine" "$program" "$@" 2> >(tee "$home/stderr" >&2) || status=$?
+    wait $!  # tee, until it has written all
+    [ "$status" -ne 0 ] && grep -q "^ShellExecuteEx failed: File not found" "$home/stderr" ||
+      break
+  done
+  rm -f "$home/stderr"
+  return "$status"
 }
 
 case "${1:-}" in

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -51,21 +52,41 @@ std::vector<std::uint32_t> shownPixels(HWND window) {
   return pixels;
 }
 
+// The client area once the screen stops changing: Wine hands what the window drew to the X
+// server, and the window manager moves it, a while after the window itself is done, and longer
+// on a busy machine. Nothing of the window is left to paint and three looks in a row agree.
+std::vector<std::uint32_t> settledPixels(HWND window) {
+  auto last = shownPixels(window);
+  int agreeing = 0;
+  for (const DWORD start = GetTickCount(); agreeing < 3 && GetTickCount() - start < 30000;) {
+    driver::settle();
+    Sleep(50);
+    const auto now = shownPixels(window);
+    const bool still = now == last && GetQueueStatus(QS_PAINT) == 0;
+    agreeing = still ? agreeing + 1 : 0;
+    last = now;
+  }
+  return last;
+}
+
 // Moved to a screen of another resolution and back, the window shows what it showed: nothing
 // of the larger layout stays on screen beside the new one.
 TEST_F(Window, AChangeOfResolutionLeavesNothingOfTheOldLayout) {
   ASSERT_EQ(driver::testDotsPerInch(), 96);
-  driver::settle();
-  const auto at96 = shownPixels(hwnd(form.get()));
+  // The pointer away from every place the window takes: a control under it is drawn lit, as
+  // soon as the pointer's move reaches it, which on a busy machine is any time.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  const auto at96 = settledPixels(hwnd(form.get()));
   driver::changeResolution(*form, 144);
-  driver::settle();
+  settledPixels(hwnd(form.get()));
   driver::changeResolution(*form, 96);
-  driver::settle();
-  const auto back = shownPixels(hwnd(form.get()));
+  const auto back = settledPixels(hwnd(form.get()));
   ASSERT_EQ(back.size(), at96.size());
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < back.size(); ++i) differing += back[i] != at96[i];
-  EXPECT_EQ(differing, 0u) << "of " << back.size() << " pixels";
+  std::size_t differing = 0, first = back.size(), last = 0;
+  for (std::size_t i = 0; i < back.size(); ++i)
+    if (back[i] != at96[i]) ++differing, first = std::min(first, i), last = i;
+  EXPECT_EQ(differing, 0u) << "of " << back.size() << " pixels, from the " << first << "th to the "
+                           << last << "th";
 }
 
 TEST_F(Window, NativeControlsStylesAndIcon) {

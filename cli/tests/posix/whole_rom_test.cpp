@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -164,6 +165,7 @@ TEST(WholeRom, ARomRewrittenThroughASharedMapGivesNoPatchOfNeitherState) {
   std::atomic<bool> stop = false;
   std::mutex stoppedHeld;
   std::vector<std::pair<Clock::time_point, Clock::time_point>> stopped;  // rewrites that paused
+  std::atomic<std::uint64_t> rewrites = 0;  // counted once each is noted in `stopped`, if at all
   std::thread rewriter([&] {
     while (!stop) {
       for (const Bytes* state : {static_cast<const Bytes*>(&second), &first}) {
@@ -174,6 +176,7 @@ TEST(WholeRom, ARomRewrittenThroughASharedMapGivesNoPatchOfNeitherState) {
           const std::lock_guard held(stoppedHeld);
           stopped.emplace_back(start, end);
         }
+        ++rewrites;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
     }
@@ -194,6 +197,9 @@ TEST(WholeRom, ARomRewrittenThroughASharedMapGivesNoPatchOfNeitherState) {
     if (testing_support::applyBps(first, patch).target ||
         testing_support::applyBps(second, patch).target)
       continue;
+    // The rewrite that gave that state may still be stopped, and so not noted yet: once the
+    // count moves on, it has ended and been noted.
+    for (const auto seen = rewrites.load(); rewrites == seen;) std::this_thread::yield();
     const std::lock_guard held(stoppedHeld);
     if (std::any_of(stopped.begin(), stopped.end(), [&](const auto& pause) {
           return pause.first < ended && pause.second > started;

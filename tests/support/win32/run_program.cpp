@@ -99,8 +99,15 @@ ProgramResult runProgramWith(const std::string& program, const std::vector<std::
   PROCESS_INFORMATION process{};
   // Without an application name the system looks for the program first in this program's
   // folder, as it does for a name typed at a prompt.
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process))
+  // On a busy machine Wine now and then loses a new process before it runs any of the program,
+  // and says so as ERROR_INTERNAL_ERROR: nothing ran, so it is started again, a few times.
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &process);
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+  }
+  if (!started)
     throw std::runtime_error("cannot start " + program + ": error " +
                              std::to_string(GetLastError()));
   out.startReading();
