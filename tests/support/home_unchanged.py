@@ -4,8 +4,10 @@
 nobody's, whom the Wine runs are, when that is root; the XDG_*_HOME folders outside them) with
 its type, permissions, size and modification time, and every entry of the temporary folders
 (TMPDIR and /tmp). `check` fails, naming each, on an entry of a home folder added, removed or
-changed since, and on an entry of a temporary folder added since and left there. Entries of a
-temporary folder that others remove or change are theirs; one the run made and left is not.
+changed since, and on an entry added since and left at the top of a temporary folder, where the
+tests and the programs they run make their own. What others remove or change there is theirs, and
+so is what appears inside a folder that was there before the run (a session's own scratch folder);
+an X server the run left would still show by its lock file at the top.
 
     home_unchanged.py record STATE [--home FOLDER]... [--temp FOLDER]...
     home_unchanged.py check STATE
@@ -38,7 +40,8 @@ def default_temps():
 
 # The build folders of this tree, where a run writes: below a home folder when the clone is.
 TREE = pathlib.Path(__file__).resolve().parents[2]
-BUILD_FOLDERS = {str(TREE / name) for name in ("build", "build-sanitize", "build-windows")}
+BUILD_FOLDERS = {str(TREE / name)
+                 for name in ("build", "build-sanitize", "build-windows", "build-web")}
 
 
 def walk(folder):
@@ -92,7 +95,8 @@ def check(saved):
         findings += [f"removed: {path}" for path in removed]
         findings += [f"changed: {path}" for path in sorted(changed)]
     for temp, before in state["temps"].items():
-        left = reported(entries(pathlib.Path(temp)).keys() - set(before))
+        left = [path for path in reported(entries(pathlib.Path(temp)).keys() - set(before))
+                if os.path.dirname(path) == temp]
         findings += [f"left in the temporary folder: {path}" for path in left]
     for finding in findings:
         print(finding)
