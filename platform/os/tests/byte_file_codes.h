@@ -3,11 +3,16 @@
 // The codes a ByteFile's operations leave, for the file-layer tests.
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
+#include <span>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/exceptions.h"
 #include "platform/os/byte_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace byte_file_codes {
 
@@ -50,6 +55,27 @@ inline Failure firstFailure(platform::ByteFile& file, const std::string& path) {
   if (const int code = pendingCode(file)) return {At::Read, code};
   file.write(byte);
   return {At::Write, pendingCode(file)};
+}
+
+// A name made in a fresh folder, and where and how the walk from its open to a write first fails.
+struct FailureCase {
+  const char* what;
+  std::function<std::string(const testing_support::TempFolder&)> path;
+  At at;
+  int code;
+};
+
+// Each case's first failure, and a failed open leaves no file open.
+inline void expectFirstFailures(std::span<const FailureCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder folder;
+    platform::ByteFile file;
+    EXPECT_EQ(firstFailure(file, c.path(folder)), (Failure{c.at, c.code}));
+    if (c.at == At::Open) {
+      EXPECT_FALSE(file.isOpen());
+    }
+  }
 }
 
 }  // namespace byte_file_codes

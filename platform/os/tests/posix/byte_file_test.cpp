@@ -32,8 +32,6 @@ using testing_support::readAll;
 using testing_support::TempFolder;
 
 using byte_file_codes::At;
-using byte_file_codes::Failure;
-using byte_file_codes::firstFailure;
 using byte_file_codes::openCode;
 using byte_file_codes::pendingCode;
 
@@ -45,13 +43,7 @@ int openFiles() {
 }
 
 TEST(ByteFile, FailuresCarryTheirCodes) {
-  struct Case {
-    const char* what;
-    std::function<std::string(const TempFolder&)> path;
-    At at;
-    int code;
-  };
-  const Case cases[] = {
+  const byte_file_codes::FailureCase cases[] = {
       {"missing file", [](auto& f) { return f.file("missing.bin"); }, At::Open, 2},
       {"missing folder", [](auto& f) { return f.file("no/such/rom.bin"); }, At::Open, 3},
       {"file used as a folder", [](auto& f) { return f.write("plain", {}) + "/rom.bin"; }, At::Open,
@@ -68,15 +60,7 @@ TEST(ByteFile, FailuresCarryTheirCodes) {
       {"empty file", [](auto& f) { return f.write("empty.bin", {}); }, At::Read, 100},
       {"full disk", [](auto&) { return std::string("/dev/full"); }, At::Write, 101},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder folder;
-    ByteFile file;
-    EXPECT_EQ(firstFailure(file, c.path(folder)), (Failure{c.at, c.code}));
-    if (c.at == At::Open) {
-      EXPECT_FALSE(file.isOpen());
-    }
-  }
+  byte_file_codes::expectFirstFailures(cases);
 }
 
 // Opened only to read, each opens at once, and the state tells it from a file of bytes.

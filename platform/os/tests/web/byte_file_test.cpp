@@ -16,8 +16,6 @@
 namespace {
 
 using byte_file_codes::At;
-using byte_file_codes::Failure;
-using byte_file_codes::firstFailure;
 using byte_file_codes::openCode;
 using byte_file_codes::pendingCode;
 using platform::ByteFile;
@@ -75,28 +73,14 @@ std::vector<Download> downloads() {
 }
 
 TEST(WebByteFile, PathFailuresCarryTheirCodes) {
-  struct Case {
-    const char* what;
-    std::function<std::string(const TempFolder&)> path;
-    At at;
-    int code;
-  };
-  const Case cases[] = {
+  const byte_file_codes::FailureCase cases[] = {
       {"missing file", [](auto& f) { return f.file("missing.bin"); }, At::Open, 2},
       {"missing folder", [](auto& f) { return f.file("no/such/rom.bin"); }, At::Open, 3},
       {"folder", [](auto& f) { return f.path().string(); }, At::Open, 5},
       {"empty file", [](auto& f) { return f.write("empty.bin", {}); }, At::Read, 100},
       {"full disk", [](auto&) { return std::string("/dev/full"); }, At::Write, 101},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder folder;
-    ByteFile file;
-    EXPECT_EQ(firstFailure(file, c.path(folder)), (Failure{c.at, c.code}));
-    if (c.at == At::Open) {
-      EXPECT_FALSE(file.isOpen());
-    }
-  }
+  byte_file_codes::expectFirstFailures(cases);
 }
 
 // A file the system will not open for writing, even to root: an attribute of /sys that can only
