@@ -24,6 +24,12 @@ std::string hex(std::span<const std::uint8_t> digest) {
   return text;
 }
 
+std::string allByteValues() {
+  std::string bytes;
+  for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+  return bytes;
+}
+
 // The published test vectors of both algorithms (RFC 1321, FIPS 180), the million "a" among
 // them for a length beyond any one block.
 TEST(Digest, GivesThePublishedValues) {
@@ -38,6 +44,10 @@ TEST(Digest, GivesThePublishedValues) {
        "8215ef0796a20bcaaae116d3876c664a", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
       {std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21",
        "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+      // Every byte value once, 0 to 255: a ROM's bytes are no text, and none is taken as a
+      // character of one.
+      {allByteValues(), "e2c865db4162bed963bfaa9ef6ac18f0",
+       "4916d6bdb7f78e6803698cab32d1586ea457dfc8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 10));
