@@ -119,10 +119,8 @@ Request helpRequest(const std::vector<std::string>& arguments) {
 }  // namespace
 
 std::string patchBesideRom(const std::string& romFile, const rom::PatchFormat& format) {
-  std::string name = platform::fileNameOf(platform::nameAsTaken(romFile));
-  // A name that only starts with a dot has no extension.
-  if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-  return platform::folderOf(romFile) + name + std::string(format.extension);
+  return platform::folderOf(romFile) +
+         rom::patchFileName(platform::fileNameOf(platform::nameAsTaken(romFile)), format);
 }
 
 Request parseArguments(const std::vector<std::string>& arguments) {

@@ -3,7 +3,6 @@
 #include "cli/rom_report.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <utility>
 
@@ -93,23 +92,6 @@ std::string timeLines(const RomFacts& facts) {
 
 }  // namespace
 
-std::string hexText(std::span<const std::uint8_t> bytes, Letters letters) {
-  std::string text;
-  for (const std::uint8_t byte : bytes) {
-    char pair[3];
-    std::snprintf(pair, sizeof pair, letters == Letters::Upper ? "%02X" : "%02x", byte);
-    text += pair;
-  }
-  return text;
-}
-
-std::string crc32Text(std::uint32_t crc, Letters letters) {
-  const std::uint8_t bytes[] = {
-      static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
-      static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
-  return hexText(bytes, letters);
-}
-
 std::string notOfLayoutText(const rom::RomIdentity& identity) {
   return "not a Marble Madness ROM (" + identity.notOfLayout + ")";
 }
@@ -128,9 +110,9 @@ std::string layoutNote(const rom::RomIdentity& identity) {
 }
 
 std::optional<platform::ByteRange> withoutHeader(const rom::RomIdentity& identity) {
-  if (!identity.header && identity.bytesAfterRoms == 0) return std::nullopt;
-  const auto from = static_cast<std::uint64_t>(identity.programOffset);
-  return platform::ByteRange{from, from + static_cast<std::uint64_t>(identity.romsSize)};
+  const auto stretch = rom::romsAloneIn(identity);
+  if (!stretch) return std::nullopt;
+  return platform::ByteRange{stretch->from, stretch->to};
 }
 
 RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "platform/core/hex_text.h"
 #include "platform/os/file_hashes.h"
 #include "rom/releases.h"
 #include "rom/rom_identity.h"
@@ -15,11 +16,9 @@
 
 namespace cli {
 
-enum class Letters { Upper, Lower };
-
-// Bytes in hexadecimal, two digits each; a CRC-32 as its value is written, high byte first.
-std::string hexText(std::span<const std::uint8_t> bytes, Letters letters);
-std::string crc32Text(std::uint32_t crc, Letters letters);
+using platform::crc32Text;
+using platform::hexText;
+using platform::Letters;
 
 // "not a Marble Madness ROM (why)", for a file not of the game's layout.
 std::string notOfLayoutText(const rom::RomIdentity& identity);

@@ -55,4 +55,10 @@ std::string patchFormatExtensions(std::string_view between, std::string_view las
       kFormats, [](const PatchFormat& format) { return format.extension; }, between, last);
 }
 
+std::string patchFileName(std::string_view romFileName, const PatchFormat& format) {
+  std::string name(romFileName);
+  if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  return name + std::string(format.extension);
+}
+
 }  // namespace rom

@@ -38,4 +38,8 @@ const PatchFormat& patchFormatOnStandardOutput();
 std::string patchFormatNames(std::string_view between, std::string_view last);
 std::string patchFormatExtensions(std::string_view between, std::string_view last);
 
+// The name a patch of the ROM file named `romFileName` (no folder) takes: the ROM's name without
+// its extension, and the format's. A name that only starts with a dot has no extension.
+std::string patchFileName(std::string_view romFileName, const PatchFormat& format);
+
 }  // namespace rom

@@ -128,4 +128,10 @@ std::int64_t tableOffsetIn(const RomIdentity& identity, const Release& release) 
          static_cast<std::int64_t>(kINesHeaderSize);
 }
 
+std::optional<RomsStretch> romsAloneIn(const RomIdentity& identity) {
+  if (!identity.header && identity.bytesAfterRoms == 0) return std::nullopt;
+  const auto from = static_cast<std::uint64_t>(identity.programOffset);
+  return RomsStretch{from, from + static_cast<std::uint64_t>(identity.romsSize)};
+}
+
 }  // namespace rom

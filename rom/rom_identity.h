@@ -74,6 +74,15 @@ struct RomStart {
 // the memory it takes does not grow with the file.
 RomStart readRomIdentity(platform::ByteFile& file, std::int64_t fileSize);
 
+// Where the ROMs alone lie in a file (no header, trainer or bytes after them), as checksum
+// databases hash them: from `from` up to, not including, `to`. Nothing where they are the whole
+// file.
+struct RomsStretch {
+  std::uint64_t from;
+  std::uint64_t to;
+};
+std::optional<RomsStretch> romsAloneIn(const RomIdentity& identity);
+
 // Where the release's time table lies in this file: where the release's table says for a headered
 // file (or any file not of the layout), a header's size earlier in a headerless one, a trainer's
 // later behind a trainer.

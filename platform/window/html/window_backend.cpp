@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/window/window_backend.h"
+#include "platform/window/html/message_loop.h"
 
 namespace platform::window_backend {
 namespace {
@@ -223,12 +224,12 @@ void dispatch(int event) {
     handlers[static_cast<std::size_t>(handler)](arrow);
 }
 
+}  // namespace
+
 int addHandler(std::function<void(int)> handler) {
   handlers.push_back(std::move(handler));
   return static_cast<int>(handlers.size() - 1);
 }
-
-}  // namespace
 
 DescriptorNeeds descriptorNeeds() { return {}; }
 
