@@ -47,10 +47,6 @@ struct Layout {
   std::size_t programAt;
   std::string showNote;  // "" for none; "header" for the header's note
   bool hashesWithout;    // info gives the ROM's hashes without the rest
-  // Whether it is still of the layout once edited: a file without a header is headerless only
-  // when of the program ROM's size, or the clean dump; a header of another mapper is the game's
-  // only in front of the clean dump.
-  bool ofLayoutEdited = true;
 };
 
 const std::string kHeaderNote = "header";
@@ -68,9 +64,9 @@ const Layout kLayouts[] = {
      [](const Bytes& p) { return joined(joined(inesHeader(), p), randomBytes(999, 41)); }, 16, "",
      true},
     {"headerless and overdumped", [](const Bytes& p) { return joined(p, randomBytes(64, 42)); }, 0,
-     "a headerless ROM: its table lies 16 bytes earlier", true, false},
+     "a headerless ROM: its table lies 16 bytes earlier", true},
     {"behind a mapper-1 header", [](const Bytes& p) { return joined(inesHeader(1), p); }, 16,
-     kHeaderNote, true, false},
+     kHeaderNote, true},
 };
 
 std::string valuesAt(const Bytes& file, std::size_t at) {
@@ -168,15 +164,8 @@ TEST(RomRelease, TheCleanDumpsTableIsUsedAndAnotherRegionRefused) {
       EXPECT_EQ(set.status, 0) << set.err;
       EXPECT_EQ(set.err, headerNote);
       EXPECT_EQ(readAll(rom), edited);
-      // No longer the clean dump, it is edited again where its times tell; or refused, where
-      // nothing tells where its tables lie.
+      // No longer the clean dump, it is edited again where its times tell.
       const auto again = cli(with({"set", rom}, kOtherTimes));
-      if (!layout.ofLayoutEdited) {
-        EXPECT_EQ(again.status, 2);
-        EXPECT_NE(again.err.find(": not a Marble Madness ROM ("), std::string::npos) << again.err;
-        EXPECT_EQ(readAll(rom), edited);
-        continue;
-      }
       EXPECT_EQ(again.status, 0) << again.err;
       EXPECT_EQ(readAll(rom), withTable(original, ownAt, {5, 10, 15, 20, 25, 30}));
     }
