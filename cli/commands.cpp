@@ -148,8 +148,9 @@ void refuseOutputIntoRom(const std::string& romFile) {
 }
 
 // The release whose table the command uses in this ROM: --region's, which is refused where it is
-// not a clean dump's own unless --any-file is given; else the ROM's own. A ROM whose release is
-// not known is refused to a command that writes; to one that reads, it has none.
+// not a clean dump's own unless --any-file is given; else the clean dump's. A command that writes
+// is refused any other ROM, whatever its times suggest: a guess that can be wrong must not
+// write. One that reads uses the table they suggest, if any.
 const rom::Release* releaseFor(const Request& request,
                                const std::optional<rom::RomIdentity>& identity, bool writes) {
   if (request.release) {
@@ -160,9 +161,11 @@ const rom::Release* releaseFor(const Request& request,
     if (!contradiction.empty()) throw UsageRefusal{contradiction};
     return request.release;
   }
-  const rom::Release* own = identity ? romRelease(*identity) : nullptr;
-  if (!own && writes) throw UsageRefusal{releaseUnknown(request.romFile, true)};
-  return own;
+  if (!writes) return identity ? romRelease(*identity) : nullptr;
+  if (identity && identity->release) return identity->release;
+  if (identity && releaseSuggested(*identity))
+    throw UsageRefusal{suggestedTable(request.romFile, *identity, true)};
+  throw UsageRefusal{releaseUnknown(request.romFile, true)};
 }
 
 // Where the release's table lies in this ROM.
@@ -307,7 +310,9 @@ std::variant<RomFacts, std::string> infoOf(const Request& request, const std::st
     const auto after = rom.file.state();
     rom.file.check();
     if (after != state) throw FileFailure{romFile, rom::RomChanged().what()};
-    return romFacts(romFile, start.bytes(), state.size, identity, std::move(hashes), release);
+    auto facts = romFacts(romFile, start.bytes(), state.size, identity, std::move(hashes), release);
+    facts.tableSuggested = !request.release && releaseSuggested(identity);
+    return facts;
   });
 }
 
@@ -337,6 +342,8 @@ int show(const Request& request, std::ostream& err) {
   // whose release cannot be told.
   if (!release && identity && identity->layout.notOfLayout.empty())
     err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
+  if (!request.release && identity && releaseSuggested(*identity))
+    err << "vellmark-cli: " << suggestedTable(request.romFile, *identity, false) << '\n';
   CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));
   try {
     onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });

@@ -85,7 +85,8 @@ std::string timeLines(const RomFacts& facts) {
   const std::int64_t offset = *facts.tableOffset;
   std::string text =
       line("time table", std::string(facts.table->label) + ", bytes " + std::to_string(offset) +
-                             " to " + std::to_string(offset + rom::kLevelCount - 1));
+                             " to " + std::to_string(offset + rom::kLevelCount - 1) +
+                             (facts.tableSuggested ? ", as its times suggest" : ""));
   for (int level = 0; level < rom::kLevelCount; ++level) {
     const auto& time = facts.times[static_cast<std::size_t>(level)];
     text += line("Level " + std::to_string(level + 1),
@@ -142,7 +143,8 @@ std::optional<platform::ByteRange> withoutHeader(const rom::RomIdentity& identit
 RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,
                   const rom::RomIdentity& identity, platform::FileHashes hashes,
                   const rom::Release* table) {
-  RomFacts facts{std::move(name), size, identity, std::move(hashes), table, std::nullopt, {}};
+  RomFacts facts{std::move(name), size,         identity, std::move(hashes),
+                 table,           std::nullopt, false,    {}};
   if (!table) return facts;
   facts.tableOffset = rom::tableOffsetIn(identity, *table);
   for (std::size_t level = 0; level < facts.times.size(); ++level) {

@@ -43,6 +43,7 @@ struct RomFacts {
   platform::FileHashes hashes;  // of the whole file, and without the header
   const rom::Release* table;    // the release whose table the times are read at, if one is known
   std::optional<std::int64_t> tableOffset;  // where that table lies in this file
+  bool tableSuggested = false;              // that release is only what the ROM's times suggest
   // Each level's time, where the file holds it.
   std::array<std::optional<std::uint8_t>, rom::kLevelCount> times;
 };
