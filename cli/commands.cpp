@@ -373,13 +373,16 @@ int set(const Request& request, std::ostream& err) {
           .subspan(at, std::min<std::size_t>(rom::kLevelCount, opened.start.size() - at));
   try {
     onFile(request.romFile, [&] {
-      rom::writeTableAt(rom, offset, request.times, before, opened.state.size);
+      // Only --any-file lengthens a ROM: one cut short since it was opened is left as it is.
+      rom::writeTableAt(rom, offset, request.times, before, opened.state.size, request.anyFile);
       // A late write error (EIO, EDQUOT) may show only when the file is closed.
       rom.file.close();
       rom.file.check();
     });
   } catch (const rom::TableNotWritten& failed) {
     throw FileFailure{request.romFile, failureText(failed.failure, tableLeftText(failed.left))};
+  } catch (const rom::RomCutShort& cut) {
+    throw FileFailure{request.romFile, cut.what()};
   }
   return kSuccess;
 }
