@@ -271,6 +271,21 @@ const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOut
                      ", or give --format " + rom::patchFormatNames("|", "|")};
 }
 
+// What the patch is made from, and where the table lies in it: the ROM as it stands, or with
+// --layout the same dump in the layout named, which needs a ROM of the game's layout.
+std::pair<rom::PatchSource, std::int64_t> patchSource(
+    const Request& request, const std::optional<rom::RomIdentity>& identity,
+    const rom::Release& release, std::int64_t offset) {
+  if (!request.headerless) return {{}, offset};
+  if (!identity || !identity->layout.notOfLayout.empty())
+    throw UsageRefusal{shownName(request.romFile) + ": " +
+                       (identity ? notOfLayoutText(*identity) : "not a file") +
+                       "; --layout needs a ROM of the game's layout"};
+  rom::RomLayout made;
+  const rom::PatchSource source = rom::patchSourceFor(identity->layout, *request.headerless, made);
+  return {source, rom::tableOffsetIn(made, release)};
+}
+
 // What a patch does, or the one line that says why it could not be applied.
 std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
                       rom::PatchKind kind) {
@@ -395,13 +410,15 @@ int patch(const Request& request, std::ostream& err) {
   const auto opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
   refuseRomThatIsNotAFile(request.romFile, opened.state);
   refuseUnlessOfLayout(request, opened.identity);
-  const auto offset = static_cast<std::uint32_t>(
-      tableOffset(opened.identity, *releaseFor(request, opened.identity, true)));
+  const rom::Release& release = *releaseFor(request, opened.identity, true);
+  const auto offset = tableOffset(opened.identity, release);
+  const auto [source, sourceOffset] = patchSource(request, opened.identity, release, offset);
   if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
   const auto current = onFile(request.romFile, [&] { return rom::readTimeTableAt(rom, offset); });
   const auto bytes = onFile(request.romFile, [&] {
     try {
-      return format.write({rom.file, opened.state, current, request.times, offset, opened.start});
+      return format.write({rom.file, opened.state, current, request.times,
+                           static_cast<std::uint32_t>(sourceOffset), opened.start, source});
     } catch (const rom::RomChanged& changed) {
       throw FileFailure{request.romFile, changed.what()};
     }
