@@ -39,7 +39,7 @@ json romJson(const RomFacts& facts) {
       {"header", headerToken(header)},
       {"mapper", header ? json(header->mapper) : json(nullptr)},
       {"program_rom_size", header                         ? json(header->programRomSize)
-                           : identity.layout.headerless() ? json(facts.size)
+                           : identity.layout.headerless() ? json(identity.layout.romsSize)
                                                           : json(nullptr)},
       {"character_rom_size", header ? json(header->characterRomSize) : json(nullptr)},
       {"trainer", identity.layout.trainer},

@@ -256,6 +256,14 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
         {"release", "Marble Madness (USA)"},
         {"time table", "Marble Madness (U), bytes 9534 to 9539"},
         {"Level 4", std::to_string(cleanU[kTableOffsetU - 16 + 3])}}},
+      // A mapper that is not the game's moves nothing, edited or not.
+      {"mmc1-edited.nes",
+       joined(inesHeader(1), edited),
+       {"--region", "U"},
+       {{"release",
+         "the game's layout, not a known dump (edited, or another mapper-7 game), behind a "
+         "header that does not describe it (mapper 1, not 7)"},
+        {"Level 1", "5"}}},
       {"mmc1.nes",
        joined(inesHeader(1, 16), cleanE),
        {},
