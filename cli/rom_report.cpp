@@ -64,7 +64,7 @@ std::string overdumpLine(const rom::RomIdentity& identity) {
                                     " (an overdump, or junk)");
 }
 
-// What is said beside a clean dump's release when its header does not describe it.
+// What is said beside a ROM's release, or its layout, when its header does not describe it.
 std::string disagreement(const rom::RomIdentity& identity) {
   return ", behind a header that does not describe it (" + identity.headerDisagrees + ")";
 }
