@@ -19,6 +19,7 @@
 #include "cli/release_choice.h"
 #include "cli/rom_json.h"
 #include "cli/rom_report.h"
+#include "cli/streams_on_files.h"
 #include "platform/core/exceptions.h"
 #include "platform/os/error_words.h"
 #include "platform/os/file_hashes.h"
@@ -138,13 +139,6 @@ UsageRefusal romIsNotAFile(const std::string& romFile) {
 void refuseFolderOrPseudoFile(const std::string& romFile,
                               const platform::file_backend::FileState& opened) {
   if (opened.folderOrPseudoFile) throw romIsNotAFile(romFile);
-}
-
-// What show and info print must not go into the ROM: `show ROM >> ROM` would append to it, and
-// `info ROM 1<> ROM` write over its header.
-void refuseOutputIntoRom(const std::string& romFile) {
-  if (platform::streamIsFile(platform::kStandardOutputStream, romFile))
-    throw UsageRefusal{"standard output is the ROM itself; redirect it elsewhere"};
 }
 
 // The release whose table the command uses in this ROM: --region's, which is refused where it is
@@ -287,7 +281,6 @@ std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, st
 // whatever its name, does.
 std::variant<RomFacts, std::string> infoOf(const Request& request, const std::string& romFile) {
   refuseDeviceName(romFile);
-  refuseOutputIntoRom(romFile);
   rom::RomFileVariables rom;
   const auto state = openRomFile(rom, romFile, rom::Access::ReadOnly);
   if (!state.regular) throw UsageRefusal{shownName(romFile) + " is not a file; give a ROM file"};
@@ -326,7 +319,6 @@ int reported(const UsageRefusal& refusal, std::ostream& err) {
 
 int show(const Request& request, std::ostream& err) {
   refuseDeviceName(request.romFile);
-  refuseOutputIntoRom(request.romFile);
   rom::RomFileVariables rom;
   const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
   refuseFolderOrPseudoFile(request.romFile, opened.state);
@@ -458,6 +450,10 @@ int help(const Request& request, std::ostream&) {
 
 int run(const Request& request, std::ostream& err) {
   try {
+    // Nothing is printed into a file of the command: `show ROM >> ROM` would append to the ROM,
+    // and `info ROM 1<> ROM` write over its header.
+    if (const auto into = outputAmongFilesOf(request))
+      throw UsageRefusal{"standard output is " + *into + "; redirect it elsewhere"};
     if (request.action != Action::Version) return commandOf(request.action).run(request, err);
     print("vellmark-cli (Vellmark) " VELLMARK_VERSION
           "\n"

@@ -397,31 +397,62 @@ TEST(Cli, PatchGivesTheFileThatSetGives) {
   }
 }
 
-// Standard output may be the ROM itself, by the shell's redirection: nothing printed must go in,
-// neither a patch nor what show and info print.
-TEST(Cli, NothingIsEverPrintedIntoTheRomThroughStandardOutput) {
+// Standard output or standard error may be a file of the command, by the shell's redirection
+// (`>>`, `1<>`, `2<>`): nothing printed goes into it. Standard output there refuses the command
+// with exit status 2 before anything is done; standard error there leaves the exit status alone
+// to tell, and the command runs.
+TEST(Cli, NothingIsEverPrintedIntoAFileOfTheCommand) {
+  using testing_support::Redirected;
   TempFolder folder;
-  const Bytes original = romOfLayout(12);
-  const auto rom = folder.write("rom.nes", original);
+  const auto rom = folder.write("rom.nes", romOfLayout(12));
+  const auto other = folder.write("other.nes", romOfLayout(13));
+  // Its times tell no release: set refuses it, and show says so on standard error.
+  const auto unknown =
+      folder.write("unknown.nes", withTable(romOfLayout(14), kU, {1, 2, 3, 4, 5, 6}));
+  std::vector<std::string> manyMissing{"info", rom};
+  for (int i = 0; i < 120; ++i) manyMissing.push_back(folder.file("missing-" + std::to_string(i)));
+  const auto withTimes = [](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin() + 2, {"1", "2", "3", "4", "5", "6"});
+    return arguments;
+  };
   const std::string intoRom = "standard output is the ROM itself; redirect it elsewhere";
+  const std::string intoReport =
+      "standard output is " + rom + ", a file to report; redirect it elsewhere";
   const struct {
     std::vector<std::string> arguments;
-    std::string refusal;
+    std::string into;  // the file the stream is
+    Redirected stream;
+    int status;
+    std::string err;  // of a refusal for standard output
+    std::string outStart = {};
   } cases[] = {
-      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", "-"},
-       "the patch would go into the ROM itself"},
-      {{"show", rom}, intoRom},
-      {{"show", rom, "--values"}, intoRom},
-      {{"info", rom}, intoRom},
+      {{"show", rom}, rom, Redirected::Output, 2, intoRom},
+      {{"show", rom, "--values"}, rom, Redirected::Output, 2, intoRom},
+      {{"info", rom}, rom, Redirected::Output, 2, intoReport},
+      {{"info", "--json", rom}, rom, Redirected::Output, 2, intoReport},
+      {{"info", other, rom}, rom, Redirected::Output, 2, intoReport},
+      {withTimes({"patch", rom, "-o", "-"}), rom, Redirected::Output, 2, intoRom},
+      {withTimes({"set", rom}), rom, Redirected::Output, 2, intoRom},
+      {withTimes({"set", unknown}), unknown, Redirected::Error, 2, ""},
+      {{"set", rom, "1", "2", "3"}, rom, Redirected::Error, 2, ""},
+      {{"set", rom, "--region=U", "1", "2", "3"}, rom, Redirected::Error, 2, ""},
+      {manyMissing, rom, Redirected::Error, 1, "", "==> " + rom + " <==\n"},
+      {{"show", unknown}, unknown, Redirected::Error, 0, "", "Level 1: 1\n"},
   };
   for (const auto& c : cases) {
     for (const bool append : {true, false}) {
-      SCOPED_TRACE(c.arguments.front() + (append ? ", appended" : ", from its start"));
-      const auto result =
-          testing_support::runProgramWritingInto(VELLMARK_CLI, c.arguments, rom, append);
-      EXPECT_EQ(result.status, 2);
-      EXPECT_EQ(cli_program::asText(result.err), "vellmark-cli: " + c.refusal + "\n");
-      EXPECT_EQ(readAll(rom), original);
+      SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1] +
+                   (append ? ", appended" : ", from its start") +
+                   (c.stream == Redirected::Output ? " to standard output" : " to standard error"));
+      const Bytes before = readAll(c.into);
+      const auto result = testing_support::runProgramWritingInto(VELLMARK_CLI, c.arguments, c.into,
+                                                                 append, c.stream);
+      EXPECT_EQ(result.status, c.status);
+      if (c.stream == Redirected::Output)
+        EXPECT_EQ(cli_program::asText(result.err), "vellmark-cli: " + c.err + "\n");
+      else
+        EXPECT_TRUE(cli_program::asText(result.out).starts_with(c.outStart)) << result.out;
+      EXPECT_EQ(readAll(c.into), before);
     }
   }
 }
