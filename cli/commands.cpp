@@ -21,6 +21,7 @@
 #include "cli/rom_report.h"
 #include "cli/streams_on_files.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/io_codes.h"
 #include "platform/os/error_words.h"
 #include "platform/os/file_hashes.h"
 #include "platform/os/file_name.h"
@@ -71,11 +72,15 @@ struct UsageRefusal {
   std::string message;
 };
 
-// The window's words for a failure, with the system's own for a number the window has none for,
-// and what more there is to say: "I/O error 27 (File too large)."
-std::string failureText(const platform::EInOutError& error, const std::string& more = "") {
+// The window's words for a failure of the named file, with the system's own for a number the
+// window has none for, and what more there is to say: "I/O error 27 (File too large)." A folder
+// on the way that does not exist is said as such, where the window says "Invalid filename".
+std::string failureText(const std::string& fileName, const platform::EInOutError& error,
+                        const std::string& more = "") {
   const std::string words = platform::systemErrorWords(error.errorCode());
-  std::string text = error.what();
+  const bool noFolder =
+      error.errorCode() == platform::kInvalidFilename && !platform::holdingFolderExists(fileName);
+  std::string text = noFolder ? "Folder not found" : error.what();
   if (!words.empty()) text += " (" + words + ")";
   text += more;
   // The error box's rule ends the message, and a full stop follows the system's words too.
@@ -87,7 +92,7 @@ auto onFile(const std::string& fileName, Operation operation) {
   try {
     return operation();
   } catch (const platform::EInOutError& error) {
-    throw FileFailure{fileName, failureText(error)};
+    throw FileFailure{fileName, failureText(fileName, error)};
   }
 }
 
@@ -135,10 +140,11 @@ UsageRefusal romIsNotAFile(const std::string& romFile) {
 }
 
 // A folder, or a file the kernel makes up (/proc, /sys), is never read as a ROM, nor written
-// however --any-file asks: writing there is a command to the kernel.
-void refuseFolderOrPseudoFile(const std::string& romFile,
-                              const platform::file_backend::FileState& opened) {
-  if (opened.folderOrPseudoFile) throw romIsNotAFile(romFile);
+// however --any-file asks: writing there is a command to the kernel. Nor is a FIFO or a socket,
+// which has no table to seek to.
+void refuseUnreadableRom(const std::string& romFile,
+                         const platform::file_backend::FileState& opened) {
+  if (opened.folderOrPseudoFile || opened.pipe) throw romIsNotAFile(romFile);
 }
 
 // The release whose table the command uses in this ROM: --region's, which is refused where it is
@@ -321,7 +327,7 @@ int show(const Request& request, std::ostream& err) {
   refuseDeviceName(request.romFile);
   rom::RomFileVariables rom;
   const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
-  refuseFolderOrPseudoFile(request.romFile, opened.state);
+  refuseUnreadableRom(request.romFile, opened.state);
   const auto& identity = opened.identity;
   const rom::Release* release = releaseFor(request, identity, false);
   if (identity) noteOn(request, layoutNote(*identity), err);
@@ -334,7 +340,8 @@ int show(const Request& request, std::ostream& err) {
     onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });
   } catch (const FileFailure&) {
     // A ROM that ends inside its table: the levels it holds, as the window shows them, first.
-    if (table.shown() > 0) print(timesText(table, table.shown(), request.valuesOnly));
+    // Not on one line: a partial list would be read as set's six times.
+    if (table.shown() > 0 && !request.valuesOnly) print(timesText(table, table.shown(), false));
     throw;
   }
   print(timesText(table, rom::kLevelCount, request.valuesOnly));
@@ -364,7 +371,8 @@ int set(const Request& request, std::ostream& err) {
       rom.file.check();
     });
   } catch (const rom::TableNotWritten& failed) {
-    throw FileFailure{request.romFile, failureText(failed.failure, tableLeftText(failed.left))};
+    throw FileFailure{request.romFile,
+                      failureText(request.romFile, failed.failure, tableLeftText(failed.left))};
   }
   return kSuccess;
 }

@@ -191,6 +191,14 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile, "--format", "ips",
         "--format=bps"},
        "--format given twice"},
+      {{"show", rom, "--values", "--values"}, "--values given twice"},
+      {{"info", rom, "--json", "--json"}, "--json given twice"},
+      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile, "--force", "--force"},
+       "--force given twice"},
+      {{"set", rom, "--any-file", "1", "2", "3", "4", "5", "6", "--any-file"},
+       "--any-file given twice"},
+      {{"--version", "extra"}, "--version takes nothing after it"},
+      {{"-V", "-V"}, "-V takes nothing after it"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "--output="}, "name is empty"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", ""}, "name is empty"},
       {{"show", ""}, "the ROM file's name is empty"},
@@ -231,13 +239,16 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
     std::string out = "";  // a ROM that ends inside its table shows the levels it holds
   } cases[] = {
       {{"show", missing}, missing + ": File not found."},
-      {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
+      {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Folder not found."},
+      {{"show", noFolder}, noFolder + ": Folder not found."},
+      {{"info", noFolder}, noFolder + ": Folder not found."},
+      {{"show", shortRom + "/rom.nes"}, shortRom + "/rom.nes: Folder not found."},
       {{"show", shortRom},
        notOfLayout(shortRom, 9025) + shortRom + ": Read beyond end of file.",
        "Level 1: 1\nLevel 2: 1\nLevel 3: 1\n"},
+      // On one line, the levels it holds would be read as set's six times.
       {{"show", shortRom, "--values"},
-       notOfLayout(shortRom, 9025) + shortRom + ": Read beyond end of file.",
-       "1 1 1\n"},
+       notOfLayout(shortRom, 9025) + shortRom + ": Read beyond end of file."},
       {{"show", folder.write("tiny.nes", Bytes(10, 1))},
        notOfLayout(folder.file("tiny.nes"), 10) + folder.file("tiny.nes") +
            ": Read beyond end of file."},
@@ -245,7 +256,7 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
        missing + ": File not found."},
       {{"patch", shortRom, "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6", "-o",
         folder.file("no/out.ips")},
-       folder.file("no/out.ips") + ": Invalid filename."},
+       folder.file("no/out.ips") + ": Folder not found."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));

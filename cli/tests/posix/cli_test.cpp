@@ -443,7 +443,7 @@ TEST(Cli, AFifoAsTheRomIsRefusedAtOnce) {
     int status;
     std::string err;
   } cases[] = {
-      {{"show", fifo}, 1, fifo + ": I/O error 29 (Illegal seek)."},
+      {{"show", fifo}, 2, fifo + " is not a file; give a file name for the ROM"},
       {{"patch", fifo, "1", "2", "3", "4", "5", "6", "-o", "-"},
        2,
        fifo + " is not a file; give a file name for the ROM"},

@@ -106,7 +106,7 @@ TEST(CliOnWindows, FailuresNameTheFile) {
       {{"show", missing}, missing + ": File not found."},
       // UTF-8 into a pipe or a file, whatever the code page.
       {{"show", unicode}, unicode + ": File not found."},
-      {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
+      {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Folder not found."},
       {{"set", readOnly, "--region", "U", "1", "2", "3", "4", "5", "6"},
        readOnly + ": File access denied."},
   };
