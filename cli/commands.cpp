@@ -22,6 +22,7 @@
 #include "cli/streams_on_files.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/io_codes.h"
+#include "platform/core/words.h"
 #include "platform/os/error_words.h"
 #include "platform/os/file_hashes.h"
 #include "platform/os/file_name.h"
@@ -157,7 +158,9 @@ const rom::Release* releaseFor(const Request& request,
         identity && !request.anyFile
             ? regionContradiction(request.romFile, *identity, *request.release)
             : "";
-    if (!contradiction.empty()) throw UsageRefusal{contradiction};
+    if (!contradiction.empty())
+      throw UsageRefusal{contradiction + "; leave --region out, or give --any-file to use the " +
+                         request.release->letter + " table anyway"};
     return request.release;
   }
   const rom::Release* own = identity ? romRelease(*identity) : nullptr;
@@ -268,6 +271,29 @@ const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOut
                      ", or give --format " + rom::patchFormatNames("|", "|")};
 }
 
+// What patch says on standard error of a patch that does not do what it seems to: one that
+// changes nothing, a BPS patch that only this very file takes, a patch under the other format's
+// name.
+void warnOfPatch(const Request& request, const rom::PatchFormat& format,
+                 const std::optional<rom::RomIdentity>& identity,
+                 const std::vector<std::uint8_t>& current, bool named, std::ostream& err) {
+  if (std::equal(current.begin(), current.end(), request.times.begin(), request.times.end()))
+    noteOn(request, "the ROM holds these times already; the patch changes nothing", err);
+  std::string name(format.name);
+  for (char& c : name) c = platform::asciiUpper(c);
+  if (format.sourceOnly && !(identity && identity->release))
+    noteOn(request,
+           "not a known clean dump; the " + name +
+               " patch applies to a copy of this very file only, and to no one else's ROM",
+           err);
+  const auto* ofName =
+      named ? rom::patchFormatOfFile(platform::nameAsTaken(request.patchFile)) : nullptr;
+  if (ofName && ofName != &format)
+    err << "vellmark-cli: " << shownName(request.patchFile) << ": " << platform::withArticle(name)
+        << " patch under a name that ends in " << ofName->extension
+        << ", which patchers that go by the name misread\n";
+}
+
 // What a patch does, or the one line that says why it could not be applied.
 std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
                       rom::PatchKind kind) {
@@ -285,7 +311,8 @@ std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, st
 // What info finds in one file: a ROM's facts, from its first bytes for what the ROM is and its
 // times and then all of it once for the hashes; or what a patch, known by its first bytes
 // whatever its name, does.
-std::variant<RomFacts, std::string> infoOf(const Request& request, const std::string& romFile) {
+std::variant<RomFacts, std::string> infoOf(const Request& request, const std::string& romFile,
+                                           std::ostream& err) {
   refuseDeviceName(romFile);
   rom::RomFileVariables rom;
   const auto state = openRomFile(rom, romFile, rom::Access::ReadOnly);
@@ -295,13 +322,20 @@ std::variant<RomFacts, std::string> infoOf(const Request& request, const std::st
   });
   if (const auto kind = rom::patchKindOf(start.bytes())) {
     if (request.json)
-      throw UsageRefusal{shownName(romFile) + " is a " + rom::patchKindName(*kind) + " patch" +
+      throw UsageRefusal{shownName(romFile) + " is " +
+                         platform::withArticle(rom::patchKindName(*kind)) + " patch" +
                          ", which --json does not describe; info without it tells what it does"};
     return patchInfo(rom.file, romFile, state.size, *kind);
   }
   return onFile(romFile, [&] {
     const rom::RomIdentity identity = rom::identifyRom(start.bytes(), state.size);
     const rom::Release* release = request.release ? request.release : romRelease(identity);
+    if (request.release) {
+      const std::string contradiction = regionContradiction(romFile, identity, *request.release);
+      if (!contradiction.empty())
+        err << "vellmark-cli: " << contradiction << "; the times shown are the "
+            << request.release->letter << " table's\n";
+    }
     auto hashes = platform::hashOpenFile(rom.file, withoutHeader(identity));
     const auto after = rom.file.state();
     rom.file.check();
@@ -400,16 +434,14 @@ int patch(const Request& request, std::ostream& err) {
     // Byte for byte: a 0x0A in a patch is no line end, and gets no CR before it on Windows.
     onFile(request.patchFile == "-" ? kStandardOutput : request.patchFile,
            [&] { platform::writeStream(*stream, std::string(bytes.begin(), bytes.end())); });
-    return kSuccess;
-  }
-  const bool written = onFile(request.patchFile, [&] {
-    return platform::writeNewFile(request.patchFile, bytes, request.force);
-  });
-  if (!written) {
+  } else if (!onFile(request.patchFile, [&] {
+               return platform::writeNewFile(request.patchFile, bytes, request.force);
+             })) {
     err << "vellmark-cli: " << shownName(request.patchFile)
         << " exists; give --force to replace it\n";
     return kFileFailure;
   }
+  warnOfPatch(request, format, opened.identity, current, !stream, err);
   return kSuccess;
 }
 
@@ -422,7 +454,7 @@ int info(const Request& request, std::ostream& err) {
   for (const std::string& romFile : request.romFiles) {
     std::optional<std::variant<RomFacts, std::string>> found;
     try {
-      found = infoOf(request, romFile);
+      found = infoOf(request, romFile, err);
     } catch (const FileFailure& failure) {
       status = std::max(status, reported(failure, err));
     } catch (const UsageRefusal& refusal) {

@@ -34,8 +34,7 @@ std::string regionContradiction(const std::string& romFile, const rom::RomIdenti
                                 const rom::Release& asked) {
   if (!identity.release || identity.release == &asked) return {};
   return shownName(romFile) + ": the ROM is " + std::string(identity.release->dumpName) +
-         ", not of --region " + asked.letter +
-         "; leave --region out, or give --any-file to use the " + asked.letter + " table anyway";
+         ", not of --region " + asked.letter;
 }
 
 std::string releaseNotTold() { return "not a known dump, and its times do not tell its release"; }

@@ -22,8 +22,8 @@ const rom::Release* releaseByTimes(const rom::RomIdentity& identity);
 // tell; nothing when neither tells.
 const rom::Release* romRelease(const rom::RomIdentity& identity);
 
-// Why --region may not be used on this ROM without --any-file: it names another release than
-// the clean dump's. Empty when it may.
+// That --region names another release than the clean dump's ("game.nes: the ROM is Marble
+// Madness (Europe), not of --region U"), for what is said after it; empty when it does not.
 std::string regionContradiction(const std::string& romFile, const rom::RomIdentity& identity,
                                 const rom::Release& asked);
 

@@ -19,7 +19,7 @@ const std::array kFormats{
     PatchFormat{
         "ips", ".ips", false, true,
         [](const PatchInput& input) { return ipsPatch(input.table, input.to, input.offset); }},
-    PatchFormat{"bps", ".bps", true, false, bpsPatch},
+    PatchFormat{"bps", ".bps", true, false, bpsPatch, true},
 };
 
 const PatchFormat& theOne(bool PatchFormat::*flag) {

@@ -25,6 +25,7 @@ struct PatchFormat {
   bool besideRom;              // the one written beside the ROM without -o
   bool onStandardOutput;       // the one written to standard output, which has no name
   std::vector<std::uint8_t> (*write)(const PatchInput& input);
+  bool sourceOnly = false;  // applied only to the file it was made from, whose CRC-32 it records
 };
 
 const PatchFormat* patchFormatNamed(std::string_view name);
