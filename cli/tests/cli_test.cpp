@@ -283,6 +283,40 @@ TEST(Cli, PatchNeverReplacesTheRomItself) {
   EXPECT_EQ(cli({"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", shortRom}).status, 2);
 }
 
+// The whole help and each command's on a ROM end in every exit status it may give; set's says
+// that a ROM it wrote needs --region from then on.
+TEST(Cli, EveryHelpNamesEachExitStatus) {
+  const std::vector<std::string> every{"0 on success", "1 when a file cannot be read or written",
+                                       "2 for bad usage or a file refused"};
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> statuses;
+  } helps[] = {
+      {{"--help"},
+       {"0 on success",
+        "1 when a file cannot be read or written or a patch given to info is broken",
+        "2 for bad usage or a file refused"}},
+      {{"info", "--help"},
+       {"0 when every file was told", "1 when any cannot be read or is a broken patch",
+        "2 for bad usage or when any is refused"}},
+      {{"show", "--help"}, every},
+      {{"set", "--help"}, every},
+      {{"patch", "--help"}, every},
+  };
+  for (const auto& h : helps) {
+    SCOPED_TRACE(h.arguments.front());
+    std::string text = cli(h.arguments).out;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    const auto at = text.find("Exit status: ");
+    ASSERT_NE(at, std::string::npos) << text;
+    for (const auto& status : h.statuses)
+      EXPECT_NE(text.find(status, at), std::string::npos) << status;
+  }
+  std::string set = cli({"set", "--help"}).out;
+  std::replace(set.begin(), set.end(), '\n', ' ');
+  EXPECT_NE(set.find("a later set or patch of it needs --region"), std::string::npos) << set;
+}
+
 // In GNU form: help on every command or on one, each line within 80 columns; the version with
 // its copyright and licence.
 TEST(Cli, HelpAndVersion) {
