@@ -15,6 +15,11 @@ std::string releaseLetters() {
       rom::kReleases, [](const rom::Release& release) { return release.letter; }, ", ", " or ");
 }
 
+std::string cleanDumpText(const rom::Release& release) {
+  return std::string(release.label) + ", the clean dump named " + std::string(release.dumpName) +
+         " in the databases";
+}
+
 const rom::Release* releaseByTimes(const rom::RomIdentity& identity) {
   const rom::Release* found = nullptr;
   for (std::size_t i = 0; i < rom::kReleases.size(); ++i) {

@@ -14,6 +14,11 @@ namespace cli {
 // The releases' letters as a sentence lists them: "U, E or J".
 std::string releaseLetters();
 
+// A clean dump's release as a report names it, by the label its table is named by, with once the
+// dump's name in the cartridge databases: "Marble Madness (U), the clean dump named Marble
+// Madness (USA) in the databases".
+std::string cleanDumpText(const rom::Release& release);
+
 // For a ROM that is no known dump: the release whose table alone holds six times the window's
 // step buttons could have left; nothing where neither table or both do.
 const rom::Release* releaseByTimes(const rom::RomIdentity& identity);

@@ -69,7 +69,7 @@ std::string disagreement(const rom::RomIdentity& identity) {
 
 std::string releaseText(const rom::RomIdentity& identity) {
   if (identity.release)
-    return std::string(identity.release->dumpName) +
+    return cleanDumpText(*identity.release) +
            (identity.headerDisagrees.empty() ? "" : disagreement(identity));
   if (identity.notOfLayout.empty())
     return "the game's layout, not a known dump (edited, or another mapper-7 game)";

@@ -128,9 +128,10 @@ TEST(RomRelease, TheCleanDumpsTableIsUsedAndAnotherRegionRefused) {
       }
       const auto info = fields(cli({"info", rom}).out);
       EXPECT_EQ(info.at("release"),
-                own.dump + (layout.showNote == kHeaderNote
-                                ? ", behind a header that does not describe it (mapper 1, not 7)"
-                                : ""));
+                own.label + ", the clean dump named " + own.dump + " in the databases" +
+                    (layout.showNote == kHeaderNote
+                         ? ", behind a header that does not describe it (mapper 1, not 7)"
+                         : ""));
       EXPECT_EQ(info.at("time table"), own.label + ", bytes " + std::to_string(ownAt) + " to " +
                                            std::to_string(ownAt + 5));
       EXPECT_EQ(info.at(layout.hashesWithout ? "CRC-32 without header" : "CRC-32"), hex(own.crc32));
