@@ -569,7 +569,7 @@ TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
       if (force) arguments.push_back("--force");
       const auto result = cli(arguments);
       EXPECT_EQ(result.status, 2);
-      EXPECT_EQ(result.err, "vellmark-cli: " + output.name +
+      EXPECT_EQ(result.err, "vellmark-cli: " + (output.shown.empty() ? output.name : output.shown) +
                                 " is not a file; give a file name for the patch\n");
     }
     output.leftAlone();
