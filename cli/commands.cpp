@@ -281,7 +281,7 @@ void warnOfPatch(const Request& request, const rom::PatchFormat& format,
     noteOn(request, "the ROM holds these times already; the patch changes nothing", err);
   std::string name(format.name);
   for (char& c : name) c = platform::asciiUpper(c);
-  if (format.sourceOnly && !(identity && identity->release))
+  if (format.readsWholeRom && !(identity && identity->release))
     noteOn(request,
            "not a known clean dump; the " + name +
                " patch applies to a copy of this very file only, and to no one else's ROM",
