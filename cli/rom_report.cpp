@@ -71,7 +71,7 @@ std::string disagreement(const rom::RomIdentity& identity) {
 
 std::string releaseText(const rom::RomIdentity& identity) {
   if (identity.release)
-    return std::string(identity.release->dumpName) +
+    return cleanDumpText(*identity.release) +
            (identity.headerDisagrees.empty() ? "" : disagreement(identity));
   if (identity.layout.notOfLayout.empty())
     return "the game's layout, not a known dump (edited, or another mapper-7 game)" +
