@@ -76,6 +76,14 @@ TEST(RomInfoJson, GivesTheStableKeysOfEachKindOfRom) {
         {"clean", true},
         {"table_offset", kTableOffsetE - 16},
         {"times", timesAt(cleanE, kTableOffsetE - 16)}}},
+      // A headerless program ROM is the game's, whatever follows it.
+      {"edited-headerless-overdump.nes",
+       joined(edited, Bytes(7)),
+       {"--region", "U"},
+       {{"program_rom_size", 131072},
+        {"bytes_after_roms", 7},
+        {"clean", false},
+        {"table_offset", kTableOffsetU - 16}}},
       {"e-nes2.nes", nes2E, {}, {{"header", "nes2"}, {"release", europe}}},
       // --region picks the table, not the release the dump is.
       {"e-asked-u.nes",
