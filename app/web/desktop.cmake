@@ -24,14 +24,20 @@ endif()
 find_file(VELLMARK_STAND_IN_FACE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED
           NO_CMAKE_FIND_ROOT_PATH)
 
+# The tools around the window: what the ROM is, its patch, a dropped ROM (page_tools.*).
+target_sources(vellmark PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/web/page_tools.cpp)
+set(page_tools ${CMAKE_CURRENT_SOURCE_DIR}/web/page_tools)
+
 set(page ${PROJECT_BINARY_DIR}/page)
 set(page_sources ${CMAKE_CURRENT_SOURCE_DIR}/web/make_page.py ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html.in
-                 ${VELLMARK_WINDOW_STYLE} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${VELLMARK_APP_ID}.svg)
+                 ${VELLMARK_WINDOW_STYLE} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${VELLMARK_APP_ID}.svg
+                 ${page_tools}.css ${page_tools}.js)
 add_custom_command(
   OUTPUT ${page}/index.html
   COMMAND ${VELLMARK_FONTTOOLS_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/make_page.py
           --out ${page} --program $<TARGET_FILE:vellmark>
           --template ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html.in --style ${VELLMARK_WINDOW_STYLE}
+          --style ${page_tools}.css --script ${page_tools}.js
           --face ${VELLMARK_STAND_IN_FACE} --fonttools-python ${VELLMARK_FONTTOOLS_PYTHON}
           --icon-svg ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${VELLMARK_APP_ID}.svg
           --rsvg-convert ${RSVG_CONVERT} --app-id ${VELLMARK_APP_ID}

@@ -41,6 +41,9 @@ def manifest(app_id):
             {"src": "vellmark-192.png", "sizes": "192x192", "type": "image/png"},
             {"src": "vellmark-512.png", "sizes": "512x512", "type": "image/png"},
         ],
+        # "Open with Vellmark" for a ROM, where the installed page may handle files: the page
+        # takes it from its launch queue (page_tools.js).
+        "file_handlers": [{"action": "./", "accept": {"application/x-nes-rom": [".nes"]}}],
     }
 
 
@@ -74,6 +77,7 @@ def main():
     parser.add_argument("--program", type=Path, required=True, help="the program's .js, its .wasm beside it")
     parser.add_argument("--template", type=Path, required=True)
     parser.add_argument("--style", type=Path, action="append", default=[])
+    parser.add_argument("--script", type=Path, action="append", default=[], help="copied as it is")
     parser.add_argument("--face", type=Path, required=True, help="the stand-in face, a TrueType file")
     parser.add_argument("--fonttools-python", required=True)
     parser.add_argument("--icon-svg", type=Path, required=True)
@@ -88,6 +92,8 @@ def main():
     program = args.program.stem
     shutil.copyfile(args.program, out / (program + ".js"))
     shutil.copyfile(args.program.with_suffix(".wasm"), out / (program + ".wasm"))
+    for script in args.script:
+        shutil.copyfile(script, out / script.name)
     subset_face(args.fonttools_python, args.face, out / "dejavu-sans.woff")
     shutil.copyfile(args.icon_svg, out / "vellmark.svg")
     for size in (192, 512):

@@ -26,8 +26,12 @@
 namespace platform::window_backend {
 namespace {
 
-// Each control's click and arrow handlers, by the number the page posts with the event.
-std::vector<std::function<void(int arrow)>> handlers;
+// Each control's click and arrow handlers, by the number the page posts with the event; made at
+// its first use, as the page's calls are offered before main() (page_calls.cpp).
+std::vector<std::function<void(int arrow)>>& handlers() {
+  static std::vector<std::function<void(int arrow)>> all;
+  return all;
+}
 
 int idOf(Handle handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)); }
 Handle handleOf(int id) { return reinterpret_cast<Handle>(static_cast<std::intptr_t>(id)); }
@@ -220,15 +224,15 @@ EM_ASYNC_JS(int, jsOpenDialog, (), {
 
 void dispatch(int event) {
   const int handler = event / 4, arrow = event % 4 - 1;
-  if (handler >= 0 && static_cast<std::size_t>(handler) < handlers.size())
-    handlers[static_cast<std::size_t>(handler)](arrow);
+  if (handler >= 0 && static_cast<std::size_t>(handler) < handlers().size())
+    handlers()[static_cast<std::size_t>(handler)](arrow);
 }
 
 }  // namespace
 
 int addHandler(std::function<void(int)> handler) {
-  handlers.push_back(std::move(handler));
-  return static_cast<int>(handlers.size() - 1);
+  handlers().push_back(std::move(handler));
+  return static_cast<int>(handlers().size() - 1);
 }
 
 DescriptorNeeds descriptorNeeds() { return {}; }
