@@ -145,11 +145,12 @@
       say('Drop one ROM file at a time: nothing was opened.');
       return;
     }
-    const picked = (await handle) || file;
-    if ((entries[0] && entries[0].isDirectory) || (picked && picked.kind === 'directory') || !picked) {
+    const folder = () => {
       say('A folder is no ROM file: nothing was opened.');
-      return;
-    }
+    };
+    if (entries[0] && entries[0].isDirectory) return folder();
+    const picked = (await handle) || file;
+    if (!picked || picked.kind === 'directory') return folder();
     say('');
     open(picked);
   });

@@ -36,8 +36,7 @@ struct Digest::State {
   std::vector<std::uint8_t> bytes;
 };
 
-Digest::Digest(DigestAlgorithm algorithm)
-    : state_(std::make_unique<State>(State{algorithm, {}})) {}
+Digest::Digest(DigestAlgorithm algorithm) : state_(std::make_unique<State>(State{algorithm, {}})) {}
 
 Digest::~Digest() = default;
 Digest::Digest(Digest&&) noexcept = default;

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/window_backend.h"
 #include "platform/window/html/message_loop.h"
+#include "platform/window/window_backend.h"
 
 namespace platform::window_backend {
 namespace {

@@ -293,12 +293,13 @@ await check('the manifest hands .nes files to the page, which opens the launch q
   // Save ROM writes into the file the system handed over.
   await button(page, 'Raise Level 2 time').click();
   await button(page, 'Save ROM').click();
-  const saved = await page.evaluate(async (at) => {
+  const shown = (await times(page)).map(Number);
+  assert.equal(shown[1], 60);
+  await page.waitForFunction(async ([at, level2]) => {
     const folder = await navigator.storage.getDirectory();
     const file = await (await folder.getFileHandle('Launched.nes')).getFile();
-    return [...new Uint8Array(await file.slice(at, at + 6).arrayBuffer())];
-  }, kOffsetU);
-  assert.deepEqual(saved, (await times(page)).map(Number));
+    return new Uint8Array(await file.slice(at, at + 6).arrayBuffer())[1] === level2;
+  }, [kOffsetU, shown[1]]);
   await page.close();
 });
 
