@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs a suite of tests (a ctest command) in temporary folders of its own, by bubblewrap: an
+# empty /tmp, /var/tmp and /dev/shm, with X's socket folders in /tmp as a booted system has them,
+# a runtime folder and a home folder there too; the user's home folder read-only, so that a write
+# there fails where it is made; the clone and the compiler cache as they are. home_unchanged.py
+# watches those folders from inside and fails the suite, naming each, on whatever it leaves in
+# them: what other programs of the machine write in theirs is never the suite's. Every socket's
+# folder is below /tmp then, short whatever the clone's path (a socket's path holds 107 bytes).
+#   sandbox.sh COMMAND...
+set -euo pipefail
+support=$(cd "$(dirname "$0")" && pwd -P)
+tree=$(cd "$support/../.." && pwd -P)
+
+if [ "${1:-}" = --inside ]; then
+  shift
+  mkdir -m 1777 /tmp/.X11-unix /tmp/.ICE-unix
+  mkdir -m 700 /tmp/runtime /tmp/home
+  # VELLMARK_SANDBOX: the tests' temporary folder is this /tmp (cmake/testing.cmake).
+  export TMPDIR=/tmp XDG_RUNTIME_DIR=/tmp/runtime HOME=/tmp/home VELLMARK_SANDBOX=1
+  exec "$support/home_unchanged.py" run -- "$@"
+fi
+
+if ! command -v bwrap >/dev/null; then
+  echo "sandbox.sh: bubblewrap is missing (scripts/install-deps.sh test installs it)" >&2
+  exit 1
+fi
+mounts=(--dev-bind / /)
+for folder in /tmp /var/tmp /dev/shm; do
+  [ -d "$folder" ] && mounts+=(--perms 1777 --tmpfs "$folder")
+done
+# The home folder by HOME and as programs find it without HOME.
+for folder in "${HOME:-}" "$(getent passwd "$(id -u)" | cut -d: -f6)"; do
+  [ -d "$folder" ] && [ "$folder" != / ] && mounts+=(--ro-bind "$folder" "$folder")
+done
+mounts+=(--bind "$tree" "$tree")
+[ -n "${CCACHE_DIR:-}" ] && [ -d "$CCACHE_DIR" ] && mounts+=(--bind "$CCACHE_DIR" "$CCACHE_DIR")
+# The desktop the suite was started from is not its own: the tests make theirs.
+exec bwrap "${mounts[@]}" --unsetenv DISPLAY --unsetenv WAYLAND_DISPLAY \
+  --unsetenv DBUS_SESSION_BUS_ADDRESS --unsetenv XAUTHORITY --unsetenv SESSION_MANAGER \
+  -- "$support/sandbox.sh" --inside "$@"
