@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a suite of tests (a ctest command) in temporary folders of its own, by bubblewrap: an
-# empty /tmp, /var/tmp and /dev/shm, with X's socket folders in /tmp as a booted system has them,
-# a runtime folder and a home folder there too; the user's home folder read-only, so that a write
+# empty /tmp (a folder of the build, where the tests can make devices, as in the system's),
+# /var/tmp and /dev/shm, with X's socket folders in /tmp as a booted system has them, a runtime
+# folder and a home folder there too; the user's home folder read-only, so that a write
 # there fails where it is made; the clone and the compiler cache as they are. home_unchanged.py
 # watches those folders from inside and fails the suite, naming each, on whatever it leaves in
 # them: what other programs of the machine write in theirs is never the suite's. Every socket's
@@ -24,8 +25,11 @@ if ! command -v bwrap >/dev/null; then
   echo "sandbox.sh: bubblewrap is missing (scripts/install-deps.sh test installs it)" >&2
   exit 1
 fi
-mounts=(--dev-bind / /)
-for folder in /tmp /var/tmp /dev/shm; do
+mkdir -p "$tree/build"
+temp=$(mktemp -d "$tree/build/sandbox-tmp.XXXXXX")
+chmod 1777 "$temp"
+mounts=(--dev-bind / / --dev-bind "$temp" /tmp)
+for folder in /var/tmp /dev/shm; do
   [ -d "$folder" ] && mounts+=(--perms 1777 --tmpfs "$folder")
 done
 # The home folder by HOME and as programs find it without HOME.
@@ -35,6 +39,11 @@ done
 mounts+=(--bind "$tree" "$tree")
 [ -n "${CCACHE_DIR:-}" ] && [ -d "$CCACHE_DIR" ] && mounts+=(--bind "$CCACHE_DIR" "$CCACHE_DIR")
 # The desktop the suite was started from is not its own: the tests make theirs.
-exec bwrap "${mounts[@]}" --unsetenv DISPLAY --unsetenv WAYLAND_DISPLAY \
+status=0
+bwrap "${mounts[@]}" --unsetenv DISPLAY --unsetenv WAYLAND_DISPLAY \
   --unsetenv DBUS_SESSION_BUS_ADDRESS --unsetenv XAUTHORITY --unsetenv SESSION_MANAGER \
-  -- "$support/sandbox.sh" --inside "$@"
+  -- "$support/sandbox.sh" --inside "$@" || status=$?
+# Checked inside already: what is left there has been reported.
+chmod -R u+rwX "$temp" 2>/dev/null || true
+rm -rf "$temp"
+exit "$status"
