@@ -36,7 +36,7 @@ endif()
 # crash reports) in home/, never into the user's home or the system's temporary folder. Set in
 # ctest's own environment, which every test inherits, discovered GoogleTest programs too. In
 # `make test`'s sandbox (tests/support/sandbox.sh) the temporary folder is the suite's own /tmp
-# instead, whose leftovers fail the suite. A socket's path holds 107 bytes and the programs make
+# instead, whose leftovers fail the suite, and the desktop's folders are the sandbox's. A socket's path holds 107 bytes and the programs make
 # theirs in the temporary folder (a browser's, a compositor's): a build folder too deep for them
 # keeps the system's temporary folder, and so does one closed to others when root, as the
 # programs a test runs as "nobody" need to reach it (a clone under /root).
@@ -59,21 +59,25 @@ if(test_temp_usable AND user STREQUAL "0")
                    "stay in the system's outside `make test`")
   endif()
 endif()
-set(test_environment "")
+# In the sandbox the desktop's folders are its own too, below a short path: fontconfig leaks
+# what it reads from a configuration folder whose path is long (a clone 100 characters deep).
+set(test_environment "if(DEFINED ENV{VELLMARK_SANDBOX})\n"
+                     "  set(desktop_home \"$ENV{VELLMARK_SANDBOX}\")\n"
+                     "else()\n"
+                     "  set(desktop_home [[${VELLMARK_TEST_HOME}]])\n")
 if(test_temp_usable)
-  string(APPEND test_environment "if(NOT DEFINED ENV{VELLMARK_SANDBOX})\n"
-         "  file(MAKE_DIRECTORY [[${VELLMARK_TEST_TEMP}]])\n"
+  string(APPEND test_environment "  file(MAKE_DIRECTORY [[${VELLMARK_TEST_TEMP}]])\n"
          "  execute_process(COMMAND chmod 1777 [[${VELLMARK_TEST_TEMP}]])\n"
-         "  set(ENV{TMPDIR} [[${VELLMARK_TEST_TEMP}]])\n"
-         "endif()\n")
+         "  set(ENV{TMPDIR} [[${VELLMARK_TEST_TEMP}]])\n")
 endif()
+string(APPEND test_environment "endif()\n")
 foreach(variable_folder XDG_CONFIG_HOME=config XDG_CACHE_HOME=cache XDG_DATA_HOME=share
                         XDG_STATE_HOME=state)
   string(REPLACE "=" ";" variable_folder ${variable_folder})
   list(GET variable_folder 0 variable)
   list(GET variable_folder 1 folder)
-  string(APPEND test_environment "file(MAKE_DIRECTORY [[${VELLMARK_TEST_HOME}/${folder}]])\n"
-         "set(ENV{${variable}} [[${VELLMARK_TEST_HOME}/${folder}]])\n")
+  string(APPEND test_environment "file(MAKE_DIRECTORY \"\${desktop_home}/${folder}\")\n"
+         "set(ENV{${variable}} \"\${desktop_home}/${folder}\")\n")
 endforeach()
 # Python's compiled caches would otherwise land beside the test scripts in the source tree.
 string(APPEND test_environment "set(ENV{PYTHONPYCACHEPREFIX} [[${CMAKE_BINARY_DIR}/pycache]])\n")

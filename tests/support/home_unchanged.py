@@ -8,13 +8,14 @@ removed or changed since, and on an entry added anywhere in a temporary folder a
 It is meant for folders only the suite writes: tests/support/sandbox.sh gives a suite folders
 of its own and runs it with `run`.
 
-    home_unchanged.py run [--home FOLDER]... [--temp FOLDER]... -- COMMAND...
-    home_unchanged.py record STATE [--home FOLDER]... [--temp FOLDER]...
+    home_unchanged.py run [--home FOLDER]... [--temp FOLDER]... [--apart FOLDER]... -- COMMAND...
+    home_unchanged.py record STATE [--home FOLDER]... [--temp FOLDER]... [--apart FOLDER]...
     home_unchanged.py check STATE
 
 `run` notes the folders, runs COMMAND, then checks them: it fails when COMMAND does, or when
 anything was left. Nothing is left out but this tree's build folders, where a run writes, when
-the clone is below a watched folder.
+the clone is below a watched folder, and the folders given as --apart (the sandbox's folders
+for the desktop programs the tests start, where those keep what they make).
 """
 
 import argparse
@@ -55,9 +56,9 @@ def walk(folder, apart):
         yield from (pathlib.Path(root, name) for name in folders + files)
 
 
-def entries(folder, apart=frozenset()):
-    """Every entry below folder and the folder itself, by path, with what lstat says of it; one
-    that goes while it is read is passed over."""
+def entries(folder, apart):
+    """Every entry below folder and the folder itself but those apart (and the build folders),
+    by path, with what lstat says of it; one that goes while it is read is passed over."""
     found = {}
     for path in walk(folder, BUILD_FOLDERS | apart):
         try:
@@ -78,28 +79,33 @@ def reported(paths):
     return kept
 
 
-def noted(homes, temps):
-    """The state of the folders: a home below a temporary folder (as the sandbox's is) is
-    watched as a home only."""
-    apart = frozenset(str(home) for home in homes)
-    return {"homes": {str(home): entries(home) for home in sorted(homes)},
-            "temps": {str(temp): sorted(entries(temp, apart - {str(temp)}))
-                      for temp in sorted(temps)}}
+def noted(homes, temps, apart):
+    """The state of the folders, but those apart: a home below a temporary folder (as the
+    sandbox's is) is watched as a home only."""
+    apart = sorted(os.path.abspath(folder) for folder in apart)
+    state = {"apart": apart, "homes": {}, "temps": {}}
+    for home in sorted(homes):
+        state["homes"][str(home)] = entries(home, set(apart))
+    others = set(apart) | set(state["homes"])
+    for temp in sorted(temps):
+        state["temps"][str(temp)] = sorted(entries(temp, others - {str(temp)}))
+    return state
 
 
 def findings_since(state):
     findings = []
+    apart = set(state["apart"])
     for home, before in state["homes"].items():
-        after = entries(pathlib.Path(home))
+        after = entries(pathlib.Path(home), apart)
         added = reported(after.keys() - before.keys())
         removed = reported(before.keys() - after.keys())
         changed = [path for path in before.keys() & after.keys() if before[path] != after[path]]
         findings += [f"added: {path}" for path in added]
         findings += [f"removed: {path}" for path in removed]
         findings += [f"changed: {path}" for path in sorted(changed)]
-    apart = frozenset(state["homes"])
+    others = apart | set(state["homes"])
     for temp, before in state["temps"].items():
-        after = entries(pathlib.Path(temp), apart - {temp})
+        after = entries(pathlib.Path(temp), others - {temp})
         findings += [f"left in the temporary folder: {path}"
                      for path in reported(after.keys() - set(before))]
     return findings
@@ -127,13 +133,15 @@ def main():
                         help="a home folder to watch in place of the usual ones")
     parser.add_argument("--temp", action="append", type=pathlib.Path,
                         help="a temporary folder to watch in place of the usual ones")
+    parser.add_argument("--apart", action="append", default=[],
+                        help="a folder below a watched one that the tests may leave things in")
     options = parser.parse_args(arguments)
     homes = set(options.home or default_homes())
     temps = set(options.temp or default_temps())
     if options.action == "run":
         if not command:
             parser.error("run takes a command after --")
-        state = noted(homes, temps)
+        state = noted(homes, temps, options.apart)
         status = subprocess.run(command).returncode
         leaked = reported_findings(state, " after " + " ".join(command))
         if status:
@@ -142,7 +150,7 @@ def main():
     if not options.state:
         parser.error("record and check take the state file")
     if options.action == "record":
-        pathlib.Path(options.state).write_text(json.dumps(noted(homes, temps)))
+        pathlib.Path(options.state).write_text(json.dumps(noted(homes, temps, options.apart)))
         return 0
     return reported_findings(json.loads(pathlib.Path(options.state).read_text()), "")
 

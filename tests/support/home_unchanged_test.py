@@ -55,6 +55,11 @@ CASES = [
      lambda home, temp: (write(temp / "others/lock", "yy"), (temp / "others/pid").unlink()), []),
     ("a file made and removed there",
      lambda home, temp: (write(temp / "cc1.s"), (temp / "cc1.s").unlink()), []),
+    ("a file left in the folder set apart for the desktop programs",
+     lambda home, temp: write(temp / "desktop/fontconfig/cache"), []),
+    ("a file left beside that folder",
+     lambda home, temp: write(temp / "desktop-2/cache"),
+     ["left in the temporary folder: {temp}/desktop-2"]),
 ]
 
 
@@ -70,7 +75,7 @@ class HomeUnchanged(unittest.TestCase):
                 write(temp / "others/pid")
                 state = pathlib.Path(scratch, "state.json")
                 subprocess.run([sys.executable, CHECKER, "record", state, "--home", home,
-                                "--temp", temp], check=True)
+                                "--temp", temp, "--apart", temp / "desktop"], check=True)
                 action(home, temp)
                 result = subprocess.run([sys.executable, CHECKER, "check", state],
                                         capture_output=True, text=True)

@@ -2,7 +2,7 @@
 # Runs a suite of tests (a ctest command) in temporary folders of its own, by bubblewrap: an
 # empty /tmp (a folder of the build, where the tests can make devices, as in the system's),
 # /var/tmp and /dev/shm, with X's socket folders in /tmp as a booted system has them, a runtime
-# folder and a home folder there too; the user's home folder read-only, so that a write
+# folder, a home folder and the desktop programs' folders there too; the user's home folder read-only, so that a write
 # there fails where it is made; the clone and the compiler cache as they are. home_unchanged.py
 # watches those folders from inside and fails the suite, naming each, on whatever it leaves in
 # them: what other programs of the machine write in theirs is never the suite's. Every socket's
@@ -16,9 +16,11 @@ if [ "${1:-}" = --inside ]; then
   shift
   mkdir -m 1777 /tmp/.X11-unix /tmp/.ICE-unix
   mkdir -m 700 /tmp/runtime /tmp/home
-  # VELLMARK_SANDBOX: the tests' temporary folder is this /tmp (cmake/testing.cmake).
-  export TMPDIR=/tmp XDG_RUNTIME_DIR=/tmp/runtime HOME=/tmp/home VELLMARK_SANDBOX=1
-  exec "$support/home_unchanged.py" run -- "$@"
+  # VELLMARK_SANDBOX: where the tests' desktop folders go, the only ones they may leave things
+  # in (cmake/testing.cmake); their temporary folder is this /tmp.
+  mkdir -m 755 /tmp/desktop
+  export TMPDIR=/tmp XDG_RUNTIME_DIR=/tmp/runtime HOME=/tmp/home VELLMARK_SANDBOX=/tmp/desktop
+  exec "$support/home_unchanged.py" run --apart /tmp/desktop -- "$@"
 fi
 
 if ! command -v bwrap >/dev/null; then
