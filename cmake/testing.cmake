@@ -61,10 +61,10 @@ if(test_temp_usable AND user STREQUAL "0")
 endif()
 # In the sandbox the desktop's folders are its own too, below a short path: fontconfig leaks
 # what it reads from a configuration folder whose path is long (a clone 100 characters deep).
-set(test_environment "if(DEFINED ENV{VELLMARK_SANDBOX})\n"
-                     "  set(desktop_home \"$ENV{VELLMARK_SANDBOX}\")\n"
-                     "else()\n"
-                     "  set(desktop_home [[${VELLMARK_TEST_HOME}]])\n")
+string(CONCAT test_environment "if(DEFINED ENV{VELLMARK_SANDBOX})\n"
+       "  set(desktop_home \"\$ENV{VELLMARK_SANDBOX}\")\n"
+       "else()\n"
+       "  set(desktop_home [[${VELLMARK_TEST_HOME}]])\n")
 if(test_temp_usable)
   string(APPEND test_environment "  file(MAKE_DIRECTORY [[${VELLMARK_TEST_TEMP}]])\n"
          "  execute_process(COMMAND chmod 1777 [[${VELLMARK_TEST_TEMP}]])\n"
