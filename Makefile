@@ -21,23 +21,23 @@ run:
 
 # Every test; the whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the Windows build (both programs, their window and file layers), tested under Wine; then
-# the browser build (WebAssembly), tested under Node and Chromium. Each suite runs in temporary
-# folders and a home folder of its own, and fails on anything it leaves there
+# the browser build (WebAssembly), tested under Node and Chromium. Each step after the packages
+# runs in temporary folders and a home folder of its own, and fails on anything it leaves there
 # (tests/support/sandbox.sh).
 SANDBOX = tests/support/sandbox.sh
 test:
 	scripts/install-deps.sh test
-	cmake --preset default
-	cmake --build --preset default -j $(JOBS)
+	$(SANDBOX) cmake --preset default
+	$(SANDBOX) cmake --build --preset default -j $(JOBS)
 	$(SANDBOX) ctest --preset default -j $(JOBS)
-	cmake --preset sanitize
-	cmake --build --preset sanitize -j $(JOBS)
+	$(SANDBOX) cmake --preset sanitize
+	$(SANDBOX) cmake --build --preset sanitize -j $(JOBS)
 	$(SANDBOX) ctest --preset sanitize -j $(JOBS)
-	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS)
+	$(SANDBOX) cmake --preset windows
+	$(SANDBOX) cmake --build --preset windows -j $(JOBS)
 	$(SANDBOX) ctest --preset windows -j $(JOBS)
-	cmake --preset web
-	cmake --build --preset web -j $(JOBS)
+	$(SANDBOX) cmake --preset web
+	$(SANDBOX) cmake --build --preset web -j $(JOBS)
 	$(SANDBOX) ctest --preset web -j $(JOBS)
 
 # The unit and window tests only: one build, well under a minute.

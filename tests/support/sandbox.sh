@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Runs a suite of tests (a ctest command) in temporary folders of its own, by bubblewrap: an
-# empty /tmp (a folder of the build, where the tests can make devices, as in the system's),
-# /var/tmp and /dev/shm, with X's socket folders in /tmp as a booted system has them, a runtime
-# folder, a home folder and the desktop programs' folders there too; the user's home folder read-only, so that a write
-# there fails where it is made; the clone and the compiler cache as they are. home_unchanged.py
-# watches those folders from inside and fails the suite, naming each, on whatever it leaves in
-# them: what other programs of the machine write in theirs is never the suite's. Every socket's
-# folder is below /tmp then, short whatever the clone's path (a socket's path holds 107 bytes).
+# Runs a step of `make test` (a build, a suite of tests) in temporary folders of its own, by
+# bubblewrap: an empty /tmp (a folder of the build, where the tests can make devices as in the
+# system's), /var/tmp and /dev/shm, with X's socket folders in /tmp as a booted system has them,
+# a runtime folder, a home folder and the desktop programs' folders there too; the user's home
+# folder read-only, so that a write there fails where it is made; the clone and the compiler
+# cache as they are. home_unchanged.py watches those folders from inside and fails the step,
+# naming each entry, on whatever it leaves in them: what other programs of the machine write in
+# theirs is never the step's. Every socket's folder is below /tmp then, short whatever the
+# clone's path (a socket's path holds 107 bytes).
 #   sandbox.sh COMMAND...
 set -euo pipefail
 support=$(cd "$(dirname "$0")" && pwd -P)
