@@ -41,6 +41,8 @@ for folder in "${HOME:-}" "$(getent passwd "$(id -u)" | cut -d: -f6)"; do
 done
 mounts+=(--bind "$tree" "$tree")
 [ -n "${CCACHE_DIR:-}" ] && [ -d "$CCACHE_DIR" ] && mounts+=(--bind "$CCACHE_DIR" "$CCACHE_DIR")
+# npm's settings (a registry, a proxy) stay the user's, read from the home folder.
+[ -f "${HOME:-}/.npmrc" ] && mounts+=(--setenv NPM_CONFIG_USERCONFIG "$HOME/.npmrc")
 # The desktop the suite was started from is not its own: the tests make theirs.
 status=0
 bwrap "${mounts[@]}" --unsetenv DISPLAY --unsetenv WAYLAND_DISPLAY \
