@@ -269,11 +269,11 @@ const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOut
 }
 
 // What a patch does, or the one line that says why it could not be applied.
-std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
-                      rom::PatchKind kind) {
+PatchFacts patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
+                     rom::PatchKind kind) {
   return onFile(patchFile, [&] {
     try {
-      return patchReport(file, size, kind);
+      return patchFacts(patchFile, file, size, kind);
     } catch (const rom::BrokenPatch& broken) {
       throw FileFailure{patchFile, broken.what()};
     } catch (const rom::PatchChanged& changed) {
@@ -285,7 +285,7 @@ std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, st
 // What info finds in one file: a ROM's facts, from its first bytes for what the ROM is and its
 // times and then all of it once for the hashes; or what a patch, known by its first bytes
 // whatever its name, does.
-std::variant<RomFacts, std::string> infoOf(const Request& request, const std::string& romFile) {
+InfoFacts infoOf(const Request& request, const std::string& romFile) {
   refuseDeviceName(romFile);
   refuseOutputIntoRom(romFile);
   rom::RomFileVariables rom;
@@ -294,20 +294,16 @@ std::variant<RomFacts, std::string> infoOf(const Request& request, const std::st
   const auto start = onFile(romFile, [&] {
     return rom::readRomStart(rom.file, std::min(state.size, rom::kIdentifyingSize));
   });
-  if (const auto kind = rom::patchKindOf(start.bytes())) {
-    if (request.json)
-      throw UsageRefusal{shownName(romFile) + " is a " + rom::patchKindName(*kind) + " patch" +
-                         ", which --json does not describe; info without it tells what it does"};
+  if (const auto kind = rom::patchKindOf(start.bytes()))
     return patchInfo(rom.file, romFile, state.size, *kind);
-  }
   return onFile(romFile, [&] {
     const rom::RomIdentity identity = rom::identifyRom(start.bytes(), state.size);
-    const rom::Release* release = request.release ? request.release : romRelease(identity);
+    const TableChoice table = tableToRead(identity, request.release);
     auto hashes = platform::hashOpenFile(rom.file, withoutHeader(identity));
     const auto after = rom.file.state();
     rom.file.check();
     if (after != state) throw FileFailure{romFile, rom::RomChanged().what()};
-    return romFacts(romFile, start.bytes(), state.size, identity, std::move(hashes), release);
+    return romFacts(romFile, start.bytes(), state.size, identity, std::move(hashes), table);
   });
 }
 
@@ -417,10 +413,10 @@ int patch(const Request& request, std::ostream& err) {
 // and the others still are, as md5sum does. The exit status is the worst of theirs.
 int info(const Request& request, std::ostream& err) {
   int status = kSuccess;
-  std::vector<RomFacts> read;
+  std::vector<InfoFacts> read;
   bool reportedOne = false;
   for (const std::string& romFile : request.romFiles) {
-    std::optional<std::variant<RomFacts, std::string>> found;
+    std::optional<InfoFacts> found;
     try {
       found = infoOf(request, romFile);
     } catch (const FileFailure& failure) {
@@ -430,7 +426,7 @@ int info(const Request& request, std::ostream& err) {
     }
     if (!found) continue;
     if (request.json) {
-      read.push_back(std::move(std::get<RomFacts>(*found)));
+      read.push_back(std::move(*found));
       continue;
     }
     // Several reports as head prints several files: each under its name, a blank line between.
@@ -444,10 +440,10 @@ int info(const Request& request, std::ostream& err) {
     if (const auto* facts = std::get_if<RomFacts>(&*found))
       text += romReport(*facts);
     else
-      text += std::get<std::string>(*found);
+      text += patchReport(std::get<PatchFacts>(*found));
     print(text);
   }
-  if (request.json) print(romsJson(read));
+  if (request.json) print(infoJson(read));
   return status;
 }
 

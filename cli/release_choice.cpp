@@ -30,6 +30,12 @@ const rom::Release* romRelease(const rom::RomIdentity& identity) {
   return identity.release ? identity.release : releaseByTimes(identity);
 }
 
+TableChoice tableToRead(const rom::RomIdentity& identity, const rom::Release* given) {
+  if (given) return {given, TableChosen::Given};
+  if (identity.release) return {identity.release, TableChosen::Identified};
+  return {releaseByTimes(identity), TableChosen::Suggested};
+}
+
 std::string regionContradiction(const std::string& romFile, const rom::RomIdentity& identity,
                                 const rom::Release& asked) {
   if (!identity.release || identity.release == &asked) return {};

@@ -22,6 +22,19 @@ const rom::Release* releaseByTimes(const rom::RomIdentity& identity);
 // tell; nothing when neither tells.
 const rom::Release* romRelease(const rom::RomIdentity& identity);
 
+// How the release whose table is read was chosen: the clean dump the program ROM is, the one its
+// times suggest, or the one --region gives.
+enum class TableChosen { Identified, Suggested, Given };
+
+struct TableChoice {
+  const rom::Release* release = nullptr;  // none when nothing tells one
+  TableChosen by = TableChosen::Identified;
+};
+
+// The table a command that only reads uses: `given`'s (--region's) if there is one, else the
+// clean dump's, else the one the ROM's times suggest.
+TableChoice tableToRead(const rom::RomIdentity& identity, const rom::Release* given);
+
 // Why --region may not be used on this ROM without --any-file: it names another release than
 // the clean dump's. Empty when it may.
 std::string regionContradiction(const std::string& romFile, const rom::RomIdentity& identity,

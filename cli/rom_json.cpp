@@ -1,14 +1,12 @@
-// What info --json prints of the ROMs it read, through nlohmann-json.
+// What info --json prints of the ROMs and patches it read, through nlohmann-json.
 
 #include "cli/rom_json.h"
 
-#include <nlohmann/json.hpp>
+#include "cli/json_parts.h"
+#include "cli/patch_json.h"
 
 namespace cli {
 namespace {
-
-// Keys in the order the man page lists them.
-using json = nlohmann::ordered_json;
 
 json hashesJson(const platform::Hashes& hashes) {
   return {{"crc32", crc32Text(hashes.crc32, Letters::Lower)},
@@ -34,6 +32,7 @@ json romJson(const RomFacts& facts) {
   const auto& identity = facts.identity;
   const auto& header = identity.header;
   json rom{
+      {"kind", "rom"},
       {"name", facts.name},
       {"size", facts.size},
       {"header", headerToken(header)},
@@ -61,9 +60,14 @@ json romJson(const RomFacts& facts) {
 
 }  // namespace
 
-std::string romsJson(std::span<const RomFacts> roms) {
+std::string infoJson(std::span<const InfoFacts> files) {
   json array = json::array();
-  for (const RomFacts& facts : roms) array.push_back(romJson(facts));
+  for (const InfoFacts& facts : files) {
+    if (const auto* rom = std::get_if<RomFacts>(&facts))
+      array.push_back(romJson(*rom));
+    else
+      array.push_back(patchJson(std::get<PatchFacts>(facts)));
+  }
   return array.dump(2, ' ', false, json::error_handler_t::replace) + '\n';
 }
 

@@ -1,5 +1,5 @@
 // What an IPS patch does, from the patch alone: its records walked, and the last byte each
-// writes at every release's table, headered and headerless.
+// writes at every release's table, wherever a ROM's program ROM may lie.
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ class RecordWalk {
  public:
   explicit RecordWalk(PatchStream& stream) : stream_(stream) {
     for (const Release& release : kReleases)
-      for (const bool headerless : {false, true}) tables_.push_back(tableOf(release, headerless));
+      for (const ProgramPlace place : kProgramPlaces) tables_.push_back(tableOf(release, place));
     for (std::size_t table = 0; table < tables_.size(); ++table)
       for (int level = 0; level < kLevelCount; ++level)
         watched_.push_back(
@@ -96,7 +96,7 @@ class RecordWalk {
 
   PatchStream& stream_;
   IpsInspection result_;
-  std::vector<TableChange> tables_;  // every release's, headered and headerless
+  std::vector<TableChange> tables_;  // every release's, at every place
   std::vector<Watched> watched_;     // their places, first to last
   std::vector<bool> written_;
 };

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "rom/rom_identity.h"
+#include "rom/ines_header.h"
 
 namespace rom {
 namespace {
@@ -28,11 +28,25 @@ std::string patchKindName(PatchKind kind) { return kind == PatchKind::Bps ? "BPS
 BrokenPatch::BrokenPatch(PatchKind kind, const std::string& why)
     : std::runtime_error("a broken " + patchKindName(kind) + " patch: " + why) {}
 
-TableChange tableOf(const Release& release, bool headerless) {
-  RomIdentity identity;
-  identity.headerless = headerless;
-  identity.programOffset = headerless ? 0 : kINesHeaderSize;
-  return {&release, headerless, tableOffsetIn(identity, release), {}};
+std::int64_t programOffsetAt(ProgramPlace place) {
+  const auto header = static_cast<std::int64_t>(kINesHeaderSize);
+  switch (place) {
+    case ProgramPlace::Headerless:
+      return 0;
+    case ProgramPlace::BehindTrainer:
+      return header + kTrainerSize;
+    case ProgramPlace::Headered:
+      break;
+  }
+  return header;
+}
+
+TableChange tableOf(const Release& release, ProgramPlace place) {
+  // The release's offset counts a header.
+  return {&release,
+          place,
+          release.tableOffset - static_cast<std::int64_t>(kINesHeaderSize) + programOffsetAt(place),
+          {}};
 }
 
 }  // namespace rom

@@ -52,26 +52,46 @@ struct LevelChange {
   std::uint64_t from = 0;
 };
 
-// One release's table where it lies in a headered ROM, or a header's size earlier in a headerless
-// one, and what a patch makes of its six bytes.
+// Where a patched ROM's program ROM may lie, each place putting the tables elsewhere: behind a
+// header, at the start of a headerless ROM, or behind a header and a trainer.
+enum class ProgramPlace { Headered, Headerless, BehindTrainer };
+inline constexpr std::array kProgramPlaces{ProgramPlace::Headered, ProgramPlace::Headerless,
+                                           ProgramPlace::BehindTrainer};
+// The byte the program ROM starts at: 16, 0 or 528.
+std::int64_t programOffsetAt(ProgramPlace place);
+
+// One release's table where it lies in a ROM of that place, and what a patch makes of its six
+// bytes.
 struct TableChange {
   const Release* release = nullptr;
-  bool headerless = false;
+  ProgramPlace place = ProgramPlace::Headered;
   std::int64_t offset = 0;
   std::array<LevelChange, kLevelCount> levels{};
 };
 
-// The release's table in a headered or headerless ROM, every byte kept.
-TableChange tableOf(const Release& release, bool headerless);
+// The release's table in a ROM of that place, every byte kept.
+TableChange tableOf(const Release& release, ProgramPlace place);
+
+// Where a patch's source holds its program ROM: at the place of the tables the patch is for, and
+// the bytes past it, an overdump's or junk; fewer than a program ROM's where the source ends
+// inside it.
+struct SourceLayout {
+  ProgramPlace place;
+  std::int64_t programSize;
+  std::int64_t bytesAfter;
+};
 
 struct BpsInspection {
   std::uint64_t sourceSize = 0, targetSize = 0, metadataSize = 0;
   std::uint32_t sourceCrc32 = 0, targetCrc32 = 0;
-  // The release whose clean dump the source is, if it is one, and whether headerless.
+  // The release whose clean dump the source is, if it is one: headerless, or behind the plain
+  // header, as its size and CRC-32 tell.
   const Release* sourceRelease = nullptr;
-  bool sourceHeaderless = false;
-  // That release's table; for a source that is no known dump, each table, headered or
-  // headerless, that the patch writes into.
+  // Where the source holds its program ROM: the clean dump's place, or the one place of every
+  // table the patch writes into; nothing when no table tells it, or tables of two places do.
+  std::optional<SourceLayout> sourceLayout;
+  // That release's table; for a source that is no known dump, each table, at each place, that the
+  // patch writes into.
   std::vector<TableChange> tables;
   // Bytes of the target that are not the source's byte at the same place, the tables' left out.
   std::uint64_t changedElsewhere = 0;
@@ -82,7 +102,7 @@ struct IpsInspection {
   std::uint64_t bytesWritten = 0;                  // a byte written twice counts twice
   std::uint64_t firstWritten = 0, endWritten = 0;  // the bytes the records reach, end excluded
   std::optional<std::uint32_t> truncatedTo;        // the size the patch cuts the file to
-  // Every table, headered or headerless, that a record writes into.
+  // Every table, at every place, that a record writes into.
   std::vector<TableChange> tables;
   std::uint64_t writtenElsewhere = 0;  // bytes written outside every release's tables
 };

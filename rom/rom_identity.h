@@ -17,9 +17,10 @@
 
 namespace rom {
 
-// The game's cartridge: mapper 7 (AxROM), 128 KiB of program ROM, character RAM only.
+// The game's cartridge: mapper 7 (AxROM), 128 KiB of program ROM, 8 KiB of character RAM only.
 inline constexpr int kGameMapper = 7;
 inline constexpr std::int64_t kGameProgramRomSize = 128 * 1024;
+inline constexpr std::int64_t kGameCharacterRamSize = 8 * 1024;
 
 // A count of bytes as the messages give it: "1 byte", "16 bytes".
 std::string bytesText(std::uint64_t count);

@@ -8,6 +8,7 @@
 
 #include "cli/tests/cli_program.h"
 #include "tests/support/oracles.h"
+#include "tests/support/patch_images.h"
 #include "tests/support/rom_images.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/time_table.h"
@@ -216,7 +217,7 @@ TEST(RomInfoJson, SeveralRomsAreEachReportedThoughOneCannotBeRead) {
       << withDevice.err;
   EXPECT_EQ(withDevice.out, "==> " + first + " <==\n" + one.out);
 
-  // A patch among the ROMs is told as info tells a patch; JSON describes ROMs only.
+  // A patch among the ROMs is told as info tells a patch, as text or as its own object.
   const auto patch = folder.file("edit.bps");
   ASSERT_EQ(cli({"patch", first, "60", "55", "70", "80", "90", "95", "-o", patch}).status, 0);
   const auto patchText = cli({"info", patch});
@@ -226,13 +227,132 @@ TEST(RomInfoJson, SeveralRomsAreEachReportedThoughOneCannotBeRead) {
   EXPECT_EQ(withPatch.out,
             "==> " + patch + " <==\n" + patchText.out + "\n==> " + first + " <==\n" + one.out);
   const auto patchJson = cli({"info", "--json", patch, first});
-  EXPECT_EQ(patchJson.status, 2);
-  EXPECT_EQ(patchJson.err, "vellmark-cli: " + patch +
-                               " is a BPS patch, which --json does not describe; info without it "
-                               "tells what it does\n");
-  const json roms = json::parse(patchJson.out);
-  ASSERT_EQ(roms.size(), 1u);
-  EXPECT_EQ(roms[0]["name"], first);
+  EXPECT_EQ(patchJson.status, 0) << patchJson.err;
+  EXPECT_EQ(patchJson.err, "");
+  const json both = json::parse(patchJson.out);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0]["kind"], "bps");
+  EXPECT_EQ(both[0]["name"], patch);
+  EXPECT_EQ(both[1]["kind"], "rom");
+  EXPECT_EQ(both[1]["name"], first);
+}
+
+// Every key the man page lists as stable for a patch, with its values, for the writers' patches
+// of dumps of each layout and for patches made by hand.
+TEST(PatchInfoJson, GivesTheStableKeysOfEachKindOfPatch) {
+  TempFolder folder;
+  const Bytes programU = programWithCrc32(kCleanCrc32U, 71);
+  const Bytes headeredU = joined(inesHeader(), programU);
+  const Bytes trainerE = joined(joined(withTrainer(inesHeader()), randomBytes(512, 72)),
+                                programWithCrc32(kCleanCrc32E, 73));
+  const auto made = [&](const std::string& name, const Bytes& rom) {
+    const auto patch = folder.file(name);
+    EXPECT_EQ(cli({"patch", folder.write(name + ".nes", rom), "60", "55", "70", "80", "90", "95",
+                   "-o", patch})
+                  .status,
+              0);
+    return readAll(patch);
+  };
+  const json set = {60, 55, 70, 80, 90, 95};
+  const auto table = [](const char* release, const char* place, std::size_t offset,
+                        const json& levels) {
+    return json{{"release", release}, {"place", place}, {"offset", offset}, {"levels", levels}};
+  };
+  const std::uint64_t n = programU.size(), at = kTableOffsetU - 16;
+  const struct {
+    const char* name;
+    Bytes patch;
+    json expected;
+  } cases[] = {
+      {"u.bps",
+       made("u.bps", headeredU),
+       {{"kind", "bps"},
+        {"source", {{"size", 131088}, {"crc32", lowerHex(bitwiseCrc32(headeredU.data(), 131088))}}},
+        {"metadata_size", 0},
+        {"source_release", {{"letter", "U"}, {"name", "Marble Madness (USA)"}}},
+        {"source_layout",
+         {{"place", "headered"},
+          {"program_offset", 16},
+          {"program_size", 131072},
+          {"bytes_after", 0}}},
+        {"tables", {table("U", "headered", kTableOffsetU, set)}},
+        {"changed_elsewhere", 0}}},
+      {"e-trainer.bps",
+       made("e-trainer.bps", trainerE),
+       {{"kind", "bps"},
+        {"source_release", nullptr},
+        {"source_layout",
+         {{"place", "trainer"},
+          {"program_offset", 528},
+          {"program_size", 131072},
+          {"bytes_after", 0}}},
+        {"tables", {table("E", "trainer", kTableOffsetE + 512, set)}}}},
+      {"e-trainer.ips",
+       made("e-trainer.ips", trainerE),
+       {{"kind", "ips"},
+        {"records", 1},
+        {"rle_records", 0},
+        {"bytes_written", 6},
+        {"first_written", kTableOffsetE + 512},
+        {"last_written", kTableOffsetE + 517},
+        {"truncates_to", nullptr},
+        {"tables", {table("E", "trainer", kTableOffsetE + 512, set)}},
+        {"written_elsewhere", 0}}},
+      // A byte copied in, one kept, and the patched ROM cut inside its table.
+      {"copies.bps",
+       bpsPatchOf(n, at + 4,
+                  joined(joined(bpsAction(kSourceRead, at), bpsAction(kSourceCopy, 1, 500)),
+                         joined(bpsAction(kSourceCopy, 1, static_cast<std::int64_t>(at) - 500),
+                                bpsAction(kTargetRead, 2, 0, {7, 8}))),
+                  bitwiseCrc32(programU.data(), n)),
+       {{"source_release", {{"letter", "U"}, {"name", "Marble Madness (USA)"}}},
+        {"source_layout",
+         {{"place", "headerless"},
+          {"program_offset", 0},
+          {"program_size", 131072},
+          {"bytes_after", 0}}},
+        {"tables",
+         {table("U", "headerless", at,
+                {{{"copied_from", 500}}, nullptr, 7, 8, "past_end", "past_end"})}},
+        {"target", {{"size", at + 4}, {"crc32", "00000000"}}}}},
+      // A run over the (U) tables of every layout and the (E) one behind a trainer, and a
+      // truncation.
+      {"run.ips",
+       ipsPatchOf(ipsRun(kTableOffsetU - 16, 600, 5), {0x02, 0x00, 0x00}),
+       {{"kind", "ips"},
+        {"records", 1},
+        {"rle_records", 1},
+        {"truncates_to", 0x020000},
+        {"tables",
+         {table("U", "headered", kTableOffsetU, json(std::vector<int>(6, 5))),
+          table("U", "headerless", kTableOffsetU - 16, json(std::vector<int>(6, 5))),
+          table("U", "trainer", kTableOffsetU + 512, json(std::vector<int>(6, 5))),
+          table("E", "trainer", kTableOffsetE + 512, json(std::vector<int>(6, 5)))}},
+        {"written_elsewhere", 600 - 24}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = folder.write(c.name, c.patch);
+    const json patch = infoJson({"info", "--json", file});
+    ASSERT_TRUE(patch.is_object());
+    std::vector<const char*> keys{"kind", "name", "size", "tables"};
+    if (patch["kind"] == "bps")
+      keys.insert(keys.end(), {"source", "target", "metadata_size", "source_release",
+                               "source_layout", "changed_elsewhere"});
+    else
+      keys.insert(keys.end(), {"records", "rle_records", "bytes_written", "first_written",
+                               "last_written", "truncates_to", "written_elsewhere"});
+    for (const char* key : keys) EXPECT_TRUE(patch.contains(key)) << key;
+    EXPECT_EQ(patch["name"], file);
+    EXPECT_EQ(patch["size"], c.patch.size());
+    for (const auto& [key, value] : c.expected.items()) {
+      if ((key == "source" || key == "target") && value.is_object()) {
+        for (const auto& [part, text] : value.items()) EXPECT_EQ(patch[key][part], text) << part;
+        continue;
+      }
+      EXPECT_EQ(patch[key], value) << key;
+    }
+  }
 }
 
 }  // namespace
