@@ -178,7 +178,7 @@ void noteOn(const Request& request, const std::string& note, std::ostream& err) 
 
 // Refuses to write into what is plainly not a ROM of the game's layout, unless asked to.
 void refuseUnlessOfLayout(const Request& request, const std::optional<rom::RomIdentity>& identity) {
-  if (request.anyFile || !identity || identity->notOfLayout.empty()) return;
+  if (request.anyFile || !identity || identity->layout.notOfLayout.empty()) return;
   throw UsageRefusal{shownName(request.romFile) + ": " + notOfLayoutText(*identity) +
                      "; give --any-file to write anyway"};
 }
@@ -331,7 +331,7 @@ int show(const Request& request, std::ostream& err) {
   if (identity) noteOn(request, layoutNote(*identity), err);
   // Not said again of a ROM not of the layout, which was said; nor of a ROM that is no file,
   // whose release cannot be told.
-  if (!release && identity && identity->notOfLayout.empty())
+  if (!release && identity && identity->layout.notOfLayout.empty())
     err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
   CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));
   try {

@@ -31,10 +31,10 @@ std::string sizeText(std::int64_t size) {
 // What a NES 2.0 header says of the board's character RAM and of the console it is timed for,
 // and whether that console is another than the one the game counts for.
 std::string nes2Lines(const RomFacts& facts) {
-  const auto& header = facts.identity.header;
+  const auto& header = facts.identity.layout.header;
   std::string text;
   if (const auto ram = header->characterRamSize) {
-    const bool game = facts.identity.release || facts.identity.notOfLayout.empty();
+    const bool game = facts.identity.release || facts.identity.layout.notOfLayout.empty();
     text += line("character RAM",
                  sizeText(*ram) + (game && *ram != rom::kGameCharacterRamSize
                                        ? ", not the " + std::to_string(rom::kGameCharacterRamSize) +
@@ -54,19 +54,20 @@ std::string nes2Lines(const RomFacts& facts) {
 
 std::string cartridgeLines(const RomFacts& facts) {
   const auto& identity = facts.identity;
-  const auto& header = identity.header;
+  const auto& header = identity.layout.header;
   if (!header) {
     const std::string unknown = "unknown (no header)";
     const std::string none =
-        identity.headerCutShort ? "cut short (the file ends inside its " +
-                                      std::to_string(rom::kINesHeaderSize) + " bytes)"
-        : identity.headerless ? "none (a headerless ROM: " + kHeaderlessTable + ")"
-                              : "none";
+        identity.layout.headerCutShort ? "cut short (the file ends inside its " +
+                                             std::to_string(rom::kINesHeaderSize) + " bytes)"
+        : identity.layout.headerless() ? "none (a headerless ROM: " + kHeaderlessTable + ")"
+                                       : "none";
     return line("header", none) + line("mapper", unknown) +
-           line("program ROM", identity.headerless
-                                   ? rom::bytesText(identity.romsSize) +
-                                         (identity.bytesAfterRoms == 0 ? " (the whole file)" : "")
-                                   : unknown) +
+           line("program ROM",
+                identity.layout.headerless()
+                    ? rom::bytesText(identity.layout.romsSize) +
+                          (identity.layout.bytesAfterRoms == 0 ? " (the whole file)" : "")
+                    : unknown) +
            line("character ROM", unknown);
   }
   const std::string pastEnd =
@@ -75,19 +76,20 @@ std::string cartridgeLines(const RomFacts& facts) {
          line("mapper", std::to_string(header->mapper)) +
          line("program ROM", rom::bytesText(header->programRomSize)) +
          line("character ROM", sizeText(header->characterRomSize)) + nes2Lines(facts) +
-         (header->trainer ? line("trainer", rom::bytesText(rom::kTrainerSize) +
-                                                " before the program ROM: its table lies " +
-                                                rom::bytesText(rom::kTrainerSize) + " later")
-                          : "");
+         (identity.layout.trainer
+              ? line("trainer", rom::bytesText(rom::kTrainerSize) +
+                                    " before the program ROM: its table lies " +
+                                    rom::bytesText(rom::kTrainerSize) + " later")
+              : "");
 }
 
 // Bytes past the ROMs the header sizes, or past the headerless program ROM.
 std::string overdumpLine(const rom::RomIdentity& identity) {
-  if (identity.bytesAfterRoms == 0) return {};
-  return line("after the ROMs",
-              rom::bytesText(identity.bytesAfterRoms) +
-                  (identity.header ? " past what the header sizes" : " past the program ROM") +
-                  " (an overdump, or junk)");
+  if (identity.layout.bytesAfterRoms == 0) return {};
+  return line("after the ROMs", rom::bytesText(identity.layout.bytesAfterRoms) +
+                                    (identity.layout.header ? " past what the header sizes"
+                                                            : " past the program ROM") +
+                                    " (an overdump, or junk)");
 }
 
 // What is said beside a clean dump's release when its header does not describe it.
@@ -99,9 +101,10 @@ std::string releaseText(const rom::RomIdentity& identity) {
   if (identity.release)
     return std::string(identity.release->dumpName) +
            (identity.headerDisagrees.empty() ? "" : disagreement(identity));
-  if (identity.notOfLayout.empty())
-    return "the game's layout, not a known dump (edited, or another mapper-7 game)";
-  return "not a Marble Madness ROM: " + identity.notOfLayout;
+  if (identity.layout.notOfLayout.empty())
+    return "the game's layout, not a known dump (edited, or another mapper-7 game)" +
+           (identity.headerDisagrees.empty() ? "" : disagreement(identity));
+  return "not a Marble Madness ROM: " + identity.layout.notOfLayout;
 }
 
 // Whether the SHA-1 confirms what the CRC-32 found, for a clean dump.
@@ -148,26 +151,29 @@ std::string crc32Text(std::uint32_t crc, Letters letters) {
 }
 
 std::string notOfLayoutText(const rom::RomIdentity& identity) {
-  return "not a Marble Madness ROM (" + identity.notOfLayout + ")";
+  return "not a Marble Madness ROM (" + identity.layout.notOfLayout + ")";
 }
 
 std::string headerNote(const rom::RomIdentity& identity) {
   if (identity.headerDisagrees.empty()) return {};
+  if (!identity.release)
+    return "not a known dump" + disagreement(identity) +
+           "; its tables are read where the game's layout puts them";
   return "a clean dump of " + std::string(identity.release->dumpName) + disagreement(identity) +
          "; the dump's table is used";
 }
 
 std::string layoutNote(const rom::RomIdentity& identity) {
-  if (!identity.notOfLayout.empty())
+  if (!identity.layout.notOfLayout.empty())
     return notOfLayoutText(identity) + "; the times shown are the bytes where the game keeps them";
-  if (identity.headerless) return "a headerless ROM: " + kHeaderlessTable;
+  if (identity.layout.headerless()) return "a headerless ROM: " + kHeaderlessTable;
   return headerNote(identity);
 }
 
 std::optional<platform::ByteRange> withoutHeader(const rom::RomIdentity& identity) {
-  if (!identity.header && identity.bytesAfterRoms == 0) return std::nullopt;
-  const auto from = static_cast<std::uint64_t>(identity.programOffset);
-  return platform::ByteRange{from, from + static_cast<std::uint64_t>(identity.romsSize)};
+  if (!identity.layout.header && identity.layout.bytesAfterRoms == 0) return std::nullopt;
+  const auto from = static_cast<std::uint64_t>(identity.layout.programOffset);
+  return platform::ByteRange{from, from + static_cast<std::uint64_t>(identity.layout.romsSize)};
 }
 
 RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,
@@ -198,7 +204,7 @@ const rom::Release* timedRelease(const RomFacts& facts) {
 }
 
 bool timingDisagrees(const RomFacts& facts) {
-  const auto& header = facts.identity.header;
+  const auto& header = facts.identity.layout.header;
   const rom::Release* release = timedRelease(facts);
   if (!header || !header->timing || !release) return false;
   // A header for both consoles, or for a Dendy, leaves the choice to the emulator.

@@ -25,7 +25,7 @@ std::string crc32Text(std::uint32_t crc, Letters letters);
 // "not a Marble Madness ROM (why)", for a file not of the game's layout.
 std::string notOfLayoutText(const rom::RomIdentity& identity);
 
-// What set and patch say of a clean dump behind a header that does not describe it; else nothing.
+// What set and patch say of a ROM behind a header that does not describe it; else nothing.
 std::string headerNote(const rom::RomIdentity& identity);
 
 // The line show adds about the ROM: that it is not of the layout, headerless, or behind a header

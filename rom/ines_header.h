@@ -37,6 +37,8 @@ struct INesHeader {
   // Said by a NES 2.0 header only: the character RAM without a battery (byte 11), and the timing.
   std::optional<std::int64_t> characterRamSize = std::nullopt;
   std::optional<Timing> timing = std::nullopt;
+
+  bool operator==(const INesHeader&) const = default;
 };
 
 // The header a file starts with; nothing when it does not start with "NES" and 0x1A, or ends

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "rom/ines_header.h"
+#include "rom/rom_layout.h"
 
 namespace rom {
 namespace {
@@ -42,11 +42,9 @@ std::int64_t programOffsetAt(ProgramPlace place) {
 }
 
 TableChange tableOf(const Release& release, ProgramPlace place) {
-  // The release's offset counts a header.
-  return {&release,
-          place,
-          release.tableOffset - static_cast<std::int64_t>(kINesHeaderSize) + programOffsetAt(place),
-          {}};
+  RomLayout layout;
+  layout.programOffset = programOffsetAt(place);
+  return {&release, place, tableOffsetIn(layout, release), {}};
 }
 
 }  // namespace rom

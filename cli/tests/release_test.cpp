@@ -40,37 +40,46 @@ const Release kU{"U", testing_support::kCleanCrc32U, "Marble Madness (USA)", "Ma
 const Release kE{"E", testing_support::kCleanCrc32E, "Marble Madness (Europe)",
                  "Marble Madness (E)", testing_support::kTableOffsetE};
 
-// How a dump lies in its file, and the line show adds about it.
+// How a dump lies in its file, and what is said of it.
 struct Layout {
   const char* what;
   std::function<Bytes(const Bytes& program)> file;
   std::size_t programAt;
-  std::string showNote;  // "" for none; "header" for the header's note
-  bool hashesWithout;    // info gives the ROM's hashes without the rest
-  // Whether it is still of the layout once edited: a file without a header is headerless only
-  // when of the program ROM's size, or the clean dump; a header of another mapper is the game's
-  // only in front of the clean dump.
-  bool ofLayoutEdited = true;
+  bool headerless;        // show says the table lies 16 bytes earlier
+  std::string disagrees;  // how its header misdescribes the game's cartridge; "" where it does not
+  bool hashesWithout;     // info gives the ROM's hashes without the rest
 };
 
-const std::string kHeaderNote = "header";
+const std::array<std::uint8_t, 9> kNes2{0x08};
 
 const Layout kLayouts[] = {
-    {"headered", [](const Bytes& p) { return joined(inesHeader(), p); }, 16, "", true},
-    {"headerless", [](const Bytes& p) { return p; }, 0,
-     "a headerless ROM: its table lies 16 bytes earlier", false},
+    {"headered", [](const Bytes& p) { return joined(inesHeader(), p); }, 16, false, "", true},
+    {"headerless", [](const Bytes& p) { return p; }, 0, true, "", false},
     {"behind a trainer",
      [](const Bytes& p) {
        return joined(withTrainer(inesHeader()), joined(randomBytes(512, 40), p));
      },
-     16 + 512, "", true},
+     16 + 512, false, "", true},
     {"overdumped",
-     [](const Bytes& p) { return joined(joined(inesHeader(), p), randomBytes(999, 41)); }, 16, "",
-     true},
+     [](const Bytes& p) { return joined(joined(inesHeader(), p), randomBytes(999, 41)); }, 16,
+     false, "", true},
     {"headerless and overdumped", [](const Bytes& p) { return joined(p, randomBytes(64, 42)); }, 0,
-     "a headerless ROM: its table lies 16 bytes earlier", true, false},
-    {"behind a mapper-1 header", [](const Bytes& p) { return joined(inesHeader(1), p); }, 16,
-     kHeaderNote, true, false},
+     true, "", true},
+    {"behind a mapper-1 header", [](const Bytes& p) { return joined(inesHeader(1), p); }, 16, false,
+     "mapper 1, not 7", true},
+    {"behind a trainer and a mapper-1 header",
+     [](const Bytes& p) {
+       return joined(withTrainer(inesHeader(1)), joined(randomBytes(512, 43), p));
+     },
+     16 + 512, false, "mapper 1, not 7", true},
+    {"behind a trainer flag and no trainer",
+     [](const Bytes& p) { return joined(withTrainer(inesHeader()), p); }, 16, false,
+     "a trainer flagged, and none in the file", true},
+    {"behind a NES 2.0 header",
+     [](const Bytes& p) { return joined(inesHeader(7, 8, 0, kNes2), p); }, 16, false, "", true},
+    {"behind a header sizing more program ROM than the file holds",
+     [](const Bytes& p) { return joined(inesHeader(7, 16), p); }, 16, false,
+     "262144 bytes of program ROM, not 131072", true},
 };
 
 std::string valuesAt(const Bytes& file, std::size_t at) {
@@ -109,16 +118,18 @@ TEST(RomRelease, TheCleanDumpsTableIsUsedAndAnotherRegionRefused) {
       const auto rom = folder.write("rom.nes", original);
       const std::size_t ownAt = layout.programAt + own.table - 16;
       const std::size_t otherAt = layout.programAt + other.table - 16;
+      const std::string disagreement =
+          layout.disagrees.empty()
+              ? ""
+              : ", behind a header that does not describe it (" + layout.disagrees + ")";
       const std::string headerNote =
-          layout.showNote == kHeaderNote
-              ? "vellmark-cli: " + rom + ": a clean dump of " + own.dump +
-                    ", behind a header that does not describe it (mapper 1, not 7); the dump's "
-                    "table is used\n"
-              : "";
-      const std::string showNote = layout.showNote == kHeaderNote ? headerNote
-                                   : layout.showNote.empty()
-                                       ? ""
-                                       : "vellmark-cli: " + rom + ": " + layout.showNote + "\n";
+          layout.disagrees.empty() ? ""
+                                   : "vellmark-cli: " + rom + ": a clean dump of " + own.dump +
+                                         disagreement + "; the dump's table is used\n";
+      const std::string showNote =
+          layout.headerless
+              ? "vellmark-cli: " + rom + ": a headerless ROM: its table lies 16 bytes earlier\n"
+              : headerNote;
 
       for (const auto& region : {std::vector<std::string>{}, {"--region", own.letter}}) {
         const auto shown = cli(with({"show", rom, "--values"}, region));
@@ -127,10 +138,7 @@ TEST(RomRelease, TheCleanDumpsTableIsUsedAndAnotherRegionRefused) {
         EXPECT_EQ(shown.err, showNote);
       }
       const auto info = fields(cli({"info", rom}).out);
-      EXPECT_EQ(info.at("release"),
-                own.dump + (layout.showNote == kHeaderNote
-                                ? ", behind a header that does not describe it (mapper 1, not 7)"
-                                : ""));
+      EXPECT_EQ(info.at("release"), own.dump + disagreement);
       EXPECT_EQ(info.at("time table"), own.label + ", bytes " + std::to_string(ownAt) + " to " +
                                            std::to_string(ownAt + 5));
       EXPECT_EQ(info.at(layout.hashesWithout ? "CRC-32 without header" : "CRC-32"), hex(own.crc32));
@@ -168,17 +176,94 @@ TEST(RomRelease, TheCleanDumpsTableIsUsedAndAnotherRegionRefused) {
       EXPECT_EQ(set.status, 0) << set.err;
       EXPECT_EQ(set.err, headerNote);
       EXPECT_EQ(readAll(rom), edited);
-      // No longer the clean dump, it is edited again where its times tell; or refused, where
-      // nothing tells where its tables lie.
+      // No longer the clean dump, it is edited again where its times tell.
       const auto again = cli(with({"set", rom}, kOtherTimes));
-      if (!layout.ofLayoutEdited) {
-        EXPECT_EQ(again.status, 2);
-        EXPECT_NE(again.err.find(": not a Marble Madness ROM ("), std::string::npos) << again.err;
-        EXPECT_EQ(readAll(rom), edited);
-        continue;
-      }
       EXPECT_EQ(again.status, 0) << again.err;
       EXPECT_EQ(readAll(rom), withTable(original, ownAt, {5, 10, 15, 20, 25, 30}));
+    }
+  }
+}
+
+// A clean dump behind a trainer flag that is wrong either way is found where it lies, and its
+// table read and written there, not a trainer's size away.
+TEST(RomRelease, ACleanDumpBehindAWrongTrainerFlagIsFound) {
+  const struct {
+    const char* what;
+    std::function<Bytes(const Bytes& program)> file;
+    std::size_t programAt;
+    std::string disagrees;
+  } cases[] = {
+      {"a flag, no trainer, and bytes after the ROM",
+       [](const Bytes& p) {
+         return joined(joined(withTrainer(inesHeader()), p), randomBytes(600, 80));
+       },
+       16, "a trainer flagged, and none in the file"},
+      {"a trainer and no flag",
+       [](const Bytes& p) { return joined(inesHeader(), joined(randomBytes(512, 81), p)); },
+       16 + 512, "a trainer it does not flag"},
+  };
+  unsigned seed = 82;
+  for (const auto& c : cases) {
+    for (const Release& own : {kU, kE}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + own.dump);
+      TempFolder folder;
+      const Bytes original = c.file(testing_support::programWithCrc32(own.crc32, ++seed));
+      const auto rom = folder.write("rom.nes", original);
+      const std::size_t at = c.programAt + own.table - 16;
+      EXPECT_EQ(fields(cli({"info", rom}).out).at("release"),
+                own.dump + ", behind a header that does not describe it (" + c.disagrees + ")");
+      const auto shown = cli({"show", rom, "--region", own.letter, "--values"});
+      EXPECT_EQ(shown.out, valuesAt(original, at));
+      const auto set = cli(with({"set", rom, "--region", own.letter}, kTimes));
+      EXPECT_EQ(set.status, 0) << set.err;
+      EXPECT_EQ(readAll(rom), withTable(original, at, kSteppedTimes));
+    }
+  }
+}
+
+// Each layout is read from the file's structure before and after every edit the command line
+// makes: with --region, show and patch read and set writes the release's table at one place in a
+// clean dump, after one set, and after times of 0, 100 and 255, which no step could leave.
+TEST(RomRelease, EveryEditLeavesTheTablesWhereTheyWere) {
+  const std::vector<std::string> edits[] = {kTimes,
+                                            {"0", "0", "0", "0", "0", "0"},
+                                            {"100", "100", "100", "100", "100", "100"},
+                                            {"255", "255", "255", "255", "255", "255"}};
+  unsigned seed = 70;
+  for (const Layout& layout : kLayouts) {
+    for (const auto& [own, other] : {std::pair{kU, kE}, std::pair{kE, kU}}) {
+      SCOPED_TRACE(std::string(layout.what) + ", " + own.dump);
+      TempFolder folder;
+      Bytes expected = layout.file(testing_support::programWithCrc32(own.crc32, ++seed));
+      const auto rom = folder.write("rom.nes", expected);
+      const auto patchFile = folder.file("edit.bps");
+      const std::size_t ownAt = layout.programAt + own.table - 16;
+      const std::size_t otherAt = layout.programAt + other.table - 16;
+      std::string state = "clean";
+      for (const auto& times : edits) {
+        SCOPED_TRACE(state);
+        const auto shown = cli({"show", rom, "--region", own.letter, "--values"});
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.out, valuesAt(expected, ownAt));
+        EXPECT_EQ(cli({"show", rom, "--region", other.letter, "--any-file", "--values"}).out,
+                  valuesAt(expected, otherAt));
+        Bytes table;
+        for (const auto& time : times) table.push_back(static_cast<std::uint8_t>(std::stoi(time)));
+        const auto patched =
+            cli(with({"patch", rom, "--region", own.letter, "-o", patchFile, "--force"}, times));
+        EXPECT_EQ(patched.status, 0) << patched.err;
+        if (patched.status == 0) {
+          EXPECT_EQ(testing_support::applyBps(expected, readAll(patchFile)).target,
+                    withTable(expected, ownAt, table));
+        }
+        const auto set = cli(with({"set", rom, "--region", own.letter}, times));
+        EXPECT_EQ(set.status, 0) << set.err;
+        expected = withTable(expected, ownAt, table);
+        EXPECT_EQ(readAll(rom), expected);
+        state = "after a set of " + times.front() + "...";
+      }
+      EXPECT_EQ(cli({"show", rom, "--region", own.letter, "--values"}).out,
+                valuesAt(expected, ownAt));
     }
   }
 }

@@ -334,7 +334,7 @@ TEST(RomLayout, SetAndPatchRefuseWhatIsNotOfTheLayout) {
       {"random.nes", randomBytes(16 * 1024, 15), "no iNES header, and 16384 bytes, not 131072"},
       {"notes.txt", {'h', 'e', 'l', 'l', 'o', '\n'}, "no iNES header, and 6 bytes, not 131072"},
       {"game.zip", storedZip("game.nes", rom), "a zip archive: unpack the ROM from it first"},
-      {"mmc1.nes", joined(inesHeader(1), program), "mapper 1, not 7"},
+      {"mmc3.nes", joined(inesHeader(4, 8, 16), joined(program, program)), "mapper 4, not 7"},
       {"large.nes", joined(inesHeader(7, 16), joined(program, program)),
        "262144 bytes of program ROM, not 131072"},
       {"cut.nes", Bytes(rom.begin(), rom.begin() + 9028),
