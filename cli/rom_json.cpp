@@ -9,7 +9,7 @@ namespace cli {
 namespace {
 
 json hashesJson(const platform::Hashes& hashes) {
-  return {{"crc32", crc32Text(hashes.crc32, Letters::Lower)},
+  return {{"crc32", crc32Json(hashes.crc32)},
           {"md5", hexText(hashes.md5, Letters::Lower)},
           {"sha1", hexText(hashes.sha1, Letters::Lower)}};
 }
@@ -28,6 +28,32 @@ const char* headerToken(const std::optional<rom::INesHeader>& header) {
   return "none";
 }
 
+const char* timingToken(rom::Timing timing) {
+  switch (timing) {
+    case rom::Timing::Ntsc:
+      return "ntsc";
+    case rom::Timing::Pal:
+      return "pal";
+    case rom::Timing::MultipleRegion:
+      return "multiple-region";
+    case rom::Timing::Dendy:
+      break;
+  }
+  return "dendy";
+}
+
+const char* chosenToken(TableChosen by) {
+  switch (by) {
+    case TableChosen::Given:
+      return "given";
+    case TableChosen::Suggested:
+      return "suggested";
+    case TableChosen::Identified:
+      break;
+  }
+  return "identified";
+}
+
 json romJson(const RomFacts& facts) {
   const auto& identity = facts.identity;
   const auto& header = identity.layout.header;
@@ -38,18 +64,27 @@ json romJson(const RomFacts& facts) {
       {"header", headerToken(header)},
       {"mapper", header ? json(header->mapper) : json(nullptr)},
       {"program_rom_size", header                         ? json(header->programRomSize)
-                           : identity.layout.headerless() ? json(facts.size)
+                           : identity.layout.headerless() ? json(identity.layout.romsSize)
                                                           : json(nullptr)},
       {"character_rom_size", header ? json(header->characterRomSize) : json(nullptr)},
+      {"character_ram_size",
+       header && header->characterRamSize ? json(*header->characterRamSize) : json(nullptr)},
+      {"timing", header && header->timing ? json(timingToken(*header->timing)) : json(nullptr)},
+      {"timing_disagrees", timingDisagrees(facts)},
       {"trainer", identity.layout.trainer},
       {"bytes_after_roms", identity.layout.bytesAfterRoms},
   };
   rom.update(hashesJson(facts.hashes.whole));
-  rom["without_header"] = facts.hashes.part ? hashesJson(*facts.hashes.part) : json(nullptr);
-  rom["release"] = identity.release ? json{{"letter", std::string(1, identity.release->letter)},
-                                           {"name", std::string(identity.release->dumpName)}}
-                                    : json(nullptr);
+  rom["without_header"] = hashesJson(romHashes(facts));
+  rom["release"] = releaseJson(identity.release);
+  const auto confirmed = sha1Confirmed(facts);
+  rom["sha1_confirmed"] = confirmed ? json(*confirmed) : json(nullptr);
   rom["clean"] = identity.release != nullptr;
+  rom["game_layout"] = identity.layout.notOfLayout.empty();
+  rom["table_release"] =
+      facts.table.release ? json(std::string(1, facts.table.release->letter)) : json(nullptr);
+  rom["table_release_from"] =
+      facts.table.release ? json(chosenToken(facts.table.by)) : json(nullptr);
   rom["table_offset"] = facts.tableOffset ? json(*facts.tableOffset) : json(nullptr);
   json times = json::array();
   for (const auto& time : facts.times)
