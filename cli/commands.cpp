@@ -270,10 +270,10 @@ const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOut
 
 // What a patch does, or the one line that says why it could not be applied.
 PatchFacts patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
-                     rom::PatchKind kind) {
+                     const rom::PatchFormat& format) {
   return onFile(patchFile, [&] {
     try {
-      return patchFacts(patchFile, file, size, kind);
+      return patchFacts(patchFile, file, size, format);
     } catch (const rom::BrokenPatch& broken) {
       throw FileFailure{patchFile, broken.what()};
     } catch (const rom::PatchChanged& changed) {
@@ -294,8 +294,8 @@ InfoFacts infoOf(const Request& request, const std::string& romFile) {
   const auto start = onFile(romFile, [&] {
     return rom::readRomStart(rom.file, std::min(state.size, rom::kIdentifyingSize));
   });
-  if (const auto kind = rom::patchKindOf(start.bytes()))
-    return patchInfo(rom.file, romFile, state.size, *kind);
+  if (const auto* format = rom::patchFormatOfStart(start.bytes()))
+    return patchInfo(rom.file, romFile, state.size, *format);
   return onFile(romFile, [&] {
     const rom::RomIdentity identity = rom::identifyRom(start.bytes(), state.size);
     const TableChoice table = tableToRead(identity, request.release);

@@ -2,10 +2,7 @@
 
 #include "cli/patch_json.h"
 
-#include <algorithm>
 #include <string>
-
-#include "platform/core/words.h"
 
 namespace cli {
 namespace {
@@ -70,9 +67,7 @@ json inspectionJson(const rom::IpsInspection& ips) {
 }  // namespace
 
 json patchJson(const PatchFacts& facts) {
-  std::string kind = rom::patchKindName(facts.kind);
-  std::transform(kind.begin(), kind.end(), kind.begin(), platform::asciiLower);
-  json patch{{"kind", kind}, {"name", facts.name}, {"size", facts.size}};
+  json patch{{"kind", std::string(facts.format->name)}, {"name", facts.name}, {"size", facts.size}};
   patch.update(std::visit([](const auto& inspection) { return inspectionJson(inspection); },
                           facts.inspection));
   return patch;

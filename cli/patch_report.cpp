@@ -72,7 +72,7 @@ std::string tablesLines(const std::vector<rom::TableChange>& tables, const char*
   return text;
 }
 
-std::string bpsLines(const rom::BpsInspection& bps) {
+std::string inspectionLines(const rom::BpsInspection& bps) {
   std::string text =
       line("source", bytesText(bps.sourceSize) + ", CRC-32 " + crcText(bps.sourceCrc32)) +
       line("target", bytesText(bps.targetSize) + ", CRC-32 " + crcText(bps.targetCrc32)) +
@@ -87,7 +87,7 @@ std::string bpsLines(const rom::BpsInspection& bps) {
          line("bytes changed elsewhere", std::to_string(bps.changedElsewhere));
 }
 
-std::string ipsLines(const rom::IpsInspection& ips) {
+std::string inspectionLines(const rom::IpsInspection& ips) {
   std::string text = line(
       "records", std::to_string(ips.records) + " (" + std::to_string(ips.runRecords) + " RLE)");
   text += line("bytes written", ips.bytesWritten == 0
@@ -103,13 +103,8 @@ std::string ipsLines(const rom::IpsInspection& ips) {
 }  // namespace
 
 PatchFacts patchFacts(std::string name, platform::ByteFile& file, std::int64_t size,
-                      rom::PatchKind kind) {
-  PatchFacts facts{std::move(name), size, kind, {}};
-  if (kind == rom::PatchKind::Bps)
-    facts.inspection = rom::inspectBps(file, size);
-  else
-    facts.inspection = rom::inspectIps(file, size);
-  return facts;
+                      const rom::PatchFormat& format) {
+  return {std::move(name), size, &format, format.inspect(file, size)};
 }
 
 std::string placeText(rom::ProgramPlace place) {
@@ -125,11 +120,10 @@ std::string placeText(rom::ProgramPlace place) {
 }
 
 std::string patchReport(const PatchFacts& facts) {
-  const auto* bps = std::get_if<rom::BpsInspection>(&facts.inspection);
-  const std::string head = line("patch", rom::patchKindName(facts.kind)) +
-                           line("size", bytesText(static_cast<std::uint64_t>(facts.size)));
-  if (bps) return head + bpsLines(*bps);
-  return head + ipsLines(std::get<rom::IpsInspection>(facts.inspection));
+  return line("patch", std::string(facts.format->displayName)) +
+         line("size", bytesText(static_cast<std::uint64_t>(facts.size))) +
+         std::visit([](const auto& inspection) { return inspectionLines(inspection); },
+                    facts.inspection);
 }
 
 }  // namespace cli

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 
 #include "platform/os/byte_file.h"
+#include "rom/patch_formats.h"
 #include "rom/patch_inspection.h"
 
 namespace cli {
@@ -15,13 +15,14 @@ namespace cli {
 struct PatchFacts {
   std::string name;  // as given
   std::int64_t size = 0;
-  rom::PatchKind kind = rom::PatchKind::Bps;
-  std::variant<rom::BpsInspection, rom::IpsInspection> inspection;
+  const rom::PatchFormat* format = nullptr;
+  rom::PatchInspection inspection;
 };
 
-// What the patch of `size` bytes open in `file` does. Raises what the inspection raises.
+// What the patch of that format, of `size` bytes, open in `file`, does. Raises what the
+// inspection raises.
 PatchFacts patchFacts(std::string name, platform::ByteFile& file, std::int64_t size,
-                      rom::PatchKind kind);
+                      const rom::PatchFormat& format);
 
 // "headerless", "behind a trainer" and the like: where a ROM's program ROM lies, as the reports
 // say it beside a table.

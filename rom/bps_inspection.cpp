@@ -7,6 +7,7 @@
 
 #include "platform/os/crc32.h"
 #include "rom/ines_header.h"
+#include "rom/patch_formats.h"
 #include "rom/patch_inspection.h"
 #include "rom/patch_stream.h"
 #include "rom/rom_identity.h"
@@ -113,10 +114,8 @@ class ActionWalk {
  public:
   ActionWalk(PatchStream& stream, BpsInspection& result) : stream_(stream), result_(result) {}
 
-  void run() {
-    std::array<std::uint8_t, 4> mark{};
-    for (std::uint8_t& byte : mark) byte = stream_.byte();
-    if (patchKindOf(mark) != PatchKind::Bps) stream_.broken("it does not start with \"BPS1\"");
+  void run(std::string_view magic) {
+    stream_.mark(magic);
     result_.sourceSize = number(stream_);
     result_.targetSize = number(stream_);
     result_.metadataSize = number(stream_);
@@ -237,13 +236,14 @@ std::array<std::uint8_t, kFooterSize> footerOf(platform::ByteFile& file, std::in
 
 }  // namespace
 
-BpsInspection inspectBps(platform::ByteFile& file, std::int64_t size) {
+BpsInspection inspectBps(const PatchFormat& format, platform::ByteFile& file, std::int64_t size) {
   if (size < kSmallestPatch)
-    throw BrokenPatch(PatchKind::Bps,
-                      "it is " + std::to_string(size) + " bytes, shorter than any BPS patch");
+    throw BrokenPatch(format.displayName, "it is " + std::to_string(size) +
+                                              " bytes, shorter than any " +
+                                              std::string(format.displayName) + " patch");
   const auto footer = footerOf(file, size);
   const std::uint32_t recorded = littleEndian32(footer.data() + 8);
-  PatchStream stream(file, PatchKind::Bps, size, size - 4);
+  PatchStream stream(file, format.displayName, size, size - 4);
   stream.limit(static_cast<std::uint64_t>(size - kFooterSize), "it ends inside its header");
   const auto checkCrc32 = [&] {
     stream.drain();
@@ -254,7 +254,7 @@ BpsInspection inspectBps(platform::ByteFile& file, std::int64_t size) {
   BpsInspection result;
   ActionWalk walk(stream, result);
   try {
-    walk.run();
+    walk.run(format.magic);
   } catch (const BrokenPatch&) {
     // A damaged patch is told as damaged, whatever its damage made of its actions.
     checkCrc32();

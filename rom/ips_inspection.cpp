@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "rom/patch_formats.h"
 #include "rom/patch_inspection.h"
 #include "rom/patch_stream.h"
 
@@ -39,11 +40,10 @@ class RecordWalk {
     written_.assign(tables_.size(), false);
   }
 
-  IpsInspection run() {
-    stream_.limit(stream_.left(), "it does not start with \"PATCH\"");
-    std::array<std::uint8_t, 5> mark{};
-    for (std::uint8_t& byte : mark) byte = stream_.byte();
-    if (patchKindOf(mark) != PatchKind::Ips) stream_.broken("it does not start with \"PATCH\"");
+  IpsInspection run(std::string_view magic) {
+    // A patch shorter than its mark is not one.
+    stream_.limit(stream_.left(), "it does not start with \"" + std::string(magic) + "\"");
+    stream_.mark(magic);
     stream_.limit(stream_.left() + stream_.at(), "it ends inside a record");
     while (true) {
       if (stream_.left() < 3) stream_.broken("it ends without its EOF marker");
@@ -103,9 +103,9 @@ class RecordWalk {
 
 }  // namespace
 
-IpsInspection inspectIps(platform::ByteFile& file, std::int64_t size) {
-  PatchStream stream(file, PatchKind::Ips, size, 0);
-  return RecordWalk(stream).run();
+IpsInspection inspectIps(const PatchFormat& format, platform::ByteFile& file, std::int64_t size) {
+  PatchStream stream(file, format.displayName, size, 0);
+  return RecordWalk(stream).run(format.magic);
 }
 
 }  // namespace rom

@@ -2,7 +2,8 @@
 
 // What a BPS or IPS patch does to a ROM, read from the patch alone: the ROM it is for, and what it
 // writes at the releases' time tables and elsewhere. The patch is read once, a chunk at a time;
-// what is kept of it does not grow with the sizes and lengths it claims.
+// what is kept of it does not grow with the sizes and lengths it claims. Each format's row in the
+// format table names its inspector.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/os/byte_file.h"
@@ -18,20 +21,13 @@
 
 namespace rom {
 
-enum class PatchKind { Bps, Ips };
-
-// How many first bytes tell a patch from a ROM.
-inline constexpr std::int64_t kPatchMarkSize = 5;
-// The kind of patch a file is by its first bytes, "BPS1" or "PATCH"; nothing for neither.
-std::optional<PatchKind> patchKindOf(std::span<const std::uint8_t> start);
-// "BPS" or "IPS".
-std::string patchKindName(PatchKind kind);
+struct PatchFormat;
 
 // A patch no patcher could apply as it stands: cut short, malformed, damaged, or one whose
-// sizes and lengths reach past what it holds or what it patches.
+// sizes and lengths reach past what it holds or what it patches. `format` is its display name.
 class BrokenPatch : public std::runtime_error {
  public:
-  BrokenPatch(PatchKind kind, const std::string& why);
+  BrokenPatch(std::string_view format, const std::string& why);
 };
 
 // A patch that grew shorter while it was read.
@@ -107,9 +103,12 @@ struct IpsInspection {
   std::uint64_t writtenElsewhere = 0;  // bytes written outside every release's tables
 };
 
-// What the patch open in `file`, of `size` bytes, does. Raises BrokenPatch, PatchChanged, or
-// EInOutError when a read fails.
-BpsInspection inspectBps(platform::ByteFile& file, std::int64_t size);
-IpsInspection inspectIps(platform::ByteFile& file, std::int64_t size);
+// What a patch of any format does.
+using PatchInspection = std::variant<BpsInspection, IpsInspection>;
+
+// What the patch of that format open in `file`, of `size` bytes, does: the format's row gives its
+// mark and its name. Raises BrokenPatch, PatchChanged, or EInOutError when a read fails.
+BpsInspection inspectBps(const PatchFormat& format, platform::ByteFile& file, std::int64_t size);
+IpsInspection inspectIps(const PatchFormat& format, platform::ByteFile& file, std::int64_t size);
 
 }  // namespace rom

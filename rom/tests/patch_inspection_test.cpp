@@ -9,6 +9,7 @@
 
 #include "rom/bps_patch.h"
 #include "rom/ips_patch.h"
+#include "rom/patch_formats.h"
 #include "tests/support/oracles.h"
 #include "tests/support/patch_images.h"
 #include "tests/support/rom_images.h"
@@ -22,24 +23,28 @@ using namespace testing_support;
 const rom::Release& kU = rom::kReleases[0];
 const rom::Release& kE = rom::kReleases[1];
 
-// The patch written as a file and inspected through its one open file.
+const rom::PatchFormat& kBps = *rom::patchFormatNamed("bps");
+const rom::PatchFormat& kIps = *rom::patchFormatNamed("ips");
+
+// The patch written as a file and inspected through its one open file, by the format's own
+// inspector or, given none, by the one its row holds.
 template <class Inspect>
-auto inspected(const Bytes& patch, Inspect inspect) {
+auto inspected(const Bytes& patch, const rom::PatchFormat& format, Inspect inspect) {
   TempFolder folder;
   platform::ByteFile file;
   file.assign(folder.write("patch", patch));
   file.reset(platform::file_backend::Access::ReadOnly);
   file.check();
-  return inspect(file, static_cast<std::int64_t>(patch.size()));
+  return inspect(format, file, static_cast<std::int64_t>(patch.size()));
 }
 
-// Why the reader refuses the patch, or "not refused".
-std::string refusal(const Bytes& patch, rom::PatchKind kind) {
+// Why the reader of the format's row refuses the patch, or "not refused".
+std::string refusal(const Bytes& patch, const rom::PatchFormat& format) {
   try {
-    if (kind == rom::PatchKind::Bps)
-      inspected(patch, rom::inspectBps);
-    else
-      inspected(patch, rom::inspectIps);
+    inspected(patch, format,
+              [](const rom::PatchFormat& row, platform::ByteFile& file, std::int64_t size) {
+                return row.inspect(file, size);
+              });
   } catch (const rom::BrokenPatch& broken) {
     return broken.what();
   }
@@ -217,7 +222,7 @@ TEST(PatchInspection, TellsWhatTheWritersBpsPatchesDo) {
     SCOPED_TRACE(c.what);
     const rom::TimeTable to = timesFor(c);
     const Bytes patch = writtenBps(c.rom, to, c.offset);
-    const auto bps = inspected(patch, rom::inspectBps);
+    const auto bps = inspected(patch, kBps, rom::inspectBps);
     EXPECT_EQ(bps.sourceSize, c.rom.size());
     EXPECT_EQ(bps.targetSize, std::max(c.rom.size(), c.offset + 6));
     EXPECT_EQ(bps.sourceCrc32, bitwiseCrc32(c.rom.data(), c.rom.size()));
@@ -239,7 +244,7 @@ TEST(PatchInspection, TellsWhatTheWritersIpsPatchesDo) {
     const rom::TimeTable to = timesFor(c);
     const auto ips =
         inspected(rom::ipsPatch(tableIn(c.rom, c.offset), to, static_cast<std::uint32_t>(c.offset)),
-                  rom::inspectIps);
+                  kIps, rom::inspectIps);
     const std::uint64_t changed = changedIn(c, to);
     EXPECT_EQ(ips.bytesWritten, changed);
     EXPECT_EQ(ips.writtenElsewhere, 0u);
@@ -294,8 +299,8 @@ TEST(PatchInspection, FollowsCopiesAndRunsIntoTheTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto bps =
-        inspected(bpsPatchOf(n, c.targetSize, c.actions, crc, 0, c.metadata), rom::inspectBps);
+    const auto bps = inspected(bpsPatchOf(n, c.targetSize, c.actions, crc, 0, c.metadata), kBps,
+                               rom::inspectBps);
     EXPECT_EQ(told(bps.tables), c.table);
     EXPECT_EQ(bps.changedElsewhere, c.elsewhere);
     EXPECT_EQ(bps.targetSize, c.targetSize);
@@ -333,7 +338,7 @@ TEST(PatchInspection, TellsTheTablesIpsRecordsWrite) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto ips = inspected(c.patch, rom::inspectIps);
+    const auto ips = inspected(c.patch, kIps, rom::inspectIps);
     EXPECT_EQ(told(ips.tables), c.tables);
     EXPECT_EQ(ips.records, c.records);
     EXPECT_EQ(ips.runRecords, c.runs);
@@ -351,8 +356,9 @@ struct Broken {
 };
 
 // Each broken patch refused with its reason, and `real`, refused at no length shorter than its own.
-void expectRefused(const std::vector<Broken>& cases, const Bytes& real, rom::PatchKind kind) {
-  const std::string broken = "a broken " + rom::patchKindName(kind) + " patch: ";
+void expectRefused(const std::vector<Broken>& cases, const Bytes& real,
+                   const rom::PatchFormat& kind) {
+  const std::string broken = "a broken " + std::string(kind.displayName) + " patch: ";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(refusal(c.patch, kind), broken + c.why);
@@ -431,7 +437,7 @@ TEST(PatchInspection, RefusesBrokenBpsPatches) {
       {"not a BPS patch", raw(Bytes{'B', 'P', 'S', '2', 0x80, 0x80, 0x80}),
        "it does not start with \"BPS1\""},
   };
-  expectRefused(cases, real, rom::PatchKind::Bps);
+  expectRefused(cases, real, kBps);
 }
 
 TEST(PatchInspection, RefusesBrokenIpsPatches) {
@@ -451,15 +457,15 @@ TEST(PatchInspection, RefusesBrokenIpsPatches) {
       {"not an IPS patch", Bytes{'P', 'A', 'T', 'C', 'X', 'E', 'O', 'F'},
        "it does not start with \"PATCH\""},
   };
-  expectRefused(cases, real, rom::PatchKind::Ips);
+  expectRefused(cases, real, kIps);
 }
 
 TEST(PatchInspection, KnowsAPatchByItsFirstBytes) {
-  EXPECT_EQ(rom::patchKindOf(Bytes{'B', 'P', 'S', '1', 0x80}), rom::PatchKind::Bps);
-  EXPECT_EQ(rom::patchKindOf(Bytes{'P', 'A', 'T', 'C', 'H'}), rom::PatchKind::Ips);
+  EXPECT_EQ(rom::patchFormatOfStart(Bytes{'B', 'P', 'S', '1', 0x80}), &kBps);
+  EXPECT_EQ(rom::patchFormatOfStart(Bytes{'P', 'A', 'T', 'C', 'H'}), &kIps);
   for (const Bytes& other : {Bytes{'B', 'P', 'S'}, Bytes{'P', 'A', 'T', 'C'},
                              Bytes{'U', 'P', 'S', '1', 0}, Bytes{'N', 'E', 'S', 0x1A, 8}, Bytes{}})
-    EXPECT_FALSE(rom::patchKindOf(other));
+    EXPECT_FALSE(rom::patchFormatOfStart(other));
 }
 
 }  // namespace
