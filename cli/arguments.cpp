@@ -38,6 +38,12 @@ const rom::PatchFormat* formatNamed(const std::string& name) {
                    rom::patchFormatNames(", ", " or "));
 }
 
+// --layout's value: whether the patch is for the headerless layout.
+bool headerlessNamed(const std::string& name) {
+  if (name == "headered" || name == "headerless") return name == "headerless";
+  throw UsageError(quotedWord(name) + " is not a layout: use headered or headerless");
+}
+
 bool isNegativeNumber(const std::string& word) {
   return word.size() > 1 && word[0] == '-' &&
          std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -99,6 +105,9 @@ void take(Request& request, const Given& given, const std::string& value) {
       break;
     case Option::Format:
       request.format = formatNamed(value);
+      break;
+    case Option::Layout:
+      request.headerless = headerlessNamed(value);
       break;
     case Option::Force:
       request.force = true;

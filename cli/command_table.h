@@ -15,7 +15,7 @@ enum class Action { Info, Show, Set, Patch, Help, Version };
 
 struct Request;
 
-enum class Option { Region, AnyFile, Values, Json, Output, Format, Force };
+enum class Option { Region, AnyFile, Values, Json, Output, Format, Layout, Force };
 
 // One option: how it is written, the word for its value, and what it does in the whole help.
 // Texts may hold {letters} ("U or E"), {choice} ("U|E"), {first} (the release shown when none is

@@ -148,8 +148,9 @@ void refuseOutputIntoRom(const std::string& romFile) {
 }
 
 // The release whose table the command uses in this ROM: --region's, which is refused where it is
-// not a clean dump's own unless --any-file is given; else the ROM's own. A ROM whose release is
-// not known is refused to a command that writes; to one that reads, it has none.
+// not a clean dump's own unless --any-file is given; else the clean dump's. A command that writes
+// is refused any other ROM, whatever its times suggest: a guess that can be wrong must not
+// write. One that reads uses the table they suggest, if any.
 const rom::Release* releaseFor(const Request& request,
                                const std::optional<rom::RomIdentity>& identity, bool writes) {
   if (request.release) {
@@ -160,9 +161,11 @@ const rom::Release* releaseFor(const Request& request,
     if (!contradiction.empty()) throw UsageRefusal{contradiction};
     return request.release;
   }
-  const rom::Release* own = identity ? romRelease(*identity) : nullptr;
-  if (!own && writes) throw UsageRefusal{releaseUnknown(request.romFile, true)};
-  return own;
+  if (!writes) return identity ? romRelease(*identity) : nullptr;
+  if (identity && identity->release) return identity->release;
+  if (identity && releaseSuggested(*identity))
+    throw UsageRefusal{suggestedTable(request.romFile, *identity, true)};
+  throw UsageRefusal{releaseUnknown(request.romFile, true)};
 }
 
 // Where the release's table lies in this ROM.
@@ -268,6 +271,21 @@ const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOut
                      ", or give --format " + rom::patchFormatNames("|", "|")};
 }
 
+// What the patch is made from, and where the table lies in it: the ROM as it stands, or with
+// --layout the same dump in the layout named, which needs a ROM of the game's layout.
+std::pair<rom::PatchSource, std::int64_t> patchSource(
+    const Request& request, const std::optional<rom::RomIdentity>& identity,
+    const rom::Release& release, std::int64_t offset) {
+  if (!request.headerless) return {{}, offset};
+  if (!identity || !identity->layout.notOfLayout.empty())
+    throw UsageRefusal{shownName(request.romFile) + ": " +
+                       (identity ? notOfLayoutText(*identity) : "not a file") +
+                       "; --layout needs a ROM of the game's layout"};
+  rom::RomLayout made;
+  const rom::PatchSource source = rom::patchSourceFor(identity->layout, *request.headerless, made);
+  return {source, rom::tableOffsetIn(made, release)};
+}
+
 // What a patch does, or the one line that says why it could not be applied.
 PatchFacts patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
                      const rom::PatchFormat& format) {
@@ -333,6 +351,8 @@ int show(const Request& request, std::ostream& err) {
   // whose release cannot be told.
   if (!release && identity && identity->layout.notOfLayout.empty())
     err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
+  if (!request.release && identity && releaseSuggested(*identity))
+    err << "vellmark-cli: " << suggestedTable(request.romFile, *identity, false) << '\n';
   CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));
   try {
     onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });
@@ -362,13 +382,16 @@ int set(const Request& request, std::ostream& err) {
           .subspan(at, std::min<std::size_t>(rom::kLevelCount, opened.start.size() - at));
   try {
     onFile(request.romFile, [&] {
-      rom::writeTableAt(rom, offset, request.times, before, opened.state.size);
+      // Only --any-file lengthens a ROM: one cut short since it was opened is left as it is.
+      rom::writeTableAt(rom, offset, request.times, before, opened.state.size, request.anyFile);
       // A late write error (EIO, EDQUOT) may show only when the file is closed.
       rom.file.close();
       rom.file.check();
     });
   } catch (const rom::TableNotWritten& failed) {
     throw FileFailure{request.romFile, failureText(failed.failure, tableLeftText(failed.left))};
+  } catch (const rom::RomCutShort& cut) {
+    throw FileFailure{request.romFile, cut.what()};
   }
   return kSuccess;
 }
@@ -381,13 +404,15 @@ int patch(const Request& request, std::ostream& err) {
   const auto opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
   refuseRomThatIsNotAFile(request.romFile, opened.state);
   refuseUnlessOfLayout(request, opened.identity);
-  const auto offset = static_cast<std::uint32_t>(
-      tableOffset(opened.identity, *releaseFor(request, opened.identity, true)));
+  const rom::Release& release = *releaseFor(request, opened.identity, true);
+  const auto offset = tableOffset(opened.identity, release);
+  const auto [source, sourceOffset] = patchSource(request, opened.identity, release, offset);
   if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
   const auto current = onFile(request.romFile, [&] { return rom::readTimeTableAt(rom, offset); });
   const auto bytes = onFile(request.romFile, [&] {
     try {
-      return format.write({rom.file, opened.state, current, request.times, offset, opened.start});
+      return format.write({rom.file, opened.state, current, request.times,
+                           static_cast<std::uint32_t>(sourceOffset), opened.start, source});
     } catch (const rom::RomChanged& changed) {
       throw FileFailure{request.romFile, changed.what()};
     }

@@ -36,6 +36,21 @@ TableChoice tableToRead(const rom::RomIdentity& identity, const rom::Release* gi
   return {releaseByTimes(identity), TableChosen::Suggested};
 }
 
+bool releaseSuggested(const rom::RomIdentity& identity) {
+  return !identity.release && releaseByTimes(identity);
+}
+
+std::string suggestedTable(const std::string& romFile, const rom::RomIdentity& identity,
+                           bool writes) {
+  const rom::Release& release = *releaseByTimes(identity);
+  const std::string letter(1, release.letter);
+  const std::string table =
+      "(" + letter + ")'s table at " + std::to_string(rom::tableOffsetIn(identity, release));
+  return shownName(romFile) + ": not a known dump; its times look like " + table +
+         (writes ? "; give --region " + letter + " to write there"
+                 : ", shown here; give --region to choose");
+}
+
 std::string regionContradiction(const std::string& romFile, const rom::RomIdentity& identity,
                                 const rom::Release& asked) {
   if (!identity.release || identity.release == &asked) return {};

@@ -120,9 +120,10 @@ std::string timeLines(const RomFacts& facts) {
   if (!facts.table.release)
     return line("time table", "not known (" + releaseNotTold() + "; give --region)");
   const std::int64_t offset = *facts.tableOffset;
-  std::string text = line("time table", std::string(facts.table.release->label) + ", bytes " +
-                                            std::to_string(offset) + " to " +
-                                            std::to_string(offset + rom::kLevelCount - 1));
+  std::string text = line(
+      "time table", std::string(facts.table.release->label) + ", bytes " + std::to_string(offset) +
+                        " to " + std::to_string(offset + rom::kLevelCount - 1) +
+                        (facts.table.by == TableChosen::Suggested ? ", as its times suggest" : ""));
   for (int level = 0; level < rom::kLevelCount; ++level) {
     const auto& time = facts.times[static_cast<std::size_t>(level)];
     text += line("Level " + std::to_string(level + 1),

@@ -28,19 +28,6 @@ std::string hexText(std::uint32_t value) {
   return text;
 }
 
-// The header a clean dump is commonly kept behind: the plain iNES header of the game's cartridge,
-// bytes 7 to 15 empty, with either mirroring bit, which the board ignores.
-std::array<std::uint8_t, kINesHeaderSize> plainHeader(bool verticalMirroring) {
-  return {'N',
-          'E',
-          'S',
-          0x1A,
-          static_cast<std::uint8_t>(kGameProgramRomSize / kProgramBankSize),
-          0,
-          static_cast<std::uint8_t>((kGameMapper & 0x0F) << 4 | (verticalMirroring ? 1 : 0)),
-          static_cast<std::uint8_t>(kGameMapper & 0xF0)};
-}
-
 // The table of the release whose clean dump the source is, headerless or behind a plain header.
 std::optional<TableChange> sourceTable(std::uint64_t size, std::uint32_t crc) {
   const auto program = static_cast<std::uint64_t>(kGameProgramRomSize);
@@ -49,7 +36,7 @@ std::optional<TableChange> sourceTable(std::uint64_t size, std::uint32_t crc) {
       return tableOf(release, ProgramPlace::Headerless);
     if (size != kINesHeaderSize + program) continue;
     for (const bool vertical : {false, true})
-      if (platform::crc32Joined(platform::crc32(plainHeader(vertical)), release.programCrc32,
+      if (platform::crc32Joined(platform::crc32(plainGameHeader(vertical)), release.programCrc32,
                                 kGameProgramRomSize) == crc)
         return tableOf(release, ProgramPlace::Headered);
   }

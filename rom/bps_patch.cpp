@@ -44,7 +44,7 @@ void putActions(std::vector<std::uint8_t>& patch, const PatchInput& input,
 }  // namespace
 
 std::vector<std::uint8_t> bpsPatch(const PatchInput& input) {
-  const auto sourceSize = static_cast<std::uint64_t>(input.opened.size);
+  const auto sourceSize = static_cast<std::uint64_t>(input.source.sizeOf(input.opened.size));
   const SavedRom saved(input.to, input.offset);
   std::vector<std::uint8_t> patch(kBpsMark.begin(), kBpsMark.end());
   putVariableNumber(patch, sourceSize);

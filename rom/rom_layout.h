@@ -4,6 +4,7 @@
 // alone (its header, a trainer the header flags and the file holds, its size), so that an edit of
 // the times leaves it as it was. A clean dump's CRC-32 only confirms a layout.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,6 +19,19 @@ namespace rom {
 inline constexpr int kGameMapper = 7;
 inline constexpr std::int64_t kGameProgramRomSize = 128 * 1024;
 inline constexpr std::int64_t kGameCharacterRamSize = 8 * 1024;
+
+// The header a clean dump is commonly kept behind: the plain iNES header of the game's cartridge,
+// bytes 7 to 15 empty, with either mirroring bit, which the board ignores.
+constexpr std::array<std::uint8_t, kINesHeaderSize> plainGameHeader(bool verticalMirroring) {
+  return {'N',
+          'E',
+          'S',
+          0x1A,
+          static_cast<std::uint8_t>(kGameProgramRomSize / kProgramBankSize),
+          0,
+          static_cast<std::uint8_t>((kGameMapper & 0x0F) << 4 | (verticalMirroring ? 1 : 0)),
+          static_cast<std::uint8_t>(kGameMapper & 0xF0)};
+}
 
 // Where a file's program ROM lies, and what lies around it.
 struct RomLayout {

@@ -50,7 +50,7 @@ TEST(Cli, SetThenShowRoundTripsAtBothOffsets) {
   for (const auto& [region, offset] :
        {std::pair{"U", kU}, std::pair{"E", kE}, std::pair{"u", kU}, std::pair{"e", kE}}) {
     SCOPED_TRACE(region);
-    const Bytes original = romOfLayout(21);
+    const Bytes original = testing_support::romOfNoKnownDump(21);
     const auto rom = folder.write("rom.nes", original);
     const auto set = cli({"set", rom, "--region", region, "60", "0", "255", "95", "7", "100"});
     EXPECT_EQ(set.status, 0) << set.err;
@@ -365,7 +365,7 @@ TEST(Cli, ShowValuesPrintsWhatSetTakes) {
   TempFolder folder;
   const auto from =
       folder.write("from.nes", withTable(romOfLayout(2), kE, {60, 55, 70, 80, 90, 255}));
-  const Bytes other = romOfLayout(4);
+  const Bytes other = testing_support::romOfNoKnownDump(4);
   const auto to = folder.write("to.nes", other);
   const auto shown = cli({"show", "--values", from, "--region", "E"});
   ASSERT_EQ(shown.status, 0) << shown.err;

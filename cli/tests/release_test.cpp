@@ -176,9 +176,15 @@ TEST(RomRelease, TheCleanDumpsTableIsUsedAndAnotherRegionRefused) {
       EXPECT_EQ(set.status, 0) << set.err;
       EXPECT_EQ(set.err, headerNote);
       EXPECT_EQ(readAll(rom), edited);
-      // No longer the clean dump, it is edited again where its times tell.
+      // No longer the clean dump, it is written only where --region says, though its times
+      // suggest its own table.
       const auto again = cli(with({"set", rom}, kOtherTimes));
-      EXPECT_EQ(again.status, 0) << again.err;
+      EXPECT_EQ(again.status, 2);
+      EXPECT_EQ(again.err, "vellmark-cli: " + rom + ": not a known dump; its times look like (" +
+                               own.letter + ")'s table at " + std::to_string(ownAt) +
+                               "; give --region " + own.letter + " to write there\n");
+      EXPECT_EQ(readAll(rom), edited);
+      EXPECT_EQ(cli(with({"set", rom, "--region", own.letter}, kOtherTimes)).status, 0);
       EXPECT_EQ(readAll(rom), withTable(original, ownAt, {5, 10, 15, 20, 25, 30}));
     }
   }
@@ -268,10 +274,42 @@ TEST(RomRelease, EveryEditLeavesTheTablesWhereTheyWere) {
   }
 }
 
-// A ROM that is no known dump has the release whose table alone holds times the window could
-// have left: each a multiple of 5 from 5 to 95. Where neither does, or both, set and patch
-// refuse and show reads the U table, saying so.
-TEST(RomRelease, AnEditedRomsTimesTellItsRelease) {
+// A Europe dump whose bytes at the (U) table happen to be stepped times: once one of its own
+// times is off the steps, its times point at the wrong table, and nothing is written there.
+TEST(RomRelease, AGuessedTableIsNeverWritten) {
+  unsigned seed = 90;
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.what);
+    TempFolder folder;
+    Bytes program = withTable(randomBytes(128 * 1024, ++seed), kU.table - 16, kSteppedTimes);
+    const auto rom = folder.write(
+        "rom.nes", layout.file(testing_support::withCrc32(std::move(program), kE.crc32)));
+    const std::size_t atU = layout.programAt + kU.table - 16;
+    const std::size_t atE = layout.programAt + kE.table - 16;
+    ASSERT_EQ(cli({"set", rom, "100", "55", "70", "80", "90", "95"}).status, 0);
+    const Bytes edited = readAll(rom);
+    EXPECT_EQ(valuesAt(edited, atE), "100 55 70 80 90 95\n");
+    const std::string refusal = "vellmark-cli: " + rom +
+                                ": not a known dump; its times look like (U)'s table at " +
+                                std::to_string(atU) + "; give --region U to write there\n";
+    const auto patchFile = folder.file("edit.ips");
+    for (const auto& refused :
+         {with({"set", rom}, kOtherTimes), with({"patch", rom, "-o", patchFile}, kOtherTimes)}) {
+      SCOPED_TRACE(refused.front());
+      const auto result = cli(refused);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err, refusal);
+    }
+    EXPECT_EQ(readAll(rom), edited);
+    EXPECT_FALSE(std::filesystem::exists(patchFile));
+  }
+}
+
+// A ROM that is no known dump is written only at the table --region names. Its times suggest the
+// release whose table alone holds times the window could have left, each a multiple of 5 from 5
+// to 95: show reads that table and says it is a suggestion, set and patch name it and refuse.
+// Where neither table holds such times, or both, show reads the U table, saying so.
+TEST(RomRelease, AnEditedRomsTimesOnlySuggestItsRelease) {
   const Bytes stepped{5, 95, 50, 55, 10, 90}, offStep{60, 55, 70, 80, 90, 96},
       zero{0, 55, 70, 80, 90, 95}, over{60, 55, 70, 80, 90, 100};
   const struct {
@@ -313,15 +351,25 @@ TEST(RomRelease, AnEditedRomsTimesTellItsRelease) {
               ? "vellmark-cli: " + rom + ": a headerless ROM: its table lies 16 bytes earlier\n"
               : "";
       if (c.release) {
+        // A suggestion, shown and never written.
         const std::size_t at = c.release == &kU ? atU : atE;
+        const std::string table = "(" + c.release->letter + ")'s table at " + std::to_string(at);
         EXPECT_EQ(shown.out, valuesAt(original, at));
-        EXPECT_EQ(shown.err, headerless);
-        EXPECT_EQ(patched.status, 0) << patched.err;
-        EXPECT_EQ(set.status, 0) << set.err;
-        EXPECT_EQ(readAll(rom), withTable(original, at, kSteppedTimes));
-        EXPECT_EQ(
-            fields(cli({"info", rom}).out).at("time table"),
-            c.release->label + ", bytes " + std::to_string(at) + " to " + std::to_string(at + 5));
+        EXPECT_EQ(shown.err, headerless + "vellmark-cli: " + rom +
+                                 ": not a known dump; its times look like " + table +
+                                 ", shown here; give --region to choose\n");
+        const std::string refusal = "vellmark-cli: " + rom +
+                                    ": not a known dump; its times look like " + table +
+                                    "; give --region " + c.release->letter + " to write there\n";
+        for (const auto* refused : {&patched, &set}) {
+          EXPECT_EQ(refused->status, 2);
+          EXPECT_EQ(refused->err, refusal);
+        }
+        EXPECT_EQ(readAll(rom), original);
+        EXPECT_FALSE(std::filesystem::exists(patchFile));
+        EXPECT_EQ(fields(cli({"info", rom}).out).at("time table"),
+                  c.release->label + ", bytes " + std::to_string(at) + " to " +
+                      std::to_string(at + 5) + ", as its times suggest");
         continue;
       }
       EXPECT_EQ(shown.out, valuesAt(original, atU));

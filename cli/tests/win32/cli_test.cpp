@@ -312,7 +312,8 @@ TEST(CliOnWindows, NamesLongerThan260Characters) {
   EXPECT_EQ(set.status, 0u) << set.err;
   EXPECT_EQ(readAll(rom), withTable({60, 55, 70, 80, 90, 95}));
   const std::string patchFile = testing_support::toUtf8(deep / "edit.ips");
-  const auto patched = cli({"patch", rom, "9", "55", "70", "80", "90", "95", "-o", patchFile});
+  const auto patched =
+      cli({"patch", rom, "--region", "U", "9", "55", "70", "80", "90", "95", "-o", patchFile});
   EXPECT_EQ(patched.status, 0u) << patched.err;
   const Bytes patch{'P', 'A', 'T', 'C', 'H', 0x00, 0x23, 0x3E, 0x00, 0x01, 9, 'E', 'O', 'F'};
   EXPECT_EQ(readAll(patchFile), patch);
