@@ -1,12 +1,103 @@
-// What info --json prints of the ROMs and patches it read, through nlohmann-json.
+// What info --json prints of the ROMs and patches it read, through nlohmann-json, whose keys keep
+// the order the man page lists them in.
 
 #include "cli/rom_json.h"
 
-#include "cli/json_parts.h"
-#include "cli/patch_json.h"
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace cli {
 namespace {
+
+using json = nlohmann::ordered_json;
+
+// A CRC-32 as 8 lower-case hexadecimal digits, high byte first.
+json crc32Json(std::uint32_t crc) { return crc32Text(crc, Letters::Lower); }
+
+// {"letter": "E", "name": "Marble Madness (Europe)"}; null for none.
+json releaseJson(const rom::Release* release) {
+  if (!release) return nullptr;
+  return {{"letter", std::string(1, release->letter)}, {"name", std::string(release->dumpName)}};
+}
+
+// "headered", "headerless" or "trainer".
+json placeJson(rom::ProgramPlace place) {
+  switch (place) {
+    case rom::ProgramPlace::Headerless:
+      return "headerless";
+    case rom::ProgramPlace::BehindTrainer:
+      return "trainer";
+    case rom::ProgramPlace::Headered:
+      break;
+  }
+  return "headered";
+}
+
+// A time the patch sets, null for one it leaves, a byte copied from elsewhere in the ROM, or
+// "past_end" where the patched ROM ends before it.
+json levelJson(const rom::LevelChange& change) {
+  switch (change.kind) {
+    case rom::LevelChange::Kind::Set:
+      return change.value;
+    case rom::LevelChange::Kind::Copied:
+      return {{"copied_from", change.from}};
+    case rom::LevelChange::Kind::Missing:
+      return "past_end";
+    case rom::LevelChange::Kind::Kept:
+      break;
+  }
+  return nullptr;
+}
+
+json tablesJson(const std::vector<rom::TableChange>& tables) {
+  json array = json::array();
+  for (const rom::TableChange& table : tables) {
+    json levels = json::array();
+    for (const rom::LevelChange& level : table.levels) levels.push_back(levelJson(level));
+    array.push_back({{"release", std::string(1, table.release->letter)},
+                     {"place", placeJson(table.place)},
+                     {"offset", table.offset},
+                     {"levels", levels}});
+  }
+  return array;
+}
+
+json inspectionJson(const rom::BpsInspection& bps) {
+  json sourceLayout = nullptr;
+  if (const auto& layout = bps.sourceLayout)
+    sourceLayout = {{"place", placeJson(layout->place)},
+                    {"program_offset", rom::programOffsetAt(layout->place)},
+                    {"program_size", layout->programSize},
+                    {"bytes_after", layout->bytesAfter}};
+  return {{"source", {{"size", bps.sourceSize}, {"crc32", crc32Json(bps.sourceCrc32)}}},
+          {"target", {{"size", bps.targetSize}, {"crc32", crc32Json(bps.targetCrc32)}}},
+          {"metadata_size", bps.metadataSize},
+          {"source_release", releaseJson(bps.sourceRelease)},
+          {"source_layout", sourceLayout},
+          {"tables", tablesJson(bps.tables)},
+          {"changed_elsewhere", bps.changedElsewhere}};
+}
+
+json inspectionJson(const rom::IpsInspection& ips) {
+  const bool wrote = ips.bytesWritten > 0;
+  return {{"records", ips.records},
+          {"rle_records", ips.runRecords},
+          {"bytes_written", ips.bytesWritten},
+          {"first_written", wrote ? json(ips.firstWritten) : json(nullptr)},
+          {"last_written", wrote ? json(ips.endWritten - 1) : json(nullptr)},
+          {"truncates_to", ips.truncatedTo ? json(*ips.truncatedTo) : json(nullptr)},
+          {"tables", tablesJson(ips.tables)},
+          {"written_elsewhere", ips.writtenElsewhere}};
+}
+
+// A patch's object, its keys those the man page lists as stable for its format.
+json patchJson(const PatchFacts& facts) {
+  json patch{{"kind", std::string(facts.format->name)}, {"name", facts.name}, {"size", facts.size}};
+  patch.update(std::visit([](const auto& inspection) { return inspectionJson(inspection); },
+                          facts.inspection));
+  return patch;
+}
 
 json hashesJson(const platform::Hashes& hashes) {
   return {{"crc32", crc32Json(hashes.crc32)},

@@ -12,13 +12,6 @@
 namespace rom {
 namespace {
 
-// An inspector as a row holds it: one result type for every format.
-template <auto inspect>
-PatchInspection inspectorOf(const PatchFormat& format, platform::ByteFile& file,
-                            std::int64_t size) {
-  return inspect(format, file, size);
-}
-
 // Every format the program writes and reads, in the order the help lists them. One row holds each
 // of the two flags: the format written beside the ROM, and the one written to standard output,
 // when the command line names none.
@@ -26,9 +19,14 @@ constexpr std::array kFormats{
     PatchFormat{
         "ips", ".ips", false, true, false,
         [](const PatchInput& input) { return ipsPatch(input.table, input.to, input.offset); },
-        kIpsMark, "IPS", inspectorOf<inspectIps>},
+        kIpsMark, "IPS",
+        [](const PatchFormat& format, platform::ByteFile& file, std::int64_t size) {
+          return PatchInspection(inspectIps(format, file, size));
+        }},
     PatchFormat{"bps", ".bps", true, false, true, bpsPatch, kBpsMark, "BPS",
-                inspectorOf<inspectBps>},
+                [](const PatchFormat& format, platform::ByteFile& file, std::int64_t size) {
+                  return PatchInspection(inspectBps(format, file, size));
+                }},
 };
 
 const PatchFormat& theOne(bool PatchFormat::*flag) {
