@@ -140,6 +140,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   const std::string& first = arguments.front();
   if (asksForHelp(first)) return request;
   if (first == "--version" || first == "-V") {
+    if (arguments.size() > 1) throw UsageError(first + " takes nothing after it");
     request.action = Action::Version;
     return request;
   }
@@ -149,7 +150,8 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   const bool writes = request.action == Action::Set || request.action == Action::Patch;
 
   std::vector<std::string> positional;
-  // An option that takes a value is given once: a second would silently win.
+  // Each option is given once: a second value would silently win, and a flag given twice is a
+  // slip of the command line.
   std::map<Option, bool> given;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -165,7 +167,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     }
     if (const Given option = optionOf(command, word); option.entry) {
       const OptionEntry& entry = *option.entry;
-      if (!entry.value.empty() && std::exchange(given[entry.option], true))
+      if (std::exchange(given[entry.option], true))
         throw UsageError((entry.noun.empty() ? std::string(entry.name) : std::string(entry.noun)) +
                          " given twice");
       take(request, option, entry.value.empty() ? "" : valueOf(option, arguments, i));

@@ -57,7 +57,7 @@ const CommandOption kPatchOptions[] = {
 
 const CommandOption kInfoOptions[] = {
     {Option::Region, "the release, {letters}, whose table to show; else the ROM's"},
-    {Option::Json, "as a JSON array, one object per ROM read"},
+    {Option::Json, "as a JSON array, one object per ROM or patch read"},
 };
 
 const Command kCommands[] = {
@@ -70,7 +70,8 @@ const Command kCommands[] = {
      "--region, a ROM that is no known clean dump, whatever its times suggest (see the man "
      "page); without --any-file, a "
      "--region that is not a clean dump's own, and a file neither a known dump nor of the "
-     "game's layout (mapper 7, 128 KiB of program ROM).",
+     "game's layout (mapper 7, 128 KiB of program ROM). Once written, a clean dump is a clean "
+     "dump no more: a later set or patch of it needs --region.",
      kSetOptions, set},
     {Action::Patch, "patch", true, kSixTimes,
      "Writes the change as a patch and leaves the ROM untouched, in the format its name ends in "
@@ -98,7 +99,9 @@ const Command kCommands[] = {
      "elsewhere; for IPS its records and the six times at each release's table they write, "
      "headered, headerless or behind a trainer. A broken patch is "
      "exit status 1.",
-     kInfoOptions, info},
+     kInfoOptions, info,
+     "0 when every file was told, 1 when any cannot be read or is a broken patch, 2 for bad "
+     "usage or when any is refused."},
     {Action::Help,
      "help",
      false,

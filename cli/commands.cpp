@@ -19,7 +19,10 @@
 #include "cli/release_choice.h"
 #include "cli/rom_json.h"
 #include "cli/rom_report.h"
+#include "cli/streams_on_files.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/io_codes.h"
+#include "platform/core/words.h"
 #include "platform/os/error_words.h"
 #include "platform/os/file_hashes.h"
 #include "platform/os/file_name.h"
@@ -70,11 +73,15 @@ struct UsageRefusal {
   std::string message;
 };
 
-// The window's words for a failure, with the system's own for a number the window has none for,
-// and what more there is to say: "I/O error 27 (File too large)."
-std::string failureText(const platform::EInOutError& error, const std::string& more = "") {
+// The window's words for a failure of the named file, with the system's own for a number the
+// window has none for, and what more there is to say: "I/O error 27 (File too large)." A folder
+// on the way that does not exist is said as such, where the window says "Invalid filename".
+std::string failureText(const std::string& fileName, const platform::EInOutError& error,
+                        const std::string& more = "") {
   const std::string words = platform::systemErrorWords(error.errorCode());
-  std::string text = error.what();
+  const bool noFolder =
+      error.errorCode() == platform::kInvalidFilename && !platform::holdingFolderExists(fileName);
+  std::string text = noFolder ? "Folder not found" : error.what();
   if (!words.empty()) text += " (" + words + ")";
   text += more;
   // The error box's rule ends the message, and a full stop follows the system's words too.
@@ -86,7 +93,7 @@ auto onFile(const std::string& fileName, Operation operation) {
   try {
     return operation();
   } catch (const platform::EInOutError& error) {
-    throw FileFailure{fileName, failureText(error)};
+    throw FileFailure{fileName, failureText(fileName, error)};
   }
 }
 
@@ -134,17 +141,11 @@ UsageRefusal romIsNotAFile(const std::string& romFile) {
 }
 
 // A folder, or a file the kernel makes up (/proc, /sys), is never read as a ROM, nor written
-// however --any-file asks: writing there is a command to the kernel.
-void refuseFolderOrPseudoFile(const std::string& romFile,
-                              const platform::file_backend::FileState& opened) {
-  if (opened.folderOrPseudoFile) throw romIsNotAFile(romFile);
-}
-
-// What show and info print must not go into the ROM: `show ROM >> ROM` would append to it, and
-// `info ROM 1<> ROM` write over its header.
-void refuseOutputIntoRom(const std::string& romFile) {
-  if (platform::streamIsFile(platform::kStandardOutputStream, romFile))
-    throw UsageRefusal{"standard output is the ROM itself; redirect it elsewhere"};
+// however --any-file asks: writing there is a command to the kernel. Nor is a FIFO or a socket,
+// which has no table to seek to.
+void refuseUnreadableRom(const std::string& romFile,
+                         const platform::file_backend::FileState& opened) {
+  if (opened.folderOrPseudoFile || opened.pipe) throw romIsNotAFile(romFile);
 }
 
 // The release whose table the command uses in this ROM: --region's, which is refused where it is
@@ -158,7 +159,9 @@ const rom::Release* releaseFor(const Request& request,
         identity && !request.anyFile
             ? regionContradiction(request.romFile, *identity, *request.release)
             : "";
-    if (!contradiction.empty()) throw UsageRefusal{contradiction};
+    if (!contradiction.empty())
+      throw UsageRefusal{contradiction + "; leave --region out, or give --any-file to use the " +
+                         request.release->letter + " table anyway"};
     return request.release;
   }
   if (!writes) return identity ? romRelease(*identity) : nullptr;
@@ -286,6 +289,28 @@ std::pair<rom::PatchSource, std::int64_t> patchSource(
   return {source, rom::tableOffsetIn(made, release)};
 }
 
+// What patch says on standard error of a patch that does not do what it seems to: one that
+// changes nothing, a BPS patch that only this very file takes, a patch under the other format's
+// name.
+void warnOfPatch(const Request& request, const rom::PatchFormat& format,
+                 const std::optional<rom::RomIdentity>& identity,
+                 const std::vector<std::uint8_t>& current, bool named, std::ostream& err) {
+  if (std::equal(current.begin(), current.end(), request.times.begin(), request.times.end()))
+    noteOn(request, "the ROM holds these times already; the patch changes nothing", err);
+  const std::string name(format.displayName);
+  if (format.readsWholeRom && !(identity && identity->release))
+    noteOn(request,
+           "not a known clean dump; the " + name +
+               " patch applies to a copy of this very file only, and to no one else's ROM",
+           err);
+  const auto* ofName =
+      named ? rom::patchFormatOfFile(platform::nameAsTaken(request.patchFile)) : nullptr;
+  if (ofName && ofName != &format)
+    err << "vellmark-cli: " << shownName(request.patchFile) << ": " << platform::withArticle(name)
+        << " patch under a name that ends in " << ofName->extension
+        << ", which patchers that go by the name misread\n";
+}
+
 // What a patch does, or the one line that says why it could not be applied.
 PatchFacts patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
                      const rom::PatchFormat& format) {
@@ -303,9 +328,8 @@ PatchFacts patchInfo(platform::ByteFile& file, const std::string& patchFile, std
 // What info finds in one file: a ROM's facts, from its first bytes for what the ROM is and its
 // times and then all of it once for the hashes; or what a patch, known by its first bytes
 // whatever its name, does.
-InfoFacts infoOf(const Request& request, const std::string& romFile) {
+InfoFacts infoOf(const Request& request, const std::string& romFile, std::ostream& err) {
   refuseDeviceName(romFile);
-  refuseOutputIntoRom(romFile);
   rom::RomFileVariables rom;
   const auto state = openRomFile(rom, romFile, rom::Access::ReadOnly);
   if (!state.regular) throw UsageRefusal{shownName(romFile) + " is not a file; give a ROM file"};
@@ -317,6 +341,12 @@ InfoFacts infoOf(const Request& request, const std::string& romFile) {
   return onFile(romFile, [&] {
     const rom::RomIdentity identity = rom::identifyRom(start.bytes(), state.size);
     const TableChoice table = tableToRead(identity, request.release);
+    if (request.release) {
+      const std::string contradiction = regionContradiction(romFile, identity, *request.release);
+      if (!contradiction.empty())
+        err << "vellmark-cli: " << contradiction << "; the times shown are the "
+            << request.release->letter << " table's\n";
+    }
     auto hashes = platform::hashOpenFile(rom.file, withoutHeader(identity));
     const auto after = rom.file.state();
     rom.file.check();
@@ -340,10 +370,9 @@ int reported(const UsageRefusal& refusal, std::ostream& err) {
 
 int show(const Request& request, std::ostream& err) {
   refuseDeviceName(request.romFile);
-  refuseOutputIntoRom(request.romFile);
   rom::RomFileVariables rom;
   const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
-  refuseFolderOrPseudoFile(request.romFile, opened.state);
+  refuseUnreadableRom(request.romFile, opened.state);
   const auto& identity = opened.identity;
   const rom::Release* release = releaseFor(request, identity, false);
   if (identity) noteOn(request, layoutNote(*identity), err);
@@ -358,7 +387,8 @@ int show(const Request& request, std::ostream& err) {
     onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });
   } catch (const FileFailure&) {
     // A ROM that ends inside its table: the levels it holds, as the window shows them, first.
-    if (table.shown() > 0) print(timesText(table, table.shown(), request.valuesOnly));
+    // Not on one line: a partial list would be read as set's six times.
+    if (table.shown() > 0 && !request.valuesOnly) print(timesText(table, table.shown(), false));
     throw;
   }
   print(timesText(table, rom::kLevelCount, request.valuesOnly));
@@ -389,7 +419,8 @@ int set(const Request& request, std::ostream& err) {
       rom.file.check();
     });
   } catch (const rom::TableNotWritten& failed) {
-    throw FileFailure{request.romFile, failureText(failed.failure, tableLeftText(failed.left))};
+    throw FileFailure{request.romFile,
+                      failureText(request.romFile, failed.failure, tableLeftText(failed.left))};
   } catch (const rom::RomCutShort& cut) {
     throw FileFailure{request.romFile, cut.what()};
   }
@@ -421,16 +452,14 @@ int patch(const Request& request, std::ostream& err) {
     // Byte for byte: a 0x0A in a patch is no line end, and gets no CR before it on Windows.
     onFile(request.patchFile == "-" ? kStandardOutput : request.patchFile,
            [&] { platform::writeStream(*stream, std::string(bytes.begin(), bytes.end())); });
-    return kSuccess;
-  }
-  const bool written = onFile(request.patchFile, [&] {
-    return platform::writeNewFile(request.patchFile, bytes, request.force);
-  });
-  if (!written) {
+  } else if (!onFile(request.patchFile, [&] {
+               return platform::writeNewFile(request.patchFile, bytes, request.force);
+             })) {
     err << "vellmark-cli: " << shownName(request.patchFile)
         << " exists; give --force to replace it\n";
     return kFileFailure;
   }
+  warnOfPatch(request, format, opened.identity, current, !stream, err);
   return kSuccess;
 }
 
@@ -443,7 +472,7 @@ int info(const Request& request, std::ostream& err) {
   for (const std::string& romFile : request.romFiles) {
     std::optional<InfoFacts> found;
     try {
-      found = infoOf(request, romFile);
+      found = infoOf(request, romFile, err);
     } catch (const FileFailure& failure) {
       status = std::max(status, reported(failure, err));
     } catch (const UsageRefusal& refusal) {
@@ -479,6 +508,10 @@ int help(const Request& request, std::ostream&) {
 
 int run(const Request& request, std::ostream& err) {
   try {
+    // Nothing is printed into a file of the command: `show ROM >> ROM` would append to the ROM,
+    // and `info ROM 1<> ROM` write over its header.
+    if (const auto into = outputAmongFilesOf(request))
+      throw UsageRefusal{"standard output is " + *into + "; redirect it elsewhere"};
     if (request.action != Action::Version) return commandOf(request.action).run(request, err);
     print("vellmark-cli (Vellmark) " VELLMARK_VERSION
           "\n"

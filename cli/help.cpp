@@ -83,7 +83,12 @@ std::string commandUsage(const Command& command) {
     text += optionLine(filledIn(optionNames(entry)),
                        filledIn(taken.what.empty() ? entry.what : taken.what));
   }
-  return text + optionLine(kHelpOption, "show this help");
+  text += optionLine(kHelpOption, "show this help");
+  if (!command.onRom) return text;
+  return text + "\n" +
+         wrapped("Exit status: " +
+                 std::string(command.exitStatus.empty() ? kExitStatus : command.exitStatus)) +
+         "\n";
 }
 
 }  // namespace
@@ -127,8 +132,8 @@ std::string usage(std::optional<Action> command) {
   text += optionLine("-V, --version", "show the version");
   return text + "\n" +
          wrapped(
-             "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad "
-             "usage or a file refused.") +
+             "Exit status: 0 on success, 1 when a file cannot be read or written or a patch "
+             "given to info is broken, 2 for bad usage or a file refused.") +
          "\nHome page: <" VELLMARK_HOME_PAGE ">\n";
 }
 

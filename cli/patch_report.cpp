@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "cli/release_choice.h"
 #include "rom/rom_identity.h"
 
 namespace cli {
@@ -79,7 +80,7 @@ std::string inspectionLines(const rom::BpsInspection& bps) {
       line("metadata", bps.metadataSize == 0 ? "none" : bytesText(bps.metadataSize));
   text += line("source release",
                bps.sourceRelease
-                   ? std::string(bps.sourceRelease->dumpName)
+                   ? cleanDumpText(*bps.sourceRelease)
                    : "unknown (the source is no clean dump headerless or behind the plain iNES "
                      "header)");
   if (bps.sourceLayout) text += line("source layout", layoutText(*bps.sourceLayout));

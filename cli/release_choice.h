@@ -14,6 +14,11 @@ namespace cli {
 // The releases' letters as a sentence lists them: "U, E or J".
 std::string releaseLetters();
 
+// A clean dump's release as a report names it, by the label its table is named by, with once the
+// dump's name in the cartridge databases: "Marble Madness (U), the clean dump named Marble
+// Madness (USA) in the databases".
+std::string cleanDumpText(const rom::Release& release);
+
 // For a ROM that is no known dump: the release whose table alone holds six times the window's
 // step buttons could have left; nothing where neither table or both do. A guess, which may be
 // wrong: it is read, and never written without --region.
@@ -44,8 +49,8 @@ bool releaseSuggested(const rom::RomIdentity& identity);
 std::string suggestedTable(const std::string& romFile, const rom::RomIdentity& identity,
                            bool writes);
 
-// Why --region may not be used on this ROM without --any-file: it names another release than
-// the clean dump's. Empty when it may.
+// That --region names another release than the clean dump's ("game.nes: the ROM is Marble
+// Madness (Europe), not of --region U"), for what is said after it; empty when it does not.
 std::string regionContradiction(const std::string& romFile, const rom::RomIdentity& identity,
                                 const rom::Release& asked);
 

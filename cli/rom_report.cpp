@@ -92,14 +92,14 @@ std::string overdumpLine(const rom::RomIdentity& identity) {
                                     " (an overdump, or junk)");
 }
 
-// What is said beside a clean dump's release when its header does not describe it.
+// What is said beside a ROM's release, or its layout, when its header does not describe it.
 std::string disagreement(const rom::RomIdentity& identity) {
   return ", behind a header that does not describe it (" + identity.headerDisagrees + ")";
 }
 
 std::string releaseText(const rom::RomIdentity& identity) {
   if (identity.release)
-    return std::string(identity.release->dumpName) +
+    return cleanDumpText(*identity.release) +
            (identity.headerDisagrees.empty() ? "" : disagreement(identity));
   if (identity.layout.notOfLayout.empty())
     return "the game's layout, not a known dump (edited, or another mapper-7 game)" +

@@ -86,14 +86,17 @@ std::uint64_t number(PatchStream& stream) {
   }
 }
 
-// A copy's place moved by the signed number that follows; it must stay before `end`.
-std::uint64_t moved(PatchStream& stream, std::uint64_t place, std::uint64_t end, const char* why) {
+// A copy's place moved by the signed number that follows; it must stay from 0 to before `end`.
+// Why a place before 0, and why one at `end` or past it, is broken.
+std::uint64_t moved(PatchStream& stream, std::uint64_t place, std::uint64_t end,
+                    const char* beforeStart, const char* pastEnd) {
   const std::uint64_t data = number(stream), distance = data >> 1;
   if (data & 1) {
-    if (distance > place || place - distance >= end) stream.broken(why);
+    if (distance > place) stream.broken(beforeStart);
+    if (place - distance >= end) stream.broken(pastEnd);
     return place - distance;
   }
-  if (place >= end || distance >= end - place) stream.broken(why);
+  if (place >= end || distance >= end - place) stream.broken(pastEnd);
   return place + distance;
 }
 
@@ -179,7 +182,7 @@ class ActionWalk {
         break;
       case kSourceCopy: {
         const char* outside = "a source copy reaches outside its source";
-        sourceCopy_ = moved(stream_, sourceCopy_, result_.sourceSize, outside);
+        sourceCopy_ = moved(stream_, sourceCopy_, result_.sourceSize, outside, outside);
         if (length > result_.sourceSize - sourceCopy_) stream_.broken(outside);
         for (std::uint64_t at = output_; at < followed; ++at)
           origins_[at] = {false, 0, sourceCopy_ + (at - output_)};
@@ -189,8 +192,9 @@ class ActionWalk {
       }
       case kTargetCopy:
         // It may overlap what it writes, each byte copied once the one before it is.
-        targetCopy_ =
-            moved(stream_, targetCopy_, output_, "a target copy reaches bytes not yet written");
+        targetCopy_ = moved(stream_, targetCopy_, output_,
+                            "a target copy reaches before the start of its target",
+                            "a target copy reaches bytes not yet written");
         for (std::uint64_t at = output_; at < followed; ++at)
           origins_[at] = origins_[targetCopy_ + (at - output_)];
         // Past the first bytes, where a copied byte came from is not followed.

@@ -29,7 +29,7 @@ struct PatchFormat {
   std::string_view extension;  // the end of its files' names, in any case
   bool besideRom;              // the one written beside the ROM without -o
   bool onStandardOutput;       // the one written to standard output, which has no name
-  bool readsWholeRom;
+  bool readsWholeRom;          // its patch names the ROM it was made from, and applies to no other
   std::vector<std::uint8_t> (*write)(const PatchInput& input);
   std::string_view magic;        // the bytes every patch of the format starts with
   std::string_view displayName;  // as messages and reports name it: "an IPS patch"

@@ -97,7 +97,8 @@ std::optional<RomLayout> otherTrainerLayout(const RomLayout& layout, std::int64_
 }
 
 std::int64_t tableOffsetIn(const RomLayout& layout, const Release& release) {
-  if (!layout.notOfLayout.empty()) return release.tableOffset;
+  // Behind a header, whatever the cartridge, the program ROM starts after it and its trainer.
+  if (!layout.header && !layout.notOfLayout.empty()) return release.tableOffset;
   return release.tableOffset + layout.programOffset - kHeaderSize;
 }
 

@@ -67,8 +67,8 @@ RomLayout readRomLayout(std::span<const std::uint8_t> start, std::int64_t fileSi
 std::optional<RomLayout> otherTrainerLayout(const RomLayout& layout, std::int64_t fileSize);
 
 // Where the release's time table lies in a file of this layout: a header's size earlier in a
-// headerless one, a trainer's later behind a trainer; where the release says in a file not of the
-// game's layout, as the window reads it.
+// headerless one, a trainer's later behind a trainer; where the release says in a file with
+// neither a header nor the game's layout, as the window reads it.
 std::int64_t tableOffsetIn(const RomLayout& layout, const Release& release);
 
 // How a header misdescribes the game's cartridge in a file of this layout ("mapper 1, not 7"),

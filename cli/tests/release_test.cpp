@@ -138,7 +138,8 @@ TEST(RomRelease, TheCleanDumpsTableIsUsedAndAnotherRegionRefused) {
         EXPECT_EQ(shown.err, showNote);
       }
       const auto info = fields(cli({"info", rom}).out);
-      EXPECT_EQ(info.at("release"), own.dump + disagreement);
+      EXPECT_EQ(info.at("release"), own.label + ", the clean dump named " + own.dump +
+                                        " in the databases" + disagreement);
       EXPECT_EQ(info.at("time table"), own.label + ", bytes " + std::to_string(ownAt) + " to " +
                                            std::to_string(ownAt + 5));
       EXPECT_EQ(info.at(layout.hashesWithout ? "CRC-32 without header" : "CRC-32"), hex(own.crc32));
@@ -217,7 +218,9 @@ TEST(RomRelease, ACleanDumpBehindAWrongTrainerFlagIsFound) {
       const auto rom = folder.write("rom.nes", original);
       const std::size_t at = c.programAt + own.table - 16;
       EXPECT_EQ(fields(cli({"info", rom}).out).at("release"),
-                own.dump + ", behind a header that does not describe it (" + c.disagrees + ")");
+                own.label + ", the clean dump named " + own.dump +
+                    " in the databases, behind a header that does not describe it (" + c.disagrees +
+                    ")");
       const auto shown = cli({"show", rom, "--region", own.letter, "--values"});
       EXPECT_EQ(shown.out, valuesAt(original, at));
       const auto set = cli(with({"set", rom, "--region", own.letter}, kTimes));

@@ -136,7 +136,8 @@ TEST(RomInfo, ReportsACleanDumpHeaderedAndHeaderless) {
                 "SHA-1 without header: " +
                 other.at("SHA-1") +
                 "\n"
-                "release: Marble Madness (USA)\n" +
+                "release: Marble Madness (U), the clean dump named Marble Madness (USA) in the "
+                "databases\n" +
                 kStandInSha1 + "time table: Marble Madness (U), bytes 9022 to 9027\n" +
                 times(kTableOffsetU - 16));
   EXPECT_EQ(without.out,
@@ -152,7 +153,8 @@ TEST(RomInfo, ReportsACleanDumpHeaderedAndHeaderless) {
                 "SHA-1: " +
                 other.at("SHA-1") +
                 "\n"
-                "release: Marble Madness (USA)\n" +
+                "release: Marble Madness (U), the clean dump named Marble Madness (USA) in the "
+                "databases\n" +
                 kStandInSha1 + "time table: Marble Madness (U), bytes 9006 to 9011\n" +
                 times(kTableOffsetU - 16));
   // The whole file's hashes are not the program ROM's.
@@ -196,12 +198,14 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
        {},
        {{"header", "iNES, old (bytes 7 to 15 ignored)"},
         {"mapper", "7"},
-        {"release", "Marble Madness (USA)"}}},
+        {"release",
+         "Marble Madness (U), the clean dump named Marble Madness (USA) in the databases"}}},
       {"nes2.nes",
        joined(inesHeader(7, 8, 0, kNes2), cleanE),
        {},
        {{"header", "NES 2.0"},
-        {"release", "Marble Madness (Europe)"},
+        {"release",
+         "Marble Madness (E), the clean dump named Marble Madness (Europe) in the databases"},
         {"time table", "Marble Madness (E), bytes 8993 to 8998"},
         {"Level 1", std::to_string(cleanE[kTableOffsetE - 16])}}},
       {"headerless-e.nes",
@@ -213,7 +217,8 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
       {"asked.nes",
        joined(inesHeader(), cleanE),
        {"--region", "U"},
-       {{"release", "Marble Madness (Europe)"},
+       {{"release",
+         "Marble Madness (E), the clean dump named Marble Madness (Europe) in the databases"},
         {"time table", "Marble Madness (U), bytes 9022 to 9027"}}},
       // No known dump: the table its times tell, or none.
       {"edited.nes",
@@ -240,7 +245,8 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
        {},
        {{"after the ROMs", "1000 bytes past what the header sizes (an overdump, or junk)"},
         {"CRC-32 without header", "51BF28AF"},
-        {"release", "Marble Madness (Europe)"},
+        {"release",
+         "Marble Madness (E), the clean dump named Marble Madness (Europe) in the databases"},
         {"time table", "Marble Madness (E), bytes 8993 to 8998"}}},
       {"overdump-headerless.nes",
        joined(cleanU, Bytes(7)),
@@ -256,15 +262,25 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
        {},
        {{"trainer", "512 bytes before the program ROM: its table lies 512 bytes later"},
         {"CRC-32 without header", "09874777"},
-        {"release", "Marble Madness (USA)"},
+        {"release",
+         "Marble Madness (U), the clean dump named Marble Madness (USA) in the databases"},
         {"time table", "Marble Madness (U), bytes 9534 to 9539"},
         {"Level 4", std::to_string(cleanU[kTableOffsetU - 16 + 3])}}},
+      // A mapper that is not the game's moves nothing, edited or not.
+      {"mmc1-edited.nes",
+       joined(inesHeader(1), edited),
+       {"--region", "U"},
+       {{"release",
+         "the game's layout, not a known dump (edited, or another mapper-7 game), behind a "
+         "header that does not describe it (mapper 1, not 7)"},
+        {"Level 1", "5"}}},
       {"mmc1.nes",
        joined(inesHeader(1, 16), cleanE),
        {},
        {{"mapper", "1"},
         {"release",
-         "Marble Madness (Europe), behind a header that does not describe it (mapper 1, not 7)"},
+         "Marble Madness (E), the clean dump named Marble Madness (Europe) in the databases, "
+         "behind a header that does not describe it (mapper 1, not 7)"},
         {"time table", "Marble Madness (E), bytes 8993 to 8998"}}},
       {"mmc3.nes",
        joined(inesHeader(4, 8, 16), randomBytes(256 * 1024, 14)),

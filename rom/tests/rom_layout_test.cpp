@@ -68,8 +68,16 @@ TEST(RomLayout, AnotherCartridgesRomsAreNotTheGames) {
       rom::readRomLayout(joined(inesHeader(4, 8, 16), joined(program, program)), 2 * kProgram + 16);
   EXPECT_EQ(layout.notOfLayout, "mapper 4, not 7");
   EXPECT_EQ(layout.romsSize, 2 * kProgram);
-  // Read as the window reads it.
   EXPECT_EQ(rom::tableOffsetIn(layout, rom::kReleases[0]), rom::kReleases[0].tableOffset);
+  // Its trainer moves the tables all the same.
+  const Bytes trainer =
+      joined(withTrainer(inesHeader(4, 8, 16)), joined(Bytes(512), joined(program, program)));
+  const auto behind = rom::readRomLayout(trainer, static_cast<std::int64_t>(trainer.size()));
+  EXPECT_EQ(behind.notOfLayout, "mapper 4, not 7");
+  EXPECT_EQ(rom::tableOffsetIn(behind, rom::kReleases[0]), rom::kReleases[0].tableOffset + 512);
+  // Without a header, read as the window reads it.
+  const auto text = rom::readRomLayout(Bytes(100, 'x'), 100);
+  EXPECT_EQ(rom::tableOffsetIn(text, rom::kReleases[1]), rom::kReleases[1].tableOffset);
 }
 
 TEST(RomLayout, TheOtherTrainerReadingIsOnlyWhereTheFileHoldsAProgramRom) {

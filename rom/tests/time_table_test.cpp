@@ -271,6 +271,10 @@ TEST_F(TimeTable, AFileThatCannotBePositionedShowsNothing) {
 // A ROM that another process cuts short between the open and the write, so that it ends inside or
 // before the table: unless asked to lengthen it, nothing is written and its size stays.
 TEST(TimeTableWrite, ARomCutShortSinceItWasOpenedIsNotLengthened) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the command line's write of the whole table: the browser's file layer writes a "
+                  "byte at a time";
+#else
   const Bytes original = randomBytes(kU + 100, 31);
   const Times times{1, 2, 3, 4, 5, 6};
   const auto before = std::span(original).subspan(kU, 6);
@@ -299,6 +303,7 @@ TEST(TimeTableWrite, ARomCutShortSinceItWasOpenedIsNotLengthened) {
       EXPECT_EQ(readAll(path), written);
     }
   }
+#endif
 }
 
 }  // namespace
