@@ -39,7 +39,12 @@ const {server, origin} = await serve(folder, {
   '/__test.html': ['text/html', page],
   '/__face.ttf': ['font/ttf', fs.readFileSync(face)],
 });
-const chromium = await launch(path.join(folder, 'chromium-profiles', String(process.pid)));
+// A browser that cannot start is said in one line.
+const chromium = await launch(path.join(folder, 'chromium-profiles', String(process.pid))).catch((error) => {
+  console.error(error.message);
+  server.close();
+  process.exit(1);
+});
 let unexpected = 0;
 let finish;
 const finished = new Promise((resolve) => { finish = resolve; });
