@@ -122,12 +122,17 @@ chromium.on('Runtime.exceptionThrown', ({exceptionDetails}) => {
   console.error('the page threw: ' + (exceptionDetails.exception?.description || exceptionDetails.text));
   finish(1);
 });
-// The chooser opened from a click: the test's answer goes in, or the test did not expect it.
-chromium.on('Page.fileChooserOpened', async () => {
+// The chooser opened from a click, closed as a person cancels it (the input's cancel event, as the
+// browser raises it), whether or not the test expected it.
+chromium.on('Page.fileChooserOpened', async ({backendNodeId}) => {
   if (!(await evaluate("Module['vellmarkDriver'].chooserOpened()"))) {
     console.error('an Open dialog showed that the test did not expect');
     ++unexpected;
   }
+  const {object} = await chromium.send('DOM.resolveNode', {backendNodeId});
+  await chromium.send('Runtime.callFunctionOn', {
+    objectId: object.objectId, functionDeclaration: "function () { this.dispatchEvent(new Event('cancel')); }",
+  });
 });
 
 await chromium.send('Page.enable');
