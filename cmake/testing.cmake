@@ -30,16 +30,17 @@ else()
   endif()
 endif()
 
-# Every test writes below the build folder only: its temporary folders (and those of every
-# program it starts) in tmp/, open to all as the system's is, and what desktop programs keep for a
-# user (openbox's log and sessions, dconf's and fontconfig's caches, a browser's settings and
-# crash reports) in home/, never into the user's home or the system's temporary folder. Set in
-# ctest's own environment, which every test inherits, discovered GoogleTest programs too. In
-# `make test`'s sandbox (tests/support/sandbox.sh) the temporary folder is the suite's own /tmp
-# instead, whose leftovers fail the suite, and the desktop's folders are the sandbox's. A socket's path holds 107 bytes and the programs make
-# theirs in the temporary folder (a browser's, a compositor's): a build folder too deep for them
-# keeps the system's temporary folder, and so does one closed to others when root, as the
-# programs a test runs as "nobody" need to reach it (a clone under /root).
+# Every test writes below the build folder only: its temporary folders (and those of every program
+# it starts) in tmp/, open to all as the system's is, and what desktop programs keep for a user
+# (openbox's log and sessions, dconf's and fontconfig's caches, a browser's settings and crash
+# reports) in home/, never into the user's home or the system's temporary folder. Set in ctest's
+# own environment, which every test inherits, discovered GoogleTest programs too. In `make test`'s
+# sandbox (tests/support/sandbox.sh) the temporary folder is the step's own /tmp instead, whose
+# leftovers fail the step, and the desktop's folders are the sandbox's. A socket's path holds 107
+# bytes and the programs make theirs in the temporary folder (a browser's, a compositor's): a
+# build folder too deep for them keeps the system's temporary folder, and so does one closed to
+# others when root, as the programs a test runs as "nobody" need to reach it (a clone under
+# /root).
 set(VELLMARK_TEST_TEMP ${CMAKE_BINARY_DIR}/tmp)
 set(VELLMARK_TEST_HOME ${CMAKE_BINARY_DIR}/home)
 set(test_temp_usable TRUE)
