@@ -203,6 +203,19 @@ Module['vellmarkWindow'] = (function () {
       if (c.kind === 0) document.title = caption;
       if (c.valueName !== undefined) showValue(c);
     },
+    setFont(handle, face, pixels) {
+      const c = controls[handle];
+      c.font = {face, pixels};
+      c.element.style.fontFamily = '"' + face + '"';
+      c.element.style.fontSize = pixels + 'px';
+    },
+    setBounds(handle, left, top, width, height) {
+      const style = controls[handle].element.style;
+      style.left = left + 'px';
+      style.top = top + 'px';
+      style.width = width + 'px';
+      style.height = height + 'px';
+    },
     // Where ARIA tells a value from a name: a meter over the byte's range, its text the value.
     setValueName(handle, name) {
       const c = controls[handle];
