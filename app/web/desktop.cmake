@@ -24,8 +24,13 @@ endif()
 find_file(VELLMARK_STAND_IN_FACE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED
           NO_CMAKE_FIND_ROOT_PATH)
 
+# The window is laid out once at build time, by the program in the browser, into the page's shell.
+find_program(VELLMARK_NODE NAMES node nodejs REQUIRED)
+find_program(VELLMARK_CHROMIUM chromium REQUIRED)
+
 set(page ${PROJECT_BINARY_DIR}/page)
 set(page_sources ${CMAKE_CURRENT_SOURCE_DIR}/web/make_page.py ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html.in
+                 ${CMAKE_CURRENT_SOURCE_DIR}/web/write_shell.mjs ${PROJECT_SOURCE_DIR}/tests/support/chromium.mjs
                  ${VELLMARK_WINDOW_STYLE} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${VELLMARK_APP_ID}.svg)
 add_custom_command(
   OUTPUT ${page}/index.html
@@ -35,6 +40,7 @@ add_custom_command(
           --face ${VELLMARK_STAND_IN_FACE} --fonttools-python ${VELLMARK_FONTTOOLS_PYTHON}
           --icon-svg ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${VELLMARK_APP_ID}.svg
           --rsvg-convert ${RSVG_CONVERT} --app-id ${VELLMARK_APP_ID}
+          --node ${VELLMARK_NODE} --chromium ${VELLMARK_CHROMIUM}
   DEPENDS vellmark ${page_sources}
   COMMENT "Assembling the page in ${page}" VERBATIM)
 add_custom_target(vellmark_page ALL DEPENDS ${page}/index.html)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Assembles the page's one folder: index.html with the window's style inlined, the program's
+"""Assembles the page's one folder: index.html with the window's style inlined and the window
+itself laid out by the program at build time (a shell the program takes over), the program's
 .js and .wasm, the stand-in face cut down to the characters the window shows, the icons, the web
 app manifest and the service worker that keeps them all for offline use; then prints what the
 folder weighs gzip-compressed, as a server sends it, and fails above the budget."""
@@ -8,6 +9,7 @@ import argparse
 import gzip
 import hashlib
 import json
+import os
 import shutil
 import subprocess
 import sys
@@ -79,6 +81,8 @@ def main():
     parser.add_argument("--icon-svg", type=Path, required=True)
     parser.add_argument("--rsvg-convert", required=True)
     parser.add_argument("--app-id", required=True)
+    parser.add_argument("--node", required=True, help="Node, which runs the shell's writer")
+    parser.add_argument("--chromium", required=True, help="the browser the shell is laid out in")
     args = parser.parse_args()
 
     out = args.out
@@ -96,6 +100,10 @@ def main():
     style = "\n".join(path.read_text() for path in args.style)
     page = args.template.read_text().replace("@STYLE@", style).replace("@PROGRAM@", program)
     (out / "index.html").write_text(page)
+    writer = Path(__file__).with_name("write_shell.mjs")
+    subprocess.run([args.node, str(writer), str(out), str(out.parent / "page-shell")], check=True,
+                   env={**os.environ, "VELLMARK_CHROMIUM": args.chromium})
+    shutil.rmtree(out.parent / "page-shell", ignore_errors=True)
     (out / "manifest.webmanifest").write_text(json.dumps(manifest(args.app_id), indent=2) + "\n")
 
     files = sorted(p.name for p in out.iterdir())

@@ -102,7 +102,7 @@ async function visit(url, click) {
 const setup = await freshPage();
 await setup.send('Page.navigate', {url: origin + '/'});
 await setup.evaluate(`new Promise((resolve) => {
-  const look = () => (document.querySelector('${kWindow}') ? resolve() : setTimeout(look, 5));
+  const look = () => (document.querySelector('${kWindow}:not(.vw-shell)') ? resolve() : setTimeout(look, 5));
   look();
 })`);
 const document = await setup.evaluate(`(() => {

@@ -237,6 +237,10 @@ Module['vellmarkWindow'] = (function () {
     },
     show(handle) {
       const c = controls[handle];
+      // The page's shell, the same window drawn before the program ran, gives way to it, and the
+      // clicks made on it are made again here.
+      const shell = c.kind === 0 && document.querySelector('.vw-shell');
+      if (shell) shell.replaceWith(c.element);
       c.element.hidden = false;
       this.place(c);
       if (!this.placing) {
@@ -248,6 +252,10 @@ Module['vellmarkWindow'] = (function () {
       if (c.pendingFocus) focusTarget(c.pendingFocus).focus({preventScroll: true});
       c.pendingFocus = null;
       document.dispatchEvent(new CustomEvent('vellmark-window-shown', {detail: c.element}));
+      if (shell) {
+        for (const early of (window.vellmarkEarlyClicks || []).splice(0))
+          if (controls[early]) focusTarget(controls[early]).click();
+      }
     },
     // The box is drawn 13 pixels square with 4 pixels before its caption (html_window.css).
     checkBoxWidth(font, caption) { return 13 + 4 + this.textSize(font.face, font.pixels, caption)[0]; },

@@ -62,11 +62,11 @@ const flags = ['--disable-gpu', '--disable-background-networking', '--disable-co
                '--disable-sync', '--no-first-run'];
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
 
-async function launch(profile) {
+async function launch(profile, options = {}) {
   return chromium.launchPersistentContext(path.join(workFolder, profile), {
     executablePath: chromiumPath, headless: true, args: flags, acceptDownloads: true,
     downloadsPath: path.join(workFolder, 'downloads'), viewport: {width: 800, height: 600},
-    env: chromiumEnvironment(workFolder),
+    env: chromiumEnvironment(workFolder), ...options,
   });
 }
 
@@ -89,6 +89,9 @@ const focusedName = (page) => page.evaluate(() => {
 });
 const button = (page, name) => page.getByRole('button', {name, exact: true});
 
+// Waits for the program's own window, which takes the place of the page's shell once it runs.
+const programWindow = (page) => page.locator('.vw-window:not(.vw-shell)').waitFor();
+
 async function openRom(page, file) {
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), button(page, 'Open ROM...').click()]);
   await chooser.setFiles(file);
@@ -107,6 +110,52 @@ async function boxShown(page) {
   };
 }
 
+await check('the window shows before the program runs, as the program draws it, and keeps its clicks', async () => {
+  const early = await launch('shell-profile', {serviceWorkers: 'block'});
+  try {
+    const page = early.pages()[0] || await early.newPage();
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/*.wasm', async (route) => { await held; await route.continue(); });
+    await page.goto(origin + '/', {waitUntil: 'domcontentloaded'});
+    const shell = page.locator('.vw-shell');
+    await shell.waitFor();
+    const shown = await shell.innerText();
+    for (const caption of ['Time (sec)', 'Level 1', 'Level 6', 'Open ROM...', 'Save ROM', 'About...',
+                           'Marble Madness (U)', 'ROM U/ ROM E'])
+      assert.ok(shown.includes(caption), caption + ' is not in ' + JSON.stringify(shown));
+    const drawnBefore = await shell.screenshot();
+    const placedBefore = await shell.boundingBox();
+    await button(page, 'Raise Level 1 time').click();
+    await button(page, 'Raise Level 1 time').click();
+    await page.getByText('ROM U/ ROM E').click();
+    assert.equal(await page.locator('.vw-shell input[type=checkbox]').isChecked(), false);
+    release();
+    await programWindow(page);
+    assert.equal(await page.locator('.vw-shell').count(), 0);
+    assert.deepEqual(await times(page), ['15', '5', '5', '5', '5', '5']);
+    assert.ok((await page.locator('.vw-window').innerText()).includes('Marble Madness (E)'));
+    // The program's own window, unfocused, is the shell to the pixel, and in the same place,
+    // also where the page is too small for the designed place.
+    await page.route('**/*.wasm', (route) => route.continue());
+    await page.reload();
+    await programWindow(page);
+    await page.evaluate(() => document.activeElement.blur());
+    assert.ok(drawnBefore.equals(await page.locator('.vw-window').screenshot()),
+              'the shell is not drawn as the program draws its window');
+    assert.deepEqual(await page.locator('.vw-window').boundingBox(), placedBefore);
+    await page.setViewportSize({width: 340, height: 300});
+    await page.reload();
+    await programWindow(page);
+    const placedSmall = await page.locator('.vw-window').boundingBox();
+    await page.route('**/*.wasm', () => {});
+    await page.reload({waitUntil: 'domcontentloaded'});
+    assert.deepEqual(await page.locator('.vw-shell').boundingBox(), placedSmall);
+  } finally {
+    await early.close();
+  }
+});
+
 const context = await launch('profile');
 const page = context.pages()[0] || await context.newPage();
 const offHost = [];
@@ -115,7 +164,7 @@ page.on('request', (request) => { if (!request.url().startsWith(origin)) offHost
 // Chromium's own picker cannot be answered from DevTools, its file input can.
 await page.addInitScript(() => { delete window.showOpenFilePicker; });
 await page.goto(origin + '/');
-await page.locator('.vw-window').waitFor();
+await programWindow(page);
 
 await check('the frame is captioned Vellmark and the page says once how Save ROM saves', async () => {
   assert.equal(await page.locator('.vw-window .vw-caption').textContent(), 'Vellmark');
@@ -246,7 +295,7 @@ await check('installable, and it starts again without the network', async () => 
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
   await page.reload();
-  await page.locator('.vw-window').waitFor();
+  await programWindow(page);
   assert.deepEqual(await times(page), ['5', '5', '5', '5', '5', '5']);
   await context.setOffline(false);
 });
