@@ -97,8 +97,9 @@ async function visit(url, click) {
   }
 }
 
-// The static page: the document as it stands with the window shown, without a script or the
-// program's preload; and where Level 1's ">" lies in it.
+// The static page: the document as it stands with the window shown, without a script, the
+// program's preload or the page's policy (which allows no style written into an element's tag);
+// and where Level 1's ">" lies in it.
 const setup = await freshPage();
 await setup.send('Page.navigate', {url: origin + '/'});
 await setup.evaluate(`new Promise((resolve) => {
@@ -107,7 +108,7 @@ await setup.evaluate(`new Promise((resolve) => {
 })`);
 const document = await setup.evaluate(`(() => {
   const copy = document.documentElement.cloneNode(true);
-  for (const node of copy.querySelectorAll('script, noscript, link[as=fetch], link[rel=manifest]')) node.remove();
+  for (const node of copy.querySelectorAll('script, noscript, link[as=fetch], link[rel=manifest], meta[http-equiv]')) node.remove();
   return '<!DOCTYPE html>\\n' + copy.outerHTML;
 })()`);
 const raise = await setup.evaluate(`(() => {
