@@ -26,8 +26,8 @@ for group in "$@"; do
       packages+=(xvfb x11-xserver-utils libxcb1-dev libxcb-damage0-dev nodejs chromium) ;;
     web)
       # The page: emscripten (with Node for its tools), GoogleTest's sources for its tests' build,
-      # fontTools to cut the face.
-      packages+=(emscripten nodejs googletest python3-fonttools python3) ;;
+      # fontTools to cut the face, Chromium to lay the window out into the page's shell.
+      packages+=(emscripten nodejs googletest python3-fonttools python3 chromium) ;;
     screenshot)
       packages+=(python3 xvfb x11-xserver-utils openbox xdotool x11-utils x11-apps netpbm) ;;
     *)

@@ -24,6 +24,10 @@ endif()
 find_file(VELLMARK_STAND_IN_FACE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED
           NO_CMAKE_FIND_ROOT_PATH)
 
+# The window is laid out once at build time, by the program in the browser, into the page's shell.
+find_program(VELLMARK_NODE NAMES node nodejs REQUIRED)
+find_program(VELLMARK_CHROMIUM chromium REQUIRED)
+
 # Assembles a page folder from a program's script, its .wasm beside it; FOLDER/index.html stands
 # for the folder. The end-to-end tests assemble a second one, as a later version of the page.
 #   vellmark_assemble_page(FOLDER PROGRAM_JS [DEPENDENCY...])
@@ -37,8 +41,9 @@ function(vellmark_assemble_page folder program)
             --template ${web}/index.html.in --worker ${web}/sw.js.in --style ${VELLMARK_WINDOW_STYLE}
             --face ${VELLMARK_STAND_IN_FACE} --fonttools-python ${VELLMARK_FONTTOOLS_PYTHON}
             --icon-svg ${icon} --rsvg-convert ${RSVG_CONVERT} --app-id ${VELLMARK_APP_ID}
+            --node ${VELLMARK_NODE} --chromium ${VELLMARK_CHROMIUM}
     DEPENDS ${ARGN} ${web}/make_page.py ${web}/index.html.in ${web}/sw.js.in ${VELLMARK_WINDOW_STYLE}
-            ${icon}
+            ${icon} ${web}/write_shell.mjs ${PROJECT_SOURCE_DIR}/tests/support/chromium.mjs
     COMMENT "Assembling the page in ${folder}" VERBATIM)
 endfunction()
 

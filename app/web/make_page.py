@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Assembles the page's one folder: index.html with the window's style inlined, the program's
+"""Assembles the page's one folder: index.html with the window's style inlined and the window
+itself laid out by the program at build time (a shell the program takes over), the program's
 .js and .wasm, the stand-in face cut down to the characters the window shows, the icons, the web
 app manifest and the service worker that keeps them all for offline use; then prints what the
 folder weighs gzip-compressed, as a server sends it, and fails above the budget."""
@@ -9,6 +10,7 @@ import base64
 import gzip
 import hashlib
 import json
+import os
 import re
 import shutil
 import subprocess
@@ -69,6 +71,10 @@ def content_security_policy(page):
             f"style-src 'self'{hashes('style')}; base-uri 'none'; form-action 'none'")
 
 
+def with_policy(page):
+    return page.replace("@CONTENT_SECURITY_POLICY@", content_security_policy(page))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", type=Path, required=True)
@@ -81,6 +87,8 @@ def main():
     parser.add_argument("--icon-svg", type=Path, required=True)
     parser.add_argument("--rsvg-convert", required=True)
     parser.add_argument("--app-id", required=True)
+    parser.add_argument("--node", required=True, help="Node, which runs the shell's writer")
+    parser.add_argument("--chromium", required=True, help="the browser the shell is laid out in")
     args = parser.parse_args()
 
     out = args.out
@@ -101,8 +109,17 @@ def main():
     program_version = version_of(out / (program + ".js"), out / (program + ".wasm"))
     page = (args.template.read_text().replace("@STYLE@", style).replace("@PROGRAM@", program)
             .replace("@PROGRAM_VERSION@", program_version))
-    page = page.replace("@CONTENT_SECURITY_POLICY@", content_security_policy(page))
-    (out / "index.html").write_text(page)
+    # The program lays its window out once in the page as it stands without it; the page then
+    # holds that window, drawn from its markup and style before the program runs.
+    (out / "index.html").write_text(with_policy(page.replace("@SHELL_STYLE@", "")))
+    writer = Path(__file__).with_name("write_shell.mjs")
+    work = out.parent / (out.name + "-shell")
+    shell = json.loads(subprocess.run([args.node, str(writer), str(out), str(work)], check=True,
+                                      stdout=subprocess.PIPE, text=True,
+                                      env={**os.environ, "VELLMARK_CHROMIUM": args.chromium}).stdout)
+    shutil.rmtree(work, ignore_errors=True)
+    page = page.replace("<!--@SHELL@-->", shell["markup"]).replace("@SHELL_STYLE@", shell["style"])
+    (out / "index.html").write_text(with_policy(page))
     (out / "manifest.webmanifest").write_text(json.dumps(manifest(args.app_id), indent=2) + "\n")
 
     files = sorted(p.name for p in out.iterdir())

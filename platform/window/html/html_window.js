@@ -203,6 +203,19 @@ Module['vellmarkWindow'] = (function () {
       if (c.kind === 0) document.title = caption;
       if (c.valueName !== undefined) showValue(c);
     },
+    setFont(handle, face, pixels) {
+      const c = controls[handle];
+      c.font = {face, pixels};
+      c.element.style.fontFamily = '"' + face + '"';
+      c.element.style.fontSize = pixels + 'px';
+    },
+    setBounds(handle, left, top, width, height) {
+      const style = controls[handle].element.style;
+      style.left = left + 'px';
+      style.top = top + 'px';
+      style.width = width + 'px';
+      style.height = height + 'px';
+    },
     // Where ARIA tells a value from a name: a meter over the byte's range, its text the value,
     // read when asked for rather than called out at every step.
     setValueName(handle, name) {
@@ -227,6 +240,10 @@ Module['vellmarkWindow'] = (function () {
     },
     show(handle) {
       const c = controls[handle];
+      // The page's shell, the same window drawn before the program ran, gives way to it, and the
+      // clicks made on it are made again here.
+      const shell = c.kind === 0 && document.querySelector('.vw-shell');
+      if (shell) shell.replaceWith(c.element);
       c.element.hidden = false;
       this.place(c);
       if (!this.placing) {
@@ -238,6 +255,10 @@ Module['vellmarkWindow'] = (function () {
       if (c.pendingFocus) focusTarget(c.pendingFocus).focus({preventScroll: true});
       c.pendingFocus = null;
       document.dispatchEvent(new CustomEvent('vellmark-window-shown', {detail: c.element}));
+      if (shell) {
+        for (const early of (window.vellmarkEarlyClicks || []).splice(0))
+          if (controls[early]) focusTarget(controls[early]).click();
+      }
     },
     // The box is drawn 13 pixels square with 4 pixels before its caption (html_window.css).
     checkBoxWidth(font, caption) { return 13 + 4 + this.textSize(font.face, font.pixels, caption)[0]; },

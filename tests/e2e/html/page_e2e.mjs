@@ -31,10 +31,65 @@ const focusedName = (page) => page.evaluate(() => {
   return e ? e.getAttribute('aria-label') || e.closest('label, button')?.textContent || e.tagName : '';
 });
 
+// The program's WebAssembly, whatever version the page asks for.
+const isProgramWasm = (url) => url.pathname.endsWith('.wasm');
+
+// Waits for the program's own window, which takes the place of the page's shell once it runs.
+const programWindow = (page) => page.locator('.vw-window:not(.vw-shell)').waitFor();
+
 async function openRom(page, file) {
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), button(page, 'Open ROM...').click()]);
   await chooser.setFiles(file);
 }
+
+await check('the window shows before the program runs, as the program draws it, and keeps its clicks', async () => {
+  const early = await launch('shell-profile', {serviceWorkers: 'block'});
+  try {
+    const page = early.pages()[0] || await early.newPage();
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route(isProgramWasm, async (route) => { await held; await route.continue(); });
+    await page.goto(origin + '/', {waitUntil: 'domcontentloaded'});
+    const shell = page.locator('.vw-shell');
+    await shell.waitFor();
+    const shown = await shell.innerText();
+    for (const caption of ['Time (sec)', 'Level 1', 'Level 6', 'Open ROM...', 'Save ROM', 'About...',
+                           'Marble Madness (U)', 'ROM U/ ROM E'])
+      assert.ok(shown.includes(caption), caption + ' is not in ' + JSON.stringify(shown));
+    const drawnBefore = await shell.screenshot();
+    const placedBefore = await shell.boundingBox();
+    await button(page, 'Raise Level 1 time').click();
+    await button(page, 'Raise Level 1 time').click();
+    await page.getByText('ROM U/ ROM E').click();
+    assert.equal(await page.locator('.vw-shell input[type=checkbox]').isChecked(), false);
+    release();
+    await programWindow(page);
+    assert.equal(await page.locator('.vw-shell').count(), 0);
+    assert.deepEqual(await times(page), ['15', '5', '5', '5', '5', '5']);
+    assert.ok((await page.locator('.vw-window').innerText()).includes('Marble Madness (E)'));
+    // The program's own window, unfocused, is the shell to the pixel, and in the same place,
+    // also where the page is too small for the designed place.
+    await page.route(isProgramWasm, (route) => route.continue());
+    await page.reload();
+    await programWindow(page);
+    await page.evaluate(() => document.activeElement.blur());
+    assert.ok(drawnBefore.equals(await page.locator('.vw-window').screenshot()),
+              'the shell is not drawn as the program draws its window');
+    assert.deepEqual(await page.locator('.vw-window').boundingBox(), placedBefore);
+    await page.setViewportSize({width: 500, height: 400});
+    await page.reload();
+    await programWindow(page);
+    const placedNearer = await page.locator('.vw-window').boundingBox();
+    await page.route(isProgramWasm, () => {});
+    await page.reload({waitUntil: 'domcontentloaded'});
+    assert.deepEqual(await page.locator('.vw-shell').boundingBox(), placedNearer);
+    // Narrower than the window, where the program scales it down, the shell is not shown.
+    await page.setViewportSize({width: 340, height: 300});
+    assert.equal(await page.locator('.vw-shell').isVisible(), false);
+  } finally {
+    await early.close();
+  }
+});
 
 const context = await launch('profile');
 const page = context.pages()[0] || await context.newPage();
@@ -53,7 +108,7 @@ await page.addInitScript(() => {
   document.addEventListener('securitypolicyviolation', (event) => window.refused.push(event.effectiveDirective));
 });
 await page.goto(origin + '/');
-await page.locator('.vw-window').waitFor();
+await programWindow(page);
 
 await check('the frame is captioned Vellmark and the page says once how Save ROM saves', async () => {
   assert.equal(await page.locator('.vw-window .vw-caption').textContent(), 'Vellmark');
@@ -195,7 +250,7 @@ await check('installable, and it starts again without the network', async () => 
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
   await page.reload();
-  await page.locator('.vw-window').waitFor();
+  await programWindow(page);
   assert.deepEqual(await times(page), ['5', '5', '5', '5', '5', '5']);
   await context.setOffline(false);
 });
