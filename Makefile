@@ -25,23 +25,19 @@ run:
 # runs in temporary folders and a home folder of its own, and fails on anything it leaves there
 # (tests/support/sandbox.sh).
 SANDBOX = tests/support/sandbox.sh
+# A preset's configuration, build and suite.
+define build_and_test
+$(SANDBOX) cmake --preset $(1)
+$(SANDBOX) cmake --build --preset $(1) -j $(JOBS)
+$(SANDBOX) ctest --preset $(1) -j $(JOBS)
+endef
 test:
 	scripts/install-deps.sh test
-	$(SANDBOX) cmake --preset default
-	$(SANDBOX) cmake --build --preset default -j $(JOBS)
-	$(SANDBOX) ctest --preset default -j $(JOBS)
-	$(SANDBOX) cmake --preset null
-	$(SANDBOX) cmake --build --preset null -j $(JOBS)
-	$(SANDBOX) ctest --preset null -j $(JOBS)
-	$(SANDBOX) cmake --preset sanitize
-	$(SANDBOX) cmake --build --preset sanitize -j $(JOBS)
-	$(SANDBOX) ctest --preset sanitize -j $(JOBS)
-	$(SANDBOX) cmake --preset windows
-	$(SANDBOX) cmake --build --preset windows -j $(JOBS)
-	$(SANDBOX) ctest --preset windows -j $(JOBS)
-	$(SANDBOX) cmake --preset web
-	$(SANDBOX) cmake --build --preset web -j $(JOBS)
-	$(SANDBOX) ctest --preset web -j $(JOBS)
+	$(call build_and_test,default)
+	$(call build_and_test,null)
+	$(call build_and_test,sanitize)
+	$(call build_and_test,windows)
+	$(call build_and_test,web)
 
 # The unit tests, and the window suite on the null backend (no toolkit, no display): well under a
 # minute. The real window's suite runs in `make test`.
