@@ -17,12 +17,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE}/fi
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE staged LIST_DIRECTORIES false ${STAGE}/files/*)
 list(SORT staged)
-# The cabinet inside takes each file's time, as a local time: the commit's, in UTC.
+# The cabinet inside takes each file's time: the commit's.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${staged}
                   COMMAND_ERROR_IS_FATAL ANY)
 endif()
-set(ENV{TZ} UTC)
 # The files named from the stage, as the ids wixl-heat draws from their folder's name are the same
 # wherever the build folder lies.
 set(listing "")

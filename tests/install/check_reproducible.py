@@ -4,7 +4,8 @@ from is the first; the second is made from a copy of the clone in a folder of an
 length, later, in another time zone and under another umask, with no compiler cache, configured
 as the first but without its tests. Both pack with cpack, and every package, file and folder
 named is compared; what differs is shown by diffoscope where it is installed (and a Windows
-installer's tables and streams by msidump). The archives' entries must carry the commit's time.
+installer's tables and streams by msidump). The archives' entries must carry the commit's time,
+in sorted order.
 
   check_reproducible.py --source CLONE --build BUILD --work FOLDER [--jobs N]
                         [--configure=ARGUMENT]... [--toolchain FILE] [--cpack GENERATOR]...
@@ -117,35 +118,46 @@ def show_difference(name, first, second, work, args):
         print(f"  ... {len(lines) - SHOWN_LINES} lines more in {report}")
 
 
-def archive_times(path):
-    """The modification time of every entry of a zip or a Debian package, as it reads."""
+def archives(path):
+    """Each archive of a zip or a Debian package (the package itself and its two tar archives):
+    its name, its entries in order, each with its modification time as it reads, and whether
+    the order is the files' (the zip's and the data archive's), which the file system could
+    give, or the format's (the package's members, the control archive's)."""
     if path.suffix == ".zip":
         with zipfile.ZipFile(path) as archive:
-            return {entry.filename: entry.date_time for entry in archive.infolist()}
-    if path.suffix == ".deb":
-        times = {}
+            yield path.name, [(entry.filename, entry.date_time) for entry in archive.infolist()], True
+    elif path.suffix == ".deb":
         data = path.read_bytes()
         at = 8  # "!<arch>\n", then each member's 60-byte header and its data, on even offsets
+        members = []
         while at < len(data):
             header = data[at : at + 60]
             member, size = header[:16].decode().strip().rstrip("/"), int(header[48:58])
-            times[member] = int(header[16:28])
-            body = data[at + 60 : at + 60 + size]
-            if member.endswith((".tar.gz", ".tar.xz", ".tar.zst", ".tar")):
-                with tarfile.open(fileobj=io.BytesIO(body)) as inner:
-                    times.update({f"{member}/{entry.name}": entry.mtime for entry in inner})
+            members.append((member, int(header[16:28])))
+            if ".tar" in member:
+                body = io.BytesIO(data[at + 60 : at + 60 + size])
+                with tarfile.open(fileobj=body) as inner:
+                    entries = [(entry.name, entry.mtime) for entry in inner]
+                yield member, entries, member.startswith("data.")
             at += 60 + size + size % 2
-        return times
-    return {}
+        yield path.name, members, False
 
 
-def check_times(name, path, epoch):
-    """Every entry carries the commit's time: a zip's as its date in UTC."""
-    dated = time.gmtime(epoch)[:6] if path.suffix == ".zip" else epoch
-    others = {entry: when for entry, when in archive_times(path).items() if when != dated}
-    for entry, when in sorted(others.items()):
-        print(f"FAIL: {name}: {entry} is dated {when}, not by the commit ({dated})")
-    return not others
+def check_archive(name, path, epoch):
+    """Every entry carries the commit's time (a zip's as its date in UTC, to the even second),
+    and the files' entries are sorted by name."""
+    dated = time.gmtime(epoch - epoch % 2)[:6] if path.suffix == ".zip" else epoch
+    good = True
+    for archive, entries, files in archives(path):
+        for entry, when in entries:
+            if when != dated:
+                print(f"FAIL: {name}: {entry} is dated {when}, not by the commit ({dated})")
+                good = False
+        names = [entry for entry, _ in entries]
+        if files and names != sorted(names):
+            print(f"FAIL: {name}: the entries of {archive} are not sorted: {names}")
+            good = False
+    return good
 
 
 def main():
@@ -214,7 +226,7 @@ def main():
             failed = True
         else:
             print(f"{name}: the same in both builds")
-        if other is not None and one.is_file() and not check_times(name, one, epoch):
+        if other is not None and one.is_file() and not check_archive(name, one, epoch):
             failed = True
     return 1 if failed else 0
 
