@@ -92,10 +92,16 @@ void saveRom(RomFileVariables& rom, const TimeTableView& view) {
 }
 
 void writeTableAt(RomFileVariables& rom, std::int64_t offset, const TimeTable& times,
-                  std::span<const std::uint8_t> before, std::int64_t romSize) {
+                  std::span<const std::uint8_t> before, std::int64_t romSize, bool lengthen) {
   // Bytes written into a file deleted or replaced since it was opened would be lost unseen.
   rom.file.checkNamed();
   rom.file.check();
+  // Its size is looked at last, just before the write.
+  if (!lengthen) {
+    const auto now = rom.file.state();
+    rom.file.check();
+    if (now.size < offset + static_cast<std::int64_t>(times.size())) throw RomCutShort();
+  }
   rom.writeBuffers = times;
   std::optional<platform::EInOutError> failure;
   const std::size_t done = writeAllAt(rom.file, offset, rom.writeBuffers, failure);
