@@ -4,7 +4,8 @@
 # the mode dpkg-deb gives them, 100644, not the one cpack's umask made.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(package MATCHES "\\.zip$")
-    execute_process(COMMAND ${CPACK_VELLMARK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/sorted_zip.py ${package}
+    execute_process(COMMAND ${CPACK_VELLMARK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/sorted_zip.py
+                            ${package}
                     COMMAND_ERROR_IS_FATAL ANY)
   elseif(package MATCHES "\\.deb$")
     # After the 8 bytes of "!<arch>\n", each member: a header of 60 characters, its mode at 40 and

@@ -6,7 +6,8 @@
 # __FILE__ are relative to the clone, the build folder's named "build" wherever it lies (the later
 # map wins where both match). Not under the sanitizers, whose reports name the files as they lie.
 if(NOT VELLMARK_SANITIZE)
-  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                      -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 endif()
 # The linker stamps a Windows program with the time it is linked unless told not to.
 if(WIN32)

@@ -11,7 +11,8 @@ include(${PROJECT_SOURCE_DIR}/cmake/python_module.cmake)
 vellmark_find_python_with(VELLMARK_OLEFILE_PYTHON olefile)
 if(NOT VELLMARK_WIXL OR NOT VELLMARK_WIXL_HEAT OR NOT VELLMARK_MSIINFO OR NOT VELLMARK_MSIBUILD OR
    NOT VELLMARK_OLEFILE_PYTHON)
-  message(STATUS "wixl, msitools or python3-olefile not found: no Windows installer (make test installs them)")
+  message(STATUS "wixl, msitools or python3-olefile not found: no Windows installer "
+                 "(make test installs them)")
   return()
 endif()
 set(VELLMARK_MSI_SOURCE ${PROJECT_SOURCE_DIR}/app/win32/installer/vellmark.wxs)
@@ -29,7 +30,8 @@ function(vellmark_add_msi target version output stage)
                             -DSOURCE=${VELLMARK_MSI_SOURCE} -DOUTPUT=${output}
                             -DWIXL=${VELLMARK_WIXL} -DWIXL_HEAT=${VELLMARK_WIXL_HEAT}
                             -DMSIINFO=${VELLMARK_MSIINFO} -DMSIBUILD=${VELLMARK_MSIBUILD}
-                            -DTREE=${PROJECT_SOURCE_DIR} -DPYTHON=${VELLMARK_OLEFILE_PYTHON} -DSALT=${ARGN}
+                            -DTREE=${PROJECT_SOURCE_DIR} -DPYTHON=${VELLMARK_OLEFILE_PYTHON}
+                            -DSALT=${ARGN}
                             -DVERSION=${version} -DUPGRADE_CODE=${VELLMARK_MSI_UPGRADE_CODE}
                             -DWEB_SITE=${VELLMARK_WEB_SITE}
                             -DWINDOW_PROGRAM=$<TARGET_FILE_NAME:vellmark>

@@ -22,17 +22,11 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${staged}
                   COMMAND_ERROR_IS_FATAL ANY)
 endif()
-# The files named from the stage, as the ids wixl-heat draws from their folder's name are the same
-# wherever the build folder lies.
-set(listing "")
-foreach(file IN LISTS staged)
-  file(RELATIVE_PATH name ${STAGE} ${file})
-  string(APPEND listing "${name}\n")
-endforeach()
-file(WRITE ${STAGE}/files.txt "${listing}")
-execute_process(COMMAND ${WIXL_HEAT} --prefix files/ --directory-ref INSTALLDIR --component-group InstalledFiles
+list(JOIN staged "\n" listing)
+file(WRITE ${STAGE}/files.txt "${listing}\n")
+execute_process(COMMAND ${WIXL_HEAT} --prefix ${STAGE}/files/ --directory-ref INSTALLDIR --component-group InstalledFiles
                         --var var.SourceDir --win64
-                INPUT_FILE ${STAGE}/files.txt OUTPUT_FILE ${STAGE}/files.wxs WORKING_DIRECTORY ${STAGE}
+                INPUT_FILE ${STAGE}/files.txt OUTPUT_FILE ${STAGE}/files.wxs
                 COMMAND_ERROR_IS_FATAL ANY)
 # wixl-heat names each folder at random: numbered in the listing's order instead.
 file(READ ${STAGE}/files.wxs heat)

@@ -47,7 +47,7 @@ def main():
             # A string of another length would move what follows it.
             same_length = kind != VT_LPSTR or summary[at + 4 : at + 8] == value[:4]
             if found != kind or not same_length:
-                sys.exit(f"{package}: property {identifier} of its summary is not as wixl writes it")
+                sys.exit(f"{package}: its summary's property {identifier} is not as wixl writes it")
             summary[at + 4 : at + 4 + len(value)] = value
         if values:
             sys.exit(f"{package}: its summary lacks the properties {sorted(values)}")

@@ -125,7 +125,8 @@ def archives(path):
     give, or the format's (the package's members, the control archive's)."""
     if path.suffix == ".zip":
         with zipfile.ZipFile(path) as archive:
-            yield path.name, [(entry.filename, entry.date_time) for entry in archive.infolist()], True
+            entries = [(entry.filename, entry.date_time) for entry in archive.infolist()]
+        yield path.name, entries, True
     elif path.suffix == ".deb":
         data = path.read_bytes()
         at = 8  # "!<arch>\n", then each member's 60-byte header and its data, on even offsets
@@ -160,6 +161,56 @@ def check_archive(name, path, epoch):
     return good
 
 
+def build_second(args, source, build, work):
+    """The second build, from a copy of the clone, later, at another time zone and umask; its
+    folder and the packages cpack makes of it, by name."""
+    copy = work / "clone-in-a-folder-of-another-length"
+    copy_clone(source, build, copy)
+    relative = build.relative_to(source) if source in build.parents else pathlib.Path("build")
+    second_build = copy / relative
+    configure = list(args.configure)
+    if args.toolchain:
+        # The copy's own toolchain file, where the clone holds it.
+        toolchain = args.toolchain.resolve()
+        if source in toolchain.parents:
+            toolchain = copy / toolchain.relative_to(source)
+        configure.append(f"-DCMAKE_TOOLCHAIN_FILE={toolchain}")
+    environment = second_build_environment()
+    umask = os.umask(0)
+    os.umask(0o022 if umask == 0o077 else 0o077)
+    started = time.monotonic()
+    try:
+        run(["cmake", "-S", copy, "-B", second_build, *configure, "-DVELLMARK_TESTS=OFF"],
+            env=environment, stdout=subprocess.DEVNULL)
+        run(["cmake", "--build", second_build, "--parallel", args.jobs], env=environment,
+            stdout=subprocess.DEVNULL)
+        packages = pack(second_build, args.cpack, work / "second", environment)
+    finally:
+        os.umask(umask)
+    print(f"the second build and its packages took {time.monotonic() - started:.1f} s")
+    return second_build, packages
+
+
+def compare(pairs, epoch, work, args):
+    """Whether each pair is the same, and each of the first build's archives dated by the commit
+    and sorted; what is not, said."""
+    good = True
+    for name, (one, other) in sorted(pairs.items()):
+        if other is None or not one.exists() or not other.exists():
+            print(f"FAIL: {name} is not in both builds")
+            good = False
+            continue
+        if same(one, other):
+            print(f"{name}: the same in both builds")
+        else:
+            print(f"FAIL: {name} differs between the builds")
+            show_difference(pathlib.Path(name).name, one, other, work, args)
+            good = False
+        if one.is_file() and not check_archive(name, one, epoch):
+            good = False
+    return good
+
+
 def main():
     options = argparse.ArgumentParser()
     options.add_argument("--source", type=pathlib.Path, required=True)
@@ -185,50 +236,15 @@ def main():
     environment = dict(os.environ)
     environment.pop("SOURCE_DATE_EPOCH", None)
     first = pack(build, args.cpack, work / "first", environment)
+    second_build, second = build_second(args, source, build, work)
 
-    copy = work / "clone-in-a-folder-of-another-length"
-    copy_clone(source, build, copy)
-    relative = build.relative_to(source) if source in build.parents else pathlib.Path("build")
-    second_build = copy / relative
-    if args.toolchain:
-        # The copy's own toolchain file, where the clone holds it.
-        toolchain = args.toolchain.resolve()
-        if source in toolchain.parents:
-            toolchain = copy / toolchain.relative_to(source)
-        args.configure.append(f"-DCMAKE_TOOLCHAIN_FILE={toolchain}")
-    environment = second_build_environment()
-    umask = os.umask(0)
-    os.umask(0o022 if umask == 0o077 else 0o077)
-    started = time.monotonic()
-    try:
-        run(["cmake", "-S", copy, "-B", second_build, *args.configure, "-DVELLMARK_TESTS=OFF"],
-            env=environment, stdout=subprocess.DEVNULL)
-        run(["cmake", "--build", second_build, "--parallel", args.jobs], env=environment,
-            stdout=subprocess.DEVNULL)
-        second = pack(second_build, args.cpack, work / "second", environment)
-    finally:
-        os.umask(umask)
-    print(f"the second build and its packages took {time.monotonic() - started:.1f} s")
-
+    good = bool(first) and set(second) == set(first)
+    if not good:
+        print(f"FAIL: cpack made {sorted(first)} of the first build, {sorted(second)} of the second")
     pairs = {name: (first[name], second.get(name)) for name in first}
     pairs.update({name: (build / name, second_build / name) for name in args.file})
-    failed = False
-    if not first or set(second) != set(first):
-        print(f"FAIL: cpack made {sorted(first)} in the first build, {sorted(second)} in the second")
-        failed = True
-    for name, (one, other) in sorted(pairs.items()):
-        if other is None or not one.exists() or not other.exists():
-            print(f"FAIL: {name} is not in both builds")
-            failed = True
-        elif not same(one, other):
-            print(f"FAIL: {name} differs between the builds")
-            show_difference(pathlib.Path(name).name, one, other, work, args)
-            failed = True
-        else:
-            print(f"{name}: the same in both builds")
-        if other is not None and one.is_file() and not check_archive(name, one, epoch):
-            failed = True
-    return 1 if failed else 0
+    good = compare(pairs, epoch, work, args) and good
+    return 0 if good else 1
 
 
 if __name__ == "__main__":
