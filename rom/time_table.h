@@ -65,7 +65,9 @@ void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& 
 std::vector<std::uint8_t> readTimeTableAt(RomFileVariables& rom, std::int64_t offset);
 
 // Writes the six times the view gives at the table of the region shown now; the view is asked
-// for them only once the file is positioned.
+// for them only once the file is positioned. What the table holds is read first: a write that
+// fails after others went puts it back, and the file's end where they lengthened it, then raises
+// its failure.
 void saveRom(RomFileVariables& rom, const TimeTableView& view);
 
 // What a failed write of the whole table left in the ROM.

@@ -14,8 +14,25 @@ Module['vellmarkFiles'] = (() => {
     return error;
   };
 
+  // One change of a file the File System Access API picked, committed as it is made (the browser
+  // writes a copy and moves it over the file).
+  const changeHandle = async (handle, command) => {
+    const mode = {mode: 'readwrite'};
+    if (handle.queryPermission && (await handle.queryPermission(mode)) !== 'granted' &&
+        (await handle.requestPermission(mode)) !== 'granted')
+      throw failure('NotAllowedError', 'writing to ' + handle.name + ' was refused');
+    const writable = await handle.createWritable({keepExistingData: true});
+    try {
+      await writable.write(command);
+    } catch (error) {
+      await writable.abort().catch(() => {});
+      throw error;
+    }
+    await writable.close();
+  };
+
   // A file the File System Access API picked: read afresh at each call and written in place,
-  // each byte committed as it is written (the browser writes a copy and moves it over the file).
+  // each byte committed as it is written.
   const handleSource = (handle) => ({
     async open() {
       await handle.getFile();
@@ -25,18 +42,10 @@ Module['vellmarkFiles'] = (() => {
       return new Uint8Array(await file.slice(position, position + length).arrayBuffer());
     },
     async write(position, bytes) {
-      const mode = {mode: 'readwrite'};
-      if (handle.queryPermission && (await handle.queryPermission(mode)) !== 'granted' &&
-          (await handle.requestPermission(mode)) !== 'granted')
-        throw failure('NotAllowedError', 'writing to ' + handle.name + ' was refused');
-      const writable = await handle.createWritable({keepExistingData: true});
-      try {
-        await writable.write({type: 'write', position, data: bytes});
-      } catch (error) {
-        await writable.abort().catch(() => {});
-        throw error;
-      }
-      await writable.close();
+      await changeHandle(handle, {type: 'write', position, data: bytes});
+    },
+    async resize(size) {
+      await changeHandle(handle, {type: 'truncate', size});
     },
     async state() {
       const file = await handle.getFile();
@@ -56,6 +65,11 @@ Module['vellmarkFiles'] = (() => {
     let changes = 0;
     let offer = null;
     const readable = () => file.slice(0, 1).arrayBuffer();
+    const changed = () => {
+      ++changes;
+      clearTimeout(offer);
+      offer = setTimeout(() => Module['vellmarkFiles'].offerDownload(file.name, copy.slice()));
+    };
     return {
       async open() {
         await readable();
@@ -72,9 +86,14 @@ Module['vellmarkFiles'] = (() => {
           copy = longer;
         }
         copy.set(bytes, position);
-        ++changes;
-        clearTimeout(offer);
-        offer = setTimeout(() => Module['vellmarkFiles'].offerDownload(file.name, copy.slice()));
+        changed();
+      },
+      async resize(size) {
+        if (!copy) copy = new Uint8Array(await file.arrayBuffer());
+        const resized = new Uint8Array(size);
+        resized.set(copy.subarray(0, size));
+        copy = resized;
+        changed();
       },
       async state() {
         return {
@@ -113,6 +132,9 @@ Module['vellmarkFiles'] = (() => {
       async write(position, bytes) {
         const {bytesWritten} = await descriptor.write(bytes, 0, bytes.length, position);
         if (bytesWritten < bytes.length) throw failure('QuotaExceededError', 'short write');
+      },
+      async resize(size) {
+        await descriptor.truncate(size);
       },
       async state() {
         const info = await descriptor.stat({bigint: true});
@@ -210,6 +232,13 @@ Module['vellmarkFiles'] = (() => {
       const file = openFile(handle);
       await file.source.write(file.position, bytes);
       file.position += bytes.length;
+    },
+    // At a position of its own, which the layer's mark does not follow.
+    async writeAt(handle, position, bytes) {
+      await openFile(handle).source.write(position, bytes);
+    },
+    async resize(handle, size) {
+      await openFile(handle).source.resize(size);
     },
     async state(handle) {
       return openFile(handle).source.state();
