@@ -3,7 +3,9 @@
 # entries sorted and dated in UTC; a .deb's members (debian-binary and the two archives) take
 # the mode dpkg-deb gives them, 100644, not the one cpack's umask made.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
-  if(package MATCHES "\\.zip$")
+  if(package MATCHES "\\.zip$" AND NOT CPACK_VELLMARK_PYTHON)
+    message(WARNING "no python3 to sort ${package} with: its entries stay as cpack wrote them")
+  elseif(package MATCHES "\\.zip$")
     execute_process(COMMAND ${CPACK_VELLMARK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/sorted_zip.py
                             ${package}
                     COMMAND_ERROR_IS_FATAL ANY)
