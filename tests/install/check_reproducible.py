@@ -11,8 +11,9 @@ in sorted order.
                         [--configure=ARGUMENT]... [--toolchain FILE] [--cpack GENERATOR]...
                         [--file PATH]... [--diffoscope PROGRAM] [--msidump PROGRAM]
 
-PATHs, files or folders, are relative to the build folders. Exit status 77 (skipped): the clone
-is no git checkout, so there is no commit to date the packages by.
+PATHs, files or folders, are relative to the build folders. Where the builds differ, the copy
+and its build stay in the work folder. Exit status 77 (skipped): the clone is no git checkout, so
+there is no commit to date the packages by.
 """
 
 import argparse
@@ -32,6 +33,8 @@ SKIPPED = 77
 SHOWN_LINES = 200
 # A time zone far from any builder's: UTC+14.
 OTHER_TIME_ZONE = "XST-14"
+# The copy's folder in the work folder, kept where the builds differ.
+COPY = "clone-in-a-folder-of-another-length"
 
 
 def run(command, **options):
@@ -164,7 +167,7 @@ def check_archive(name, path, epoch):
 def build_second(args, source, build, work):
     """The second build, from a copy of the clone, later, at another time zone and umask; its
     folder and the packages cpack makes of it, by name."""
-    copy = work / "clone-in-a-folder-of-another-length"
+    copy = work / COPY
     copy_clone(source, build, copy)
     relative = build.relative_to(source) if source in build.parents else pathlib.Path("build")
     second_build = copy / relative
@@ -244,6 +247,8 @@ def main():
     pairs = {name: (first[name], second.get(name)) for name in first}
     pairs.update({name: (build / name, second_build / name) for name in args.file})
     good = compare(pairs, epoch, work, args) and good
+    if good:
+        shutil.rmtree(work / COPY)
     return 0 if good else 1
 
 
