@@ -43,12 +43,12 @@ async function firstPaint(url, ready) {
   })`);
 }
 
-// The static page: the document as it stands with the window shown, without a script or the
-// program's preload.
+// The static page: the document as it stands with the window shown, without a script, the
+// program's preload or the page's policy (which allows no style written into an element's tag).
 await firstPaint(origin + '/', "document.querySelector('.vw-window:not([hidden])')");
 const document = await evaluate(`(() => {
   const copy = document.documentElement.cloneNode(true);
-  for (const node of copy.querySelectorAll('script, noscript, link[as=fetch], link[rel=manifest]')) node.remove();
+  for (const node of copy.querySelectorAll('script, noscript, link[as=fetch], link[rel=manifest], meta[http-equiv]')) node.remove();
   return '<!DOCTYPE html>\\n' + copy.outerHTML;
 })()`);
 server.close();

@@ -13,7 +13,6 @@ Module['vellmarkWindow'] = (function () {
   let wake = null;          // resolves the message loop's wait
   let tabChain = [];
   let iconLines = null;     // the program's icon, once given
-  let chooser = null;       // ends the file input's wait
   const shippedFaces = new Set();
   const script = typeof document !== 'undefined' && document.currentScript
                      ? new URL(document.currentScript.src, location.href).pathname
@@ -69,9 +68,11 @@ Module['vellmarkWindow'] = (function () {
         c = {kind, element, title, client: element};
         break;
       }
-      case 2: {  // Label
+      case 2: {  // Label: what the program writes into it later is news, read out as it changes
         const element = document.createElement('span');
         element.className = 'vw-label';
+        element.setAttribute('aria-live', 'polite');
+        element.setAttribute('aria-atomic', 'true');
         c = {kind, element, title: element, client: element};
         break;
       }
@@ -184,7 +185,6 @@ Module['vellmarkWindow'] = (function () {
     script,
     controls,
     shippedFaces,
-    icon: null,
     make,
     post,
     modal,
@@ -203,11 +203,14 @@ Module['vellmarkWindow'] = (function () {
       if (c.kind === 0) document.title = caption;
       if (c.valueName !== undefined) showValue(c);
     },
-    // Where ARIA tells a value from a name: a meter over the byte's range, its text the value.
+    // Where ARIA tells a value from a name: a meter over the byte's range, its text the value,
+    // read when asked for rather than called out at every step.
     setValueName(handle, name) {
       const c = controls[handle];
       c.valueName = name;
       c.element.setAttribute('role', 'meter');
+      c.element.removeAttribute('aria-live');
+      c.element.removeAttribute('aria-atomic');
       c.element.setAttribute('aria-label', name);
       c.element.setAttribute('aria-valuemin', '0');
       c.element.setAttribute('aria-valuemax', '255');
@@ -296,12 +299,6 @@ Module['vellmarkWindow'] = (function () {
       modal(false);
       if (before && before.isConnected) before.focus({preventScroll: true});
     },
-    // A test driver's answer to the file input that is open: a name as typed into a desktop's
-    // name box, or none for a cancel. Only the drivers of other toolkits can type: the
-    // browser's chooser has no name box.
-    answerChooser(name) {
-      if (chooser) chooser(name === null ? null : {typedName: name});
-    },
     // The browser's own file chooser, from the click that is being handled: the File System
     // Access picker where there is one (its handle lets Save ROM write into the file), else a
     // file input. Gives the handle or the File; null when cancelled.
@@ -326,14 +323,12 @@ Module['vellmarkWindow'] = (function () {
         document.body.append(input);
         try {
           return await new Promise((resolve) => {
-            chooser = resolve;
             input.addEventListener('change', () =>
               resolve(input.files.length ? input.files[0] : null));
             input.addEventListener('cancel', () => resolve(null));
             input.click();
           });
         } finally {
-          chooser = null;
           input.remove();
         }
       } finally {

@@ -205,10 +205,6 @@ EM_ASYNC_JS(int, jsOpenDialog, (), {
   const vw = Module['vellmarkWindow'];
   const chosen = await vw.openDialog();
   if (!chosen) return 0;
-  if (chosen.typedName !== undefined) {
-    vw.chosenName = chosen.typedName;
-    return 1;
-  }
   const files = Module['vellmarkFiles'];
   if (!files) return 2;
   vw.chosenName = String(files.choose(chosen));
