@@ -19,7 +19,7 @@ for group in "$@"; do
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
                  lintian devscripts clang-format cppcheck
                  googletest g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 icoutils netpbm wixl msitools
-                 nodejs emscripten chromium python3-fonttools)
+                 python3-olefile nodejs emscripten chromium python3-fonttools diffoscope)
       # npm installs the BPS patcher some tests apply patches with; some nodejs packages carry it.
       command -v npm >/dev/null || packages+=(npm) ;;
     bench)

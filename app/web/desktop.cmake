@@ -8,15 +8,8 @@ target_link_options(vellmark PRIVATE -sENVIRONMENT=web)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 # fontTools cuts the face; it is Debian's python3-fonttools, which another python3 on the PATH
 # may not see.
-find_program(path_python python3 NO_CACHE)
-foreach(python ${path_python} /usr/bin/python3)
-  execute_process(COMMAND ${python} -c "import fontTools.subset" RESULT_VARIABLE missing
-                  OUTPUT_QUIET ERROR_QUIET)
-  if(NOT missing)
-    set(VELLMARK_FONTTOOLS_PYTHON ${python} CACHE FILEPATH "A python3 with fontTools")
-    break()
-  endif()
-endforeach()
+include(${PROJECT_SOURCE_DIR}/cmake/python_module.cmake)
+vellmark_find_python_with(VELLMARK_FONTTOOLS_PYTHON fontTools.subset)
 if(NOT VELLMARK_FONTTOOLS_PYTHON)
   message(FATAL_ERROR "The page needs fontTools to cut its face: apt-get install python3-fonttools")
 endif()
