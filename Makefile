@@ -21,27 +21,23 @@ run:
 
 # Every test; the whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the Windows build (both programs, their window and file layers), tested under Wine; then
-# the browser build (WebAssembly), tested under Node and Chromium. The run must leave the home
-# folders as it found them, and nothing in the temporary folders.
+# the browser build (WebAssembly), tested under Node and Chromium. Each step after the packages
+# runs in temporary folders and a home folder of its own, and fails on anything it leaves there
+# (tests/support/sandbox.sh).
+SANDBOX = tests/support/sandbox.sh
+# A preset's configuration, build and suite.
+define build_and_test
+$(SANDBOX) cmake --preset $(1)
+$(SANDBOX) cmake --build --preset $(1) -j $(JOBS)
+$(SANDBOX) ctest --preset $(1) -j $(JOBS)
+endef
 test:
 	scripts/install-deps.sh test
-	cmake --preset default
-	cmake --build --preset default -j $(JOBS)
-	tests/support/home_unchanged.py record build/home-before-test.json
-	ctest --preset default -j $(JOBS)
-	cmake --preset null
-	cmake --build --preset null -j $(JOBS)
-	ctest --preset null -j $(JOBS)
-	cmake --preset sanitize
-	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
-	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS)
-	ctest --preset windows -j $(JOBS)
-	cmake --preset web
-	cmake --build --preset web -j $(JOBS)
-	ctest --preset web -j $(JOBS)
-	tests/support/home_unchanged.py check build/home-before-test.json
+	$(call build_and_test,default)
+	$(call build_and_test,null)
+	$(call build_and_test,sanitize)
+	$(call build_and_test,windows)
+	$(call build_and_test,web)
 
 # The unit tests, and the window suite on the null backend (no toolkit, no display): well under a
 # minute. The real window's suite runs in `make test`.
@@ -57,21 +53,17 @@ check:
 # Start-up time and peak memory against a bare Qt window, under a private Xvfb; a BPS patch of a
 # 1 GiB ROM against a zlib program that only reads it and takes its CRC-32s, and info of it
 # against one that only reads it and takes its three hashes; then Vellmark.exe against a bare
-# Win32 window, both under Wine; then the page's first paint in headless Chromium against the
-# same elements as static HTML.
+# Win32 window, both under Wine; then the page's first visit in headless Chromium against the
+# same elements as static HTML. Every bench runs; it fails at the end if any missed its bound.
 bench:
 	scripts/install-deps.sh test bench web
 	cmake --preset default -DVELLMARK_BENCH=ON
 	cmake --build --preset default -j $(JOBS)
-	bench/run.sh build --pairs 20 --warmup 3
-	bench/run_bps.sh build --rounds 5
-	bench/run_info.sh build --rounds 5
 	cmake --preset windows -DVELLMARK_BENCH=ON
 	cmake --build --preset windows -j $(JOBS)
-	bench/run_windows.sh build build-windows --pairs 30 --warmup 3
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS) --target vellmark_page
-	node bench/html/first_paint.mjs build-web/page build-web --pairs 40 --warmup 3
+	bench/run_all.sh build build-windows build-web
 
 # The page for the browser, built into build-web/page and served on this machine alone.
 web:

@@ -13,20 +13,23 @@ packages=(cmake g++ make pkg-config zlib1g-dev nettle-dev nlohmann-json3-dev lib
 for group in "$@"; do
   case "$group" in
     test)
-      packages+=(libgtest-dev valgrind strace
+      # bubblewrap gives each suite temporary folders of its own (tests/support/sandbox.sh).
+      packages+=(libgtest-dev valgrind strace bubblewrap
                  python3 xvfb x11-xserver-utils openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
                  lintian devscripts clang-format cppcheck
                  googletest g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 icoutils netpbm wixl msitools
-                 nodejs emscripten chromium python3-fonttools node-blueimp-md5)
+                 python3-olefile nodejs emscripten chromium python3-fonttools diffoscope
+                 node-blueimp-md5)
       # npm installs the BPS patcher some tests apply patches with; some nodejs packages carry it.
       command -v npm >/dev/null || packages+=(npm) ;;
     bench)
       packages+=(xvfb x11-xserver-utils libxcb1-dev libxcb-damage0-dev nodejs chromium) ;;
     web)
       # The page: emscripten (with Node for its tools), GoogleTest's sources for its tests' build,
-      # fontTools to cut the face, blueimp-md5 for the MD5 of a ROM.
-      packages+=(emscripten nodejs googletest python3-fonttools python3 node-blueimp-md5) ;;
+      # fontTools to cut the face, Chromium to lay the window out into the page's shell,
+      # blueimp-md5 for the MD5 of a ROM.
+      packages+=(emscripten nodejs googletest python3-fonttools python3 chromium node-blueimp-md5) ;;
     screenshot)
       packages+=(python3 xvfb x11-xserver-utils openbox xdotool x11-utils x11-apps netpbm) ;;
     *)

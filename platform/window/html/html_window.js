@@ -13,7 +13,6 @@ Module['vellmarkWindow'] = (function () {
   let wake = null;          // resolves the message loop's wait
   let tabChain = [];
   let iconLines = null;     // the program's icon, once given
-  let chooser = null;       // ends the file input's wait
   const shippedFaces = new Set();
   const script = typeof document !== 'undefined' && document.currentScript
                      ? new URL(document.currentScript.src, location.href).pathname
@@ -69,9 +68,11 @@ Module['vellmarkWindow'] = (function () {
         c = {kind, element, title, client: element};
         break;
       }
-      case 2: {  // Label
+      case 2: {  // Label: what the program writes into it later is news, read out as it changes
         const element = document.createElement('span');
         element.className = 'vw-label';
+        element.setAttribute('aria-live', 'polite');
+        element.setAttribute('aria-atomic', 'true');
         c = {kind, element, title: element, client: element};
         break;
       }
@@ -184,7 +185,6 @@ Module['vellmarkWindow'] = (function () {
     script,
     controls,
     shippedFaces,
-    icon: null,
     make,
     post,
     modal,
@@ -203,11 +203,27 @@ Module['vellmarkWindow'] = (function () {
       if (c.kind === 0) document.title = caption;
       if (c.valueName !== undefined) showValue(c);
     },
-    // Where ARIA tells a value from a name: a meter over the byte's range, its text the value.
+    setFont(handle, face, pixels) {
+      const c = controls[handle];
+      c.font = {face, pixels};
+      c.element.style.fontFamily = '"' + face + '"';
+      c.element.style.fontSize = pixels + 'px';
+    },
+    setBounds(handle, left, top, width, height) {
+      const style = controls[handle].element.style;
+      style.left = left + 'px';
+      style.top = top + 'px';
+      style.width = width + 'px';
+      style.height = height + 'px';
+    },
+    // Where ARIA tells a value from a name: a meter over the byte's range, its text the value,
+    // read when asked for rather than called out at every step.
     setValueName(handle, name) {
       const c = controls[handle];
       c.valueName = name;
       c.element.setAttribute('role', 'meter');
+      c.element.removeAttribute('aria-live');
+      c.element.removeAttribute('aria-atomic');
       c.element.setAttribute('aria-label', name);
       c.element.setAttribute('aria-valuemin', '0');
       c.element.setAttribute('aria-valuemax', '255');
@@ -224,6 +240,10 @@ Module['vellmarkWindow'] = (function () {
     },
     show(handle) {
       const c = controls[handle];
+      // The page's shell, the same window drawn before the program ran, gives way to it, and the
+      // clicks made on it are made again here.
+      const shell = c.kind === 0 && document.querySelector('.vw-shell');
+      if (shell) shell.replaceWith(c.element);
       c.element.hidden = false;
       this.place(c);
       if (!this.placing) {
@@ -235,6 +255,10 @@ Module['vellmarkWindow'] = (function () {
       if (c.pendingFocus) focusTarget(c.pendingFocus).focus({preventScroll: true});
       c.pendingFocus = null;
       document.dispatchEvent(new CustomEvent('vellmark-window-shown', {detail: c.element}));
+      if (shell) {
+        for (const early of (window.vellmarkEarlyClicks || []).splice(0))
+          if (controls[early]) focusTarget(controls[early]).click();
+      }
     },
     // The box is drawn 13 pixels square with 4 pixels before its caption (html_window.css).
     checkBoxWidth(font, caption) { return 13 + 4 + this.textSize(font.face, font.pixels, caption)[0]; },
@@ -296,12 +320,6 @@ Module['vellmarkWindow'] = (function () {
       modal(false);
       if (before && before.isConnected) before.focus({preventScroll: true});
     },
-    // A test driver's answer to the file input that is open: a name as typed into a desktop's
-    // name box, or none for a cancel. Only the drivers of other toolkits can type: the
-    // browser's chooser has no name box.
-    answerChooser(name) {
-      if (chooser) chooser(name === null ? null : {typedName: name});
-    },
     // The browser's own file chooser, from the click that is being handled: the File System
     // Access picker where there is one (its handle lets Save ROM write into the file), else a
     // file input. Gives the handle or the File; null when cancelled.
@@ -326,14 +344,12 @@ Module['vellmarkWindow'] = (function () {
         document.body.append(input);
         try {
           return await new Promise((resolve) => {
-            chooser = resolve;
             input.addEventListener('change', () =>
               resolve(input.files.length ? input.files[0] : null));
             input.addEventListener('cancel', () => resolve(null));
             input.click();
           });
         } finally {
-          chooser = null;
           input.remove();
         }
       } finally {

@@ -72,8 +72,19 @@ EM_JS(int, jsFaceShipped, (const char* face), {
 
 EM_JS(void, jsSetIcon, (const char* const* xpm), { Module['vellmarkWindow'].drawXpm(xpm); });
 
-EM_JS(int, jsCreate, (int kind, int parent),
-      { return Module['vellmarkWindow'].make(kind, parent); });
+// Made, captioned, fonted and placed in one call.
+EM_JS(int, jsCreate,
+      (int kind, int parent, const char* caption, const char* face, int pixels, int left, int top,
+       int width, int height),
+      {
+        const vw = Module['vellmarkWindow'];
+        const id = vw.make(kind, parent);
+        if (kind == 0) return id;
+        vw.setCaption(id, UTF8ToString(caption));
+        vw.setFont(id, UTF8ToString(face), pixels);
+        vw.setBounds(id, left, top, width, height);
+        return id;
+      });
 
 EM_JS(void, jsDestroy, (int window), {
   const c = Module['vellmarkWindow'].controls[window];
@@ -88,13 +99,8 @@ EM_JS(char*, jsCaption, (int control), {
 EM_JS(void, jsSetCaption, (int control, const char* caption),
       { Module['vellmarkWindow'].setCaption(control, UTF8ToString(caption)); });
 
-EM_JS(void, jsSetBounds, (int control, int left, int top, int width, int height), {
-  const style = Module['vellmarkWindow'].controls[control].element.style;
-  style.left = left + 'px';
-  style.top = top + 'px';
-  style.width = width + 'px';
-  style.height = height + 'px';
-});
+EM_JS(void, jsSetBounds, (int control, int left, int top, int width, int height),
+      { Module['vellmarkWindow'].setBounds(control, left, top, width, height); });
 
 EM_JS(void, jsPlaceWindow, (int window, int left, int top, int width, int height), {
   const c = Module['vellmarkWindow'].controls[window];
@@ -104,12 +110,8 @@ EM_JS(void, jsPlaceWindow, (int window, int left, int top, int width, int height
   Module['vellmarkWindow'].place(c);
 });
 
-EM_JS(void, jsSetFont, (int control, const char* face, int pixels), {
-  const c = Module['vellmarkWindow'].controls[control];
-  c.font = {face : UTF8ToString(face), pixels};
-  c.element.style.fontFamily = '"' + c.font.face + '"';
-  c.element.style.fontSize = pixels + 'px';
-});
+EM_JS(void, jsSetFont, (int control, const char* face, int pixels),
+      { Module['vellmarkWindow'].setFont(control, UTF8ToString(face), pixels); });
 
 EM_JS(void, jsSetEnabled, (int control, int enabled), {
   const vw = Module['vellmarkWindow'];
@@ -210,10 +212,6 @@ EM_ASYNC_JS(int, jsOpenDialog, (), {
   const vw = Module['vellmarkWindow'];
   const chosen = await vw.openDialog();
   if (!chosen) return 0;
-  if (chosen.typedName !== undefined) {
-    vw.chosenName = chosen.typedName;
-    return 1;
-  }
   const files = Module['vellmarkFiles'];
   if (!files) return 2;
   vw.chosenName = String(files.choose(chosen));
@@ -265,8 +263,10 @@ void processMessages() {
   for (int event = jsPollEvent(); event >= 0; event = jsPollEvent()) dispatch(event);
 }
 
-Handle create(Kind kind, Handle parent) {
-  return handleOf(jsCreate(static_cast<int>(kind), idOf(parent)));
+Handle create(Kind kind, Handle parent, const Appearance& appearance) {
+  return handleOf(jsCreate(static_cast<int>(kind), idOf(parent), appearance.caption.c_str(),
+                           appearance.font.face.c_str(), appearance.font.pixelSize, appearance.left,
+                           appearance.top, appearance.width, appearance.height));
 }
 
 void destroy(Handle window) { jsDestroy(idOf(window)); }

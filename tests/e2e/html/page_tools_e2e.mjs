@@ -2,34 +2,25 @@
 // opened ROM is, against Node's own hashes; the note when the region label names the other
 // release than the clean dump; the BPS and IPS patches of the shown times, byte for byte against
 // vellmark-cli's of the same ROM and times; a ROM dropped onto the page, and a folder or two files
-// refused; the .nes file handler, fed through the launch queue of the installed page; the
+// refused; the manifest's .nes file handler, and a file handle given to the page's launch queue; the
 // keyboard's way to the tools and their names.
-//   node page_tools_e2e.mjs PAGE_FOLDER WORK_FOLDER PLAYWRIGHT_FOLDER VELLMARK_CLI [CHROMIUM]
+//   node page_tools_e2e.mjs PAGE_FOLDER WORK_FOLDER PLAYWRIGHT_FOLDER CHROMIUM VELLMARK_CLI
 // Exits 77 (skipped) with the reason when playwright-core or vellmark-cli is not there.
 
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {createRequire} from 'node:module';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {chromiumEnvironment} from '../../support/chromium.mjs';
+import {button, check, finish, launch, more, pageFolder, serve, workFolder} from './page_support.mjs';
 
-const [pageFolder, workFolder, playwrightFolder, cli, chromiumPath = '/usr/bin/chromium'] =
-    process.argv.slice(2);
-const unavailable = path.join(playwrightFolder, 'unavailable');
-if (fs.existsSync(unavailable)) {
-  console.log('skipped: ' + fs.readFileSync(unavailable, 'utf8').trim());
-  process.exit(77);
-}
-if (!fs.existsSync(cli)) {
+const [cli] = more;
+if (!cli || !fs.existsSync(cli)) {
   console.log('skipped: no vellmark-cli at ' + cli + ' (the default build makes it)');
   process.exit(77);
 }
-const {chromium} = createRequire(path.resolve(playwrightFolder, 'x.js'))('playwright-core');
 
 const kHeader = Buffer.from([0x4E, 0x45, 0x53, 0x1A, 8, 0, 0x70, 0, 0, 0, 0, 0, 0, 0, 0, 0]);
 const kOffsetU = 9022;
@@ -79,48 +70,9 @@ function cleanDumpU(times) {
 const hex = (algorithm, bytes) => crypto.createHash(algorithm).update(bytes).digest('hex').toUpperCase();
 const crcText = (bytes) => (zlib.crc32(bytes) >>> 0).toString(16).toUpperCase().padStart(8, '0');
 
-function serve(folder) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.woff': 'font/woff', '.svg': 'image/svg+xml', '.png': 'image/png',
-                 '.webmanifest': 'application/manifest+json'};
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
-    const file = path.join(folder, path.normalize(name));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+const {server, origin} = await serve(path.resolve(pageFolder));
+const context = await launch('profile', {viewport: {width: 900, height: 800}});
 
-fs.rmSync(workFolder, {recursive: true, force: true});
-fs.mkdirSync(workFolder, {recursive: true});
-const server = await serve(path.resolve(pageFolder));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const flags = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-               '--disable-sync', '--no-first-run'];
-if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-const context = await chromium.launchPersistentContext(path.join(workFolder, 'profile'), {
-  executablePath: chromiumPath, headless: true, args: flags, acceptDownloads: true,
-  downloadsPath: path.join(workFolder, 'downloads'), viewport: {width: 900, height: 800},
-  env: chromiumEnvironment(workFolder),
-});
-
-const failures = [];
-async function check(what, body) {
-  try {
-    await body();
-    console.log('ok: ' + what);
-  } catch (error) {
-    failures.push(what);
-    console.log('FAILED: ' + what + '\n' + (error.stack || error));
-  }
-}
-
-const button = (page, name) => page.getByRole('button', {name, exact: true});
 const times = (page) => page.$$eval('.vw-window [role=meter]', (all) => all.map((e) => e.textContent));
 const facts = (page) => page.$$eval('.vellmark-tools-facts dt', (all) =>
   Object.fromEntries(all.map((dt) => [dt.textContent, dt.nextElementSibling.textContent])));
@@ -327,8 +279,4 @@ await check('the keyboard reaches the tools with F6 and returns; every tool is n
 
 await context.close();
 server.close();
-fs.rmSync(workFolder, {recursive: true, force: true});
-if (failures.length) {
-  console.log(`${failures.length} failed: ${failures.join('; ')}`);
-  process.exit(1);
-}
+finish();
