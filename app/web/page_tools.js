@@ -41,9 +41,15 @@
     facts.hidden = true;
     panel.append(buttons, region, status, facts);
     frame.after(panel);
+    // Under the window, and under the page's note on saving where there is one, as wide as the
+    // window is shown (scaled down on a phone).
     const place = () => {
-      panel.style.left = frame.offsetLeft + 'px';
-      panel.style.top = frame.offsetTop + frame.offsetHeight + 8 + 'px';
+      const box = frame.getBoundingClientRect();
+      const note = document.querySelector('.vellmark-note');
+      const bottom = Math.max(box.bottom, note ? note.getBoundingClientRect().bottom : 0);
+      panel.style.left = box.left + scrollX + 'px';
+      panel.style.top = bottom + scrollY + 8 + 'px';
+      panel.style.maxWidth = Math.max(box.width, 320) + 'px';
     };
     place();
     new ResizeObserver(place).observe(frame);

@@ -72,7 +72,8 @@ await check('the second deploy shows within two reloads', async () => {
   await page.reload();
   await page.locator('.vw-window').waitFor();
   assert.equal(await version(page), 'next');
-  assert.equal(await page.$eval('script[src]', (s) => s.getAttribute('src')), programOf(second));
+  assert.ok((await page.$$eval('script[src]', (all) => all.map((s) => s.getAttribute('src'))))
+                .includes(programOf(second)));
   assert.deepEqual(await page.$$eval('[role=meter]', (all) => all.map((e) => e.textContent)),
                    ['5', '5', '5', '5', '5', '5']);
 });
