@@ -57,10 +57,12 @@ class Layers:
             (WINDOW, [CORE, OS, WINDOW]),
             (os_backend, [CORE, OS, OWN_FOLDER]),
             # The Win32 window backend converts its texts as the Win32 file layer does, by the
-            # one header it shares with it; a backend that needs its system's own helpers is
-            # given them here, one header each, named.
+            # one header it shares with it; the html one ends each event's writes to the
+            # browser's files; a backend that needs its system's own helpers is given them
+            # here, one header each, named.
             (window_backend, [CORE, OS, WINDOW, OWN_FOLDER,
-                              re.compile(r"^platform/os/win32/wide_text\.h$")]),
+                              re.compile(r"^platform/os/win32/wide_text\.h$"),
+                              re.compile(r"^platform/os/web/chosen_files\.h$")]),
             (re.compile(r"^rom/"), [CORE, re.compile(r"^platform/os/(byte_file|file_backend|crc32)\.h$"),
                                     re.compile(r"^rom/")]),
             (re.compile(r"^edit/"), [CORE, re.compile(r"^edit/")]),

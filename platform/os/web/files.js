@@ -2,6 +2,8 @@
 // the browser's file chooser, which the window's Open dialog hands over here. Under Node (the
 // tests) a name that no chooser gave is a path of the machine's files. Every call is async and
 // throws as the browser or Node does; byte_file.cpp turns what it throws into the program's codes.
+// The writes to a chosen file are held until the window's event is done (finish) or another call
+// comes: then they are committed together, as one save.
 Module['vellmarkFiles'] = (() => {
   const chosen = new Map();
   const opened = new Map();
@@ -14,78 +16,143 @@ Module['vellmarkFiles'] = (() => {
     return error;
   };
 
-  // A file the File System Access API picked: read afresh at each call and written in place,
-  // each byte committed as it is written (the browser writes a copy and moves it over the file).
-  const handleSource = (handle) => ({
-    async open() {
-      await handle.getFile();
-    },
-    async read(position, length) {
+  // A file the File System Access API picked, read afresh at each call. The writes of one
+  // moment go through one writable, which the browser makes as a copy of the file and moves over
+  // it when committed: the file holds what it held before them or all of them, never a part. The
+  // size and time of the file seen at Open and after each commit must still be the file's when
+  // it is written again: another file under its name, or one changed since, is not written.
+  const handleSource = (handle) => {
+    let seen = null;
+    let writable = null;
+    const look = async () => {
       const file = await handle.getFile();
-      return new Uint8Array(await file.slice(position, position + length).arrayBuffer());
-    },
-    async write(position, bytes) {
-      const mode = {mode: 'readwrite'};
-      if (handle.queryPermission && (await handle.queryPermission(mode)) !== 'granted' &&
-          (await handle.requestPermission(mode)) !== 'granted')
-        throw failure('NotAllowedError', 'writing to ' + handle.name + ' was refused');
-      const writable = await handle.createWritable({keepExistingData: true});
-      try {
-        await writable.write({type: 'write', position, data: bytes});
-      } catch (error) {
-        await writable.abort().catch(() => {});
-        throw error;
-      }
-      await writable.close();
-    },
-    async state() {
-      const file = await handle.getFile();
-      return {regular: true, size: file.size, changeTime: file.lastModified};
-    },
-    async exists() {
-      await handle.getFile();
-    },
-    async close() {},
-  });
-
-  // A file an <input type=file> picked, where the page cannot write to files: read from the file
-  // until the first write, then from an edited copy, which is offered as a download under the
-  // file's own name once the writes of the moment are done.
-  const fileSource = (file) => {
-    let copy = null;
-    let changes = 0;
-    let offer = null;
-    const readable = () => file.slice(0, 1).arrayBuffer();
+      return {size: file.size, lastModified: file.lastModified};
+    };
+    const unchanged = async () => {
+      const now = await look();
+      if (now.size !== seen.size || now.lastModified !== seen.lastModified)
+        throw failure('NotFoundError', handle.name + ' changed since it was opened');
+    };
+    const discard = async () => {
+      const open = writable;
+      writable = null;
+      if (open) await open.abort().catch(() => {});
+    };
     return {
       async open() {
-        await readable();
+        seen = await look();
       },
       async read(position, length) {
-        if (copy) return copy.slice(position, position + length);
+        const file = await handle.getFile();
         return new Uint8Array(await file.slice(position, position + length).arrayBuffer());
       },
       async write(position, bytes) {
-        if (!copy) copy = new Uint8Array(await file.arrayBuffer());
-        if (position + bytes.length > copy.length) {
-          const longer = new Uint8Array(position + bytes.length);
-          longer.set(copy);
-          copy = longer;
+        try {
+          if (!writable) {
+            const mode = {mode: 'readwrite'};
+            if (handle.queryPermission && (await handle.queryPermission(mode)) !== 'granted' &&
+                (await handle.requestPermission(mode)) !== 'granted')
+              throw failure('NotAllowedError', 'writing to ' + handle.name + ' was refused');
+            await unchanged();
+            writable = await handle.createWritable({keepExistingData: true});
+          }
+          await writable.write({type: 'write', position, data: bytes});
+        } catch (error) {
+          await discard();
+          throw error;
         }
-        copy.set(bytes, position);
-        ++changes;
-        clearTimeout(offer);
-        offer = setTimeout(() => Module['vellmarkFiles'].offerDownload(file.name, copy.slice()));
+      },
+      pending: () => writable !== null,
+      async commit() {
+        const open = writable;
+        writable = null;
+        await open.close();
+        seen = await look();
+      },
+      discard,
+      async state() {
+        const file = await handle.getFile();
+        return {regular: true, size: file.size, changeTime: file.lastModified};
+      },
+      exists: unchanged,
+      async close() {
+        await discard();
+      },
+    };
+  };
+
+  // A file an <input type=file> picked, where the page cannot write to files: the bytes written
+  // are kept beside it, and each moment's writes offer the edited file as a download under its
+  // own name, made of slices of the chosen file around them, so that no copy of it is held. The
+  // browser refuses to read a chosen file changed since it was chosen: then it is not the file
+  // opened.
+  const fileSource = (file) => {
+    const kept = new Map();  // byte by position, of the saves offered
+    let writing = new Map();  // those of the moment
+    let size = file.size;
+    let saves = 0;
+    const unchanged = async () => {
+      try {
+        await file.slice(0, 1).arrayBuffer();
+      } catch (error) {
+        if (error && error.name === 'NotReadableError')
+          throw failure('NotFoundError', file.name + ' changed since it was chosen');
+        throw error;
+      }
+    };
+    // The edited file: the chosen file's own bytes, zeros past its end, and the bytes written.
+    const edited = () => {
+      const parts = [];
+      const copy = (from, to) => {
+        if (from < file.size) parts.push(file.slice(from, Math.min(to, file.size)));
+        if (to > Math.max(from, file.size)) parts.push(new Uint8Array(to - Math.max(from, file.size)));
+      };
+      const positions = [...kept.keys()].sort((a, b) => a - b);
+      let at = 0;
+      for (let i = 0; i < positions.length;) {
+        const start = positions[i];
+        const run = [];
+        while (i < positions.length && positions[i] === start + run.length) run.push(kept.get(positions[i++]));
+        copy(at, start);
+        parts.push(Uint8Array.from(run));
+        at = start + run.length;
+      }
+      copy(at, size);
+      return new Blob(parts, {type: 'application/octet-stream'});
+    };
+    return {
+      open: unchanged,
+      async read(position, length) {
+        const end = Math.min(position + length, size);
+        if (end <= position) return new Uint8Array(0);
+        const bytes = new Uint8Array(end - position);
+        if (position < file.size)
+          bytes.set(new Uint8Array(await file.slice(position, Math.min(end, file.size)).arrayBuffer()));
+        for (const edits of [kept, writing])
+          edits.forEach((byte, at) => { if (at >= position && at < end) bytes[at - position] = byte; });
+        return bytes;
+      },
+      async write(position, bytes) {
+        bytes.forEach((byte, i) => writing.set(position + i, byte));
+        size = Math.max(size, position + bytes.length);
+      },
+      pending: () => writing.size > 0,
+      async commit() {
+        const edits = writing;
+        writing = new Map();
+        await unchanged();
+        edits.forEach((byte, at) => kept.set(at, byte));
+        ++saves;
+        Module['vellmarkFiles'].offerDownload(file.name, edited());
+      },
+      async discard() {
+        writing = new Map();
+        size = Math.max(file.size, ...[...kept.keys()].map((at) => at + 1));
       },
       async state() {
-        return {
-          regular: true,
-          size: copy ? copy.length : file.size,
-          changeTime: file.lastModified + changes,
-        };
+        return {regular: true, size, changeTime: file.lastModified + saves};
       },
-      async exists() {
-        if (!copy) await readable();
-      },
+      exists: unchanged,
       async close() {},
     };
   };
@@ -112,8 +179,12 @@ Module['vellmarkFiles'] = (() => {
       },
       async write(position, bytes) {
         const {bytesWritten} = await descriptor.write(bytes, 0, bytes.length, position);
-        if (bytesWritten < bytes.length) throw failure('QuotaExceededError', 'short write');
+        if (bytesWritten < bytes.length) throw Object.assign(new Error('short write'), {code: 'ENOSPC'});
       },
+      // Each write went to the file at once.
+      pending: () => false,
+      async commit() {},
+      async discard() {},
       async state() {
         const info = await descriptor.stat({bigint: true});
         return {regular: info.isFile(), size: Number(info.size), changeTime: Number(info.ctimeNs)};
@@ -136,6 +207,18 @@ Module['vellmarkFiles'] = (() => {
     if (picked) return picked;
     if (ENVIRONMENT_IS_NODE) return pathSource(name, readOnly);
     throw failure('NotFoundError', name + ' was not chosen');
+  };
+
+  // Any other call than a write commits the writes before it: what it reads or says includes
+  // them, and a failure to commit is its failure, the writes then undone.
+  const finished = async (source) => {
+    if (!source.pending()) return;
+    try {
+      await source.commit();
+    } catch (error) {
+      await source.discard();
+      throw error;
+    }
   };
 
   const openFile = (handle) => {
@@ -178,9 +261,9 @@ Module['vellmarkFiles'] = (() => {
              typeof FileSystemFileHandle === 'function' &&
              typeof FileSystemFileHandle.prototype.createWritable === 'function';
     },
-    // Offers bytes as a download under a name: the browser's own download of a link.
-    offerDownload(name, bytes) {
-      const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    // Offers a Blob as a download under a name: the browser's own download of a link.
+    offerDownload(name, blob) {
+      const url = URL.createObjectURL(blob);
       const link = document.createElement('a');
       link.href = url;
       link.download = name;
@@ -200,8 +283,15 @@ Module['vellmarkFiles'] = (() => {
     seek(handle, position) {
       openFile(handle).position = position;
     },
+    // Commits the writes of the moment, to every file written: the window calls it once the
+    // handler of an event is done, so that one click's writes are one save.
+    async finish() {
+      const writing = [...new Set([...opened.values()].map((file) => file.source))].filter((s) => s.pending());
+      for (const source of writing) await finished(source);
+    },
     async read(handle, length) {
       const file = openFile(handle);
+      await finished(file.source);
       const bytes = await file.source.read(file.position, length);
       file.position += bytes.length;
       return bytes;
@@ -212,11 +302,14 @@ Module['vellmarkFiles'] = (() => {
       file.position += bytes.length;
     },
     async state(handle) {
-      return openFile(handle).source.state();
+      const file = openFile(handle);
+      await finished(file.source);
+      return file.source.state();
     },
     // Fails as a file not found when the name leads elsewhere than to the open file, or nowhere.
     async checkNamed(handle) {
       const file = openFile(handle);
+      await finished(file.source);
       const picked = chosen.get(file.name);
       if (picked && picked !== file.source)
         throw failure('NotFoundError', file.name + ' was chosen again');
@@ -225,6 +318,7 @@ Module['vellmarkFiles'] = (() => {
     async close(handle) {
       const file = openFile(handle);
       opened.delete(handle);
+      await finished(file.source);
       await file.source.close();
     },
   };

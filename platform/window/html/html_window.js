@@ -3,8 +3,10 @@
 //
 // Every event a control raises goes into one queue, which the program's message loop takes in
 // order on its own stack: a handler may then wait for a dialog (Asyncify) with no other handler
-// running, as a desktop's modal loop does. Tab and the wrap at either end of the chain are done
-// here, with no round trip into the program.
+// running, as a desktop's modal loop does. While a handler waits on anything but a dialog (the
+// files, say), the window says it is busy: the busy cursor, the control whose event it is shown
+// disabled and deaf to clicks, and the tab asks before it closes. Tab and the wrap at either end
+// of the chain are done here, with no round trip into the program.
 
 Module['vellmarkWindow'] = (function () {
   'use strict';
@@ -14,10 +16,44 @@ Module['vellmarkWindow'] = (function () {
   let tabChain = [];
   let iconLines = null;     // the program's icon, once given
   let chooser = null;       // ends the file input's wait
+  let working = null;       // the control whose event the program is handling
+  let dialogs = 0;          // the dialogs up
   const shippedFaces = new Set();
   const script = typeof document !== 'undefined' && document.currentScript
                      ? new URL(document.currentScript.src, location.href).pathname
                      : 'vellmark.js';
+
+  // The window's busy look, while a handler runs and no dialog is up.
+  let shownWorking = null;
+  function showBusy() {
+    const busy = working !== null && dialogs === 0;
+    for (const c of controls) if (c && c.kind === 0) c.element.classList.toggle('vw-busy', busy);
+    const shown = busy ? working : null;
+    if (shown === shownWorking) return;
+    if (shownWorking) {
+      shownWorking.element.classList.remove('vw-working');
+      focusTarget(shownWorking).removeAttribute('aria-disabled');
+    }
+    if (shown) {
+      shown.element.classList.add('vw-working');
+      focusTarget(shown).setAttribute('aria-disabled', 'true');
+    }
+    shownWorking = shown;
+  }
+
+  // The event the loop takes next: the handler of the one before has returned.
+  function take(event) {
+    working = event ? event.control : null;
+    showBusy();
+    return event;
+  }
+
+  if (typeof window !== 'undefined')
+    window.addEventListener('beforeunload', (event) => {
+      if (working === null || dialogs !== 0) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
 
   function post(event) {
     queue.push(event);
@@ -116,7 +152,7 @@ Module['vellmarkWindow'] = (function () {
     const arrow = {ArrowRight: 0, ArrowDown: 0, ArrowLeft: 1, ArrowUp: 1}[event.key];
     if (arrow !== undefined && c.onArrow !== undefined && !event.shiftKey) {
       event.preventDefault();  // no scrolling of the page
-      post({handler: c.onArrow, arrow});
+      post({handler: c.onArrow, arrow, control: c});
     }
   }
 
@@ -142,7 +178,9 @@ Module['vellmarkWindow'] = (function () {
   // The window has no part of the page outside it: nothing but the dialogs takes input while one
   // is up.
   function modal(on) {
-    for (const c of controls) if (c && c.kind === 0) c.element.inert = on;
+    dialogs += on ? 1 : -1;
+    for (const c of controls) if (c && c.kind === 0) c.element.inert = dialogs !== 0;
+    showBusy();
   }
 
   // The program's 16-colour XPM icon, from the program's memory, drawn into the caption bar.
@@ -240,19 +278,41 @@ Module['vellmarkWindow'] = (function () {
     checkBoxWidth(font, caption) { return 13 + 4 + this.textSize(font.face, font.pixels, caption)[0]; },
     checkBoxHeight(font) { return Math.max(13, this.textSize(font.face, font.pixels, '0')[1]); },
     setTabChain(handles) { tabChain = handles.map((h) => controls[h]); },
+    // A click on the control, for its handler; none while its last is still being handled.
+    onClick(handle, handler) {
+      const c = controls[handle];
+      focusTarget(c).addEventListener('click', (event) => {
+        if (c === working) {
+          event.preventDefault();  // a check box keeps its tick
+          return;
+        }
+        post({handler, control: c});
+      });
+    },
     // The next event for the message loop, waiting for one.
     async next() {
+      take(null);
       while (queue.length === 0) await new Promise((resolve) => { wake = resolve; });
-      return queue.shift();
+      return take(queue.shift());
     },
     // The next event that is already waiting, after letting the browser deliver its input.
     async poll() {
+      take(null);
       await new Promise((resolve) => setTimeout(resolve, 0));
-      return queue.length ? queue.shift() : null;
+      return take(queue.length ? queue.shift() : null);
     },
     // A modal box: the title in its caption bar, the text, an error icon where asked for, one OK
-    // button, which Enter clicks and Escape stands for. Resolves once it is closed.
+    // button, which Enter clicks and Escape stands for. Resolves once it is closed; where the page
+    // cannot show it, once the browser's own alert has said the text.
     async messageBox(title, text, stop) {
+      try {
+        await this.box(title, text, stop);
+      } catch (error) {
+        console.error('the box could not be shown: ' + error);
+        alert(title + '\n\n' + text.replace(/\r\n/g, '\n'));
+      }
+    },
+    async box(title, text, stop) {
       const before = document.activeElement;
       const dialog = document.createElement('dialog');
       dialog.className = 'vw-box';
@@ -288,13 +348,16 @@ Module['vellmarkWindow'] = (function () {
       const closed = new Promise((resolve) => dialog.addEventListener('close', resolve));
       ok.addEventListener('click', () => dialog.close());
       modal(true);
-      dialog.showModal();
-      ok.focus();
-      document.dispatchEvent(new CustomEvent('vellmark-box', {detail: dialog}));
-      await closed;
-      dialog.remove();
-      modal(false);
-      if (before && before.isConnected) before.focus({preventScroll: true});
+      try {
+        dialog.showModal();
+        ok.focus();
+        document.dispatchEvent(new CustomEvent('vellmark-box', {detail: dialog}));
+        await closed;
+      } finally {
+        dialog.remove();
+        modal(false);
+        if (before && before.isConnected) before.focus({preventScroll: true});
+      }
     },
     // A test driver's answer to the file input that is open: a name as typed into a desktop's
     // name box, or none for a cancel. Only the drivers of other toolkits can type: the
@@ -304,7 +367,9 @@ Module['vellmarkWindow'] = (function () {
     },
     // The browser's own file chooser, from the click that is being handled: the File System
     // Access picker where there is one (its handle lets Save ROM write into the file), else a
-    // file input. Gives the handle or the File; null when cancelled.
+    // file input. Gives the handle or the File; null when cancelled, or when the browser refused
+    // to show the picker for want of the click (SecurityError, as for a click handled seconds
+    // after it came): the user may click again. Throws what else the picker threw.
     async openDialog() {
       const before = document.activeElement;
       modal(true);
@@ -314,7 +379,7 @@ Module['vellmarkWindow'] = (function () {
             const [handle] = await window.showOpenFilePicker();
             return handle;
           } catch (error) {
-            if (error.name === 'AbortError') return null;
+            if (error.name === 'AbortError' || error.name === 'SecurityError') return null;
             throw error;
           }
         }

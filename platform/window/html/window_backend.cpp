@@ -10,7 +10,10 @@
 // Where the browser cannot: the Open dialog cannot start from the name chosen last (a page
 // may not name a file to the chooser), and its name box cannot be typed into; placeWindow's
 // place holds while the page is wide and tall enough for the window there. The message loop
-// never returns: the page ends when its tab closes. The driver's half is test_driver.cpp.
+// never returns: the page ends when its tab closes. Every call that waits on the page resumes,
+// whatever the page threw: a wait that never ended would leave the window deaf to every click
+// after it. The writes of an event's handler are committed once it returns, as one save
+// (platform/os/web/chosen_files.h). The driver's half is test_driver.cpp.
 
 #include <emscripten.h>
 
@@ -20,6 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/exceptions.h"
+#include "platform/core/io_codes.h"
+#include "platform/os/web/chosen_files.h"
+#include "platform/window/application.h"
 #include "platform/window/window_backend.h"
 
 namespace platform::window_backend {
@@ -43,7 +50,13 @@ EM_JS(char*, jsString, (const char* which), {
   return vw.cString(vw[UTF8ToString(which)]);
 });
 
-EM_ASYNC_JS(void, jsLoadFaces, (), { await Module['vellmarkWindow'].loadFaces(); });
+EM_ASYNC_JS(void, jsLoadFaces, (), {
+  try {
+    await Module['vellmarkWindow'].loadFaces();
+  } catch (error) {
+    console.error('the faces could not be loaded: ' + error);
+  }
+});
 
 // An event comes as its handler's number times four plus one more than its arrow (-1 for a
 // click); -1 when none waits.
@@ -162,11 +175,8 @@ EM_JS(void, jsSetAttribute, (int control, const char* name, const char* value), 
 EM_JS(void, jsSetValueName, (int control, const char* name),
       { Module['vellmarkWindow'].setValueName(control, UTF8ToString(name)); });
 
-EM_JS(void, jsOnClick, (int control, int handler), {
-  const vw = Module['vellmarkWindow'];
-  const c = vw.controls[control];
-  vw.focusTarget(c).addEventListener('click', () => vw.post({handler}));
-});
+EM_JS(void, jsOnClick, (int control, int handler),
+      { Module['vellmarkWindow'].onClick(control, handler); });
 
 EM_JS(void, jsOnArrow, (int control, int handler),
       { Module['vellmarkWindow'].controls[control].onArrow = handler; });
@@ -200,10 +210,16 @@ EM_ASYNC_JS(void, jsMessageBox, (const char* title, const char* text, int stop),
 });
 
 // 0 cancelled; 1 chosen, the name the file layer gives it kept for jsString; 2 no file layer here
-// to take it.
+// to take it; 3 the chooser failed.
 EM_ASYNC_JS(int, jsOpenDialog, (), {
   const vw = Module['vellmarkWindow'];
-  const chosen = await vw.openDialog();
+  let chosen;
+  try {
+    chosen = await vw.openDialog();
+  } catch (error) {
+    console.error('the file chooser failed: ' + error);
+    return 3;
+  }
   if (!chosen) return 0;
   if (chosen.typedName !== undefined) {
     vw.chosenName = chosen.typedName;
@@ -221,6 +237,10 @@ void dispatch(int event) {
   const int handler = event / 4, arrow = event % 4 - 1;
   if (handler >= 0 && static_cast<std::size_t>(handler) < handlers.size())
     handlers[static_cast<std::size_t>(handler)](arrow);
+  // What the handler wrote is saved only now, all together or not at all; a failure is its
+  // handler's, said in the same box.
+  if (const int failure = chosen_files::finishWrites())
+    TApplication::instance().handleException(EInOutError(failure));
 }
 
 int addHandler(std::function<void(int)> handler) {
@@ -349,6 +369,9 @@ OpenDialogResult runOpenDialog(Handle, const std::string&) {
       return {Outcome::Chosen, taken(jsString("chosenName"))};
     case 2:
       return {Outcome::Unrepresentable, {}};
+    case 3:
+      // The browser refused to let the page choose a file.
+      throw EInOutError(kFileAccessDenied);
     default:
       return {Outcome::Cancelled, {}};
   }
