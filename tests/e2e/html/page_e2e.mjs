@@ -6,22 +6,17 @@
 // Exits 77 (skipped) with the reason when playwright-core could not be installed.
 
 import assert from 'node:assert/strict';
-import {createRequire} from 'node:module';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 
+import {check, finish, playwright} from './page_checks.mjs';
 import {chromiumEnvironment} from '../../support/chromium.mjs';
 
 const [pageFolder, workFolder, playwrightFolder, chromiumPath = '/usr/bin/chromium'] =
     process.argv.slice(2);
-const unavailable = path.join(playwrightFolder, 'unavailable');
-if (fs.existsSync(unavailable)) {
-  console.log('skipped: ' + fs.readFileSync(unavailable, 'utf8').trim());
-  process.exit(77);
-}
-const {chromium} = createRequire(path.resolve(playwrightFolder, 'x.js'))('playwright-core');
+const {chromium} = playwright(playwrightFolder);
 
 const kOffsetU = 9022;
 const kOffsetE = 8993;
@@ -70,16 +65,6 @@ async function launch(profile) {
   });
 }
 
-const failures = [];
-async function check(what, body) {
-  try {
-    await body();
-    console.log('ok: ' + what);
-  } catch (error) {
-    failures.push(what);
-    console.log('FAILED: ' + what + '\n' + (error.stack || error));
-  }
-}
 
 // Reads the six value displays, Level 1 first.
 const times = (page) => page.$$eval('[role=meter]', (all) => all.map((e) => e.textContent));
@@ -258,8 +243,4 @@ await check('no request went beyond the page\'s own host', async () => {
 await context.close();
 server.close();
 fs.rmSync(workFolder, {recursive: true, force: true});
-if (failures.length) {
-  console.log(`${failures.length} failed: ${failures.join('; ')}`);
-  process.exit(1);
-}
-console.log('all passed');
+finish();

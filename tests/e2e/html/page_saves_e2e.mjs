@@ -8,21 +8,16 @@
 // Exits 77 (skipped) with the reason when playwright-core could not be installed.
 
 import assert from 'node:assert/strict';
-import {createRequire} from 'node:module';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import {check, finish, playwright} from './page_checks.mjs';
 import {chromiumEnvironment, chromiumFlags, serve} from '../../support/chromium.mjs';
 
 const [pageFolder, workFolder, playwrightFolder, chromiumPath = '/usr/bin/chromium'] =
     process.argv.slice(2);
-const unavailable = path.join(playwrightFolder, 'unavailable');
-if (fs.existsSync(unavailable)) {
-  console.log('skipped: ' + fs.readFileSync(unavailable, 'utf8').trim());
-  process.exit(77);
-}
-const {chromium} = createRequire(path.resolve(playwrightFolder, 'x.js'))('playwright-core');
+const {chromium} = playwright(playwrightFolder);
 
 const kOffsetU = 9022;
 const kTable = [60, 55, 70, 80, 90, 95];
@@ -39,16 +34,6 @@ const context = await chromium.launchPersistentContext(profile, {
   env: chromiumEnvironment(workFolder),
 });
 
-const failures = [];
-async function check(what, body) {
-  try {
-    await body();
-    console.log('ok: ' + what);
-  } catch (error) {
-    failures.push(what);
-    console.log('FAILED: ' + what + '\n' + (error.stack || error));
-  }
-}
 
 // The page where Save ROM writes in place. The picker gives the handle of the page's own file
 // that window.pickName names, or throws window.pickerFails. Every writable
@@ -360,8 +345,4 @@ await check('a 512 MiB ROM is saved as a download with at most 200 MB more memor
 await context.close();
 server.close();
 fs.rmSync(workFolder, {recursive: true, force: true});
-if (failures.length) {
-  console.log(`${failures.length} failed: ${failures.join('; ')}`);
-  process.exit(1);
-}
-console.log('all passed');
+finish();
