@@ -1,4 +1,5 @@
-// The end of one event's writes, for the html window: files.js commits them.
+// The html window's calls of the browser's file layer: files.js takes the file, and commits the
+// writes.
 
 #include "platform/os/web/chosen_files.h"
 
@@ -10,6 +11,9 @@ namespace platform::chosen_files {
 namespace {
 
 // clang-format off
+EM_JS(void, filesChoose, (emscripten::EM_VAL picked), {
+  Module['vellmarkFiles'].choose(Emval.toValue(picked));
+});
 EM_ASYNC_JS(int, filesFinish, (), {
   const files = Module['vellmarkFiles'];
   return files.attempt(() => files.finish());
@@ -17,6 +21,11 @@ EM_ASYNC_JS(int, filesFinish, (), {
 // clang-format on
 
 }  // namespace
+
+std::string choose(const emscripten::val& picked) {
+  filesChoose(picked.as_handle());
+  return picked["name"].as<std::string>();
+}
 
 int finishWrites() { return filesFinish() ? web_files::failureCode() : 0; }
 

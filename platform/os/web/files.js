@@ -247,12 +247,11 @@ Module['vellmarkFiles'] = (() => {
     failure() {
       return lastFailure;
     },
-    // Takes what the chooser gave, a FileSystemFileHandle or a File, and returns the name the
-    // program opens it by: the file's own name. A later choice of the same name takes its place.
+    // Takes what the chooser gave, a FileSystemFileHandle or a File, by the file's own name, which
+    // the program opens it by (chosen_files.h). A later choice of the same name takes its place.
     choose(picked) {
       const source = typeof picked.getFile === 'function' ? handleSource(picked) : fileSource(picked);
       chosen.set(picked.name, source);
-      return picked.name;
     },
     // Whether Save ROM writes into the chosen file itself (File System Access API), rather than
     // offering the edited file as a download.

@@ -16,6 +16,7 @@
 // (platform/os/web/chosen_files.h). The driver's half is test_driver.cpp.
 
 #include <emscripten.h>
+#include <emscripten/val.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -209,9 +210,9 @@ EM_ASYNC_JS(void, jsMessageBox, (const char* title, const char* text, int stop),
   await Module['vellmarkWindow'].messageBox(UTF8ToString(title), UTF8ToString(text), stop !== 0);
 });
 
-// 0 cancelled; 1 chosen, the name the file layer gives it kept for jsString; 2 no file layer here
-// to take it; 3 the chooser failed.
-EM_ASYNC_JS(int, jsOpenDialog, (), {
+// 0 cancelled; 1 a name typed, kept for jsString; 2 a file picked, for the file layer, its handle
+// put in `picked`; 3 the chooser failed.
+EM_ASYNC_JS(int, jsOpenDialog, (emscripten::EM_VAL* picked), {
   const vw = Module['vellmarkWindow'];
   let chosen;
   try {
@@ -225,10 +226,8 @@ EM_ASYNC_JS(int, jsOpenDialog, (), {
     vw.chosenName = chosen.typedName;
     return 1;
   }
-  const files = Module['vellmarkFiles'];
-  if (!files) return 2;
-  vw.chosenName = String(files.choose(chosen));
-  return 1;
+  HEAP32[picked >> 2] = Emval.toHandle(chosen);
+  return 2;
 });
 
 // clang-format on
@@ -364,11 +363,12 @@ void showMessageBox(const std::string& title, const std::string& text, Icon icon
 // The chooser starts afresh each time: a page cannot name a file, or a folder, to it.
 OpenDialogResult runOpenDialog(Handle, const std::string&) {
   using Outcome = OpenDialogResult::Outcome;
-  switch (jsOpenDialog()) {
+  emscripten::EM_VAL picked = nullptr;
+  switch (jsOpenDialog(&picked)) {
     case 1:
       return {Outcome::Chosen, taken(jsString("chosenName"))};
     case 2:
-      return {Outcome::Unrepresentable, {}};
+      return {Outcome::Chosen, chosen_files::choose(emscripten::val::take_ownership(picked))};
     case 3:
       // The browser refused to let the page choose a file.
       throw EInOutError(kFileAccessDenied);

@@ -3,6 +3,7 @@
 // writes of one moment are offered as one download of the whole file under the file's own name.
 
 #include <emscripten.h>
+#include <emscripten/val.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,12 +25,11 @@ using testing_support::Bytes;
 using testing_support::TempFolder;
 
 // clang-format off
-// A File as the browser's file chooser gives it (Node's own File), handed to the file layer as
-// the window's Open dialog hands it; the name the program opens it by.
-EM_JS(void, chooseFile, (const char* name, const std::uint8_t* bytes, int size, char* chosen), {
+// A File as the browser's file chooser gives it (Node's own File), as a handle of emscripten's
+// table of values, which the window's Open dialog hands to the file layer.
+EM_JS(emscripten::EM_VAL, newFile, (const char* name, const std::uint8_t* bytes, int size), {
   const File = globalThis.File || require('buffer').File;
-  const file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name));
-  stringToUTF8(Module['vellmarkFiles'].choose(file), chosen, 256);
+  return Emval.toHandle(new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name)));
 });
 // The downloads the page offers, kept instead of handed to a browser that Node does not have.
 EM_JS(void, keepDownloads, (), {
@@ -47,9 +47,8 @@ EM_ASYNC_JS(void, downloadBytes, (int index, std::uint8_t* bytes), {
 // clang-format on
 
 std::string chosen(const std::string& name, const Bytes& bytes) {
-  char key[256] = {};
-  chooseFile(name.c_str(), bytes.data(), static_cast<int>(bytes.size()), key);
-  return key;
+  return platform::chosen_files::choose(emscripten::val::take_ownership(
+      newFile(name.c_str(), bytes.data(), static_cast<int>(bytes.size()))));
 }
 
 struct Download {

@@ -16,7 +16,8 @@ const [filesJs, work] = process.argv.slice(2);
 const cases = {
   'a chosen handle is read at the position and written in place, growing with zeros': `
     const handle = await newFile('rom.nes', [1, 2, 3, 4, 5]);
-    const opened = await files.open(files.choose(handle), false);
+    files.choose(handle);
+    const opened = await files.open(handle.name, false);
     files.seek(opened, 1);
     const read = Array.from(await files.read(opened, 2));
     files.seek(opened, 3);
@@ -33,7 +34,8 @@ const cases = {
     return {read, reread, onDisk, size, beyondTheEnd};`,
   'a chosen handle whose file is gone fails as not found at every call': `
     const handle = await newFile('gone.nes', [1, 2, 3]);
-    const opened = await files.open(files.choose(handle), false);
+    files.choose(handle);
+    const opened = await files.open(handle.name, false);
     await (await navigator.storage.getDirectory()).removeEntry('gone.nes');
     const failures = [];
     for (const call of [() => files.checkNamed(opened), () => files.read(opened, 1),
@@ -45,7 +47,8 @@ const cases = {
     return {failures, reopened, reopenedAs: files.failure().name};`,
   'a chosen File whose file is gone fails as not found': `
     const handle = await newFile('picked.nes', [4, 5, 6]);
-    const opened = await files.open(files.choose(await handle.getFile()), false);
+    files.choose(await handle.getFile());
+    const opened = await files.open('picked.nes', false);
     const before = Array.from(await files.read(opened, 3));
     await (await navigator.storage.getDirectory()).removeEntry('picked.nes');
     await files.attempt(() => files.checkNamed(opened));
