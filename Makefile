@@ -29,6 +29,9 @@ test:
 	cmake --build --preset default -j $(JOBS)
 	tests/support/home_unchanged.py record build/home-before-test.json
 	ctest --preset default -j $(JOBS)
+	cmake --preset null
+	cmake --build --preset null -j $(JOBS)
+	ctest --preset null -j $(JOBS)
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
@@ -40,12 +43,16 @@ test:
 	ctest --preset web -j $(JOBS)
 	tests/support/home_unchanged.py check build/home-before-test.json
 
-# The unit and window tests only: one build, well under a minute.
+# The unit tests, and the window suite on the null backend (no toolkit, no display): well under a
+# minute. The real window's suite runs in `make test`.
 check:
 	scripts/install-deps.sh test
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
-	ctest --preset fast -j $(JOBS)
+	ctest --preset default -L '^unit$$' -j $(JOBS)
+	cmake --preset null
+	cmake --build --preset null -j $(JOBS)
+	ctest --preset null -j $(JOBS)
 
 # Start-up time and peak memory against a bare Qt window, under a private Xvfb; a BPS patch of a
 # 1 GiB ROM against a zlib program that only reads it and takes its CRC-32s, and info of it
@@ -81,4 +88,4 @@ format:
 # Also the Wine prefixes' displays and programs, which a run cut short leaves running.
 clean:
 	if [ -d build-windows ]; then VELLMARK_WINE_POOL=$(WINE_POOL) tests/support/wine-run.sh --stop; fi
-	rm -rf build build-sanitize build-windows build-web
+	rm -rf build build-null build-sanitize build-windows build-web

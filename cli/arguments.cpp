@@ -38,6 +38,12 @@ const rom::PatchFormat* formatNamed(const std::string& name) {
                    rom::patchFormatNames(", ", " or "));
 }
 
+// --layout's value: whether the patch is for the headerless layout.
+bool headerlessNamed(const std::string& name) {
+  if (name == "headered" || name == "headerless") return name == "headerless";
+  throw UsageError(quotedWord(name) + " is not a layout: use headered or headerless");
+}
+
 bool isNegativeNumber(const std::string& word) {
   return word.size() > 1 && word[0] == '-' &&
          std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -100,6 +106,9 @@ void take(Request& request, const Given& given, const std::string& value) {
     case Option::Format:
       request.format = formatNamed(value);
       break;
+    case Option::Layout:
+      request.headerless = headerlessNamed(value);
+      break;
     case Option::Force:
       request.force = true;
       break;
@@ -131,6 +140,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   const std::string& first = arguments.front();
   if (asksForHelp(first)) return request;
   if (first == "--version" || first == "-V") {
+    if (arguments.size() > 1) throw UsageError(first + " takes nothing after it");
     request.action = Action::Version;
     return request;
   }
@@ -140,7 +150,8 @@ Request parseArguments(const std::vector<std::string>& arguments) {
   const bool writes = request.action == Action::Set || request.action == Action::Patch;
 
   std::vector<std::string> positional;
-  // An option that takes a value is given once: a second would silently win.
+  // Each option is given once: a second value would silently win, and a flag given twice is a
+  // slip of the command line.
   std::map<Option, bool> given;
   bool optionsEnded = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -156,7 +167,7 @@ Request parseArguments(const std::vector<std::string>& arguments) {
     }
     if (const Given option = optionOf(command, word); option.entry) {
       const OptionEntry& entry = *option.entry;
-      if (!entry.value.empty() && std::exchange(given[entry.option], true))
+      if (std::exchange(given[entry.option], true))
         throw UsageError((entry.noun.empty() ? std::string(entry.name) : std::string(entry.noun)) +
                          " given twice");
       take(request, option, entry.value.empty() ? "" : valueOf(option, arguments, i));

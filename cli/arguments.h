@@ -24,6 +24,7 @@ struct Request {
   std::string patchFile;                     // "-" for standard output
   bool patchBeside = false;                  // the patch's name made beside the ROM's, no -o
   const rom::PatchFormat* format = nullptr;  // --format's; none: the patch file's name tells
+  std::optional<bool> headerless;            // --layout's; none: the ROM's own layout
   bool force = false;
   bool valuesOnly = false;       // show the six times on one line
   bool anyFile = false;          // a file not of the game's layout, or --region against the dump

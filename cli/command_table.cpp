@@ -27,6 +27,8 @@ const OptionEntry kOptions[] = {
     {Option::Format, "--format", "", "{formats}",
      "the patch's format; by default the one its name ends in ({extensions}), {piped} on "
      "standard output"},
+    {Option::Layout, "--layout", "", "headered|headerless",
+     "the layout of the dump the patch is for; by default the ROM's own"},
     {Option::Force, "--force", "", "", "replace the patch file if it exists"},
 };
 
@@ -48,6 +50,8 @@ const CommandOption kPatchOptions[] = {
     {Option::AnyFile, "patch any file, as set --any-file writes it"},
     {Option::Output, "the patch file to write, or - for standard output"},
     {Option::Format, "the patch's format, whatever its name"},
+    {Option::Layout,
+     "make the patch for the same dump headered (behind the plain iNES header) or headerless"},
     {Option::Force},
 };
 
@@ -63,9 +67,11 @@ const Command kCommands[] = {
      kShowOptions, show},
     {Action::Set, "set", true, kSixTimes,
      "Writes the six times, 0 to 255 seconds, into the ROM's table in place. Refused: without "
-     "--region, a ROM whose release is not known (see the man page); without --any-file, a "
+     "--region, a ROM that is no known clean dump, whatever its times suggest (see the man "
+     "page); without --any-file, a "
      "--region that is not a clean dump's own, and a file neither a known dump nor of the "
-     "game's layout (mapper 7, 128 KiB of program ROM).",
+     "game's layout (mapper 7, 128 KiB of program ROM). Once written, a clean dump is a clean "
+     "dump no more: a later set or patch of it needs --region.",
      kSetOptions, set},
     {Action::Patch, "patch", true, kSixTimes,
      "Writes the change as a patch and leaves the ROM untouched, in the format its name ends in "
@@ -73,14 +79,16 @@ const Command kCommands[] = {
      "another; without -o, NAME{beside} beside the ROM NAME.nes, or NAME and the extension of "
      "--format's. It refuses what set refuses. A BPS patch names the whole file, header "
      "included, so it refuses a copy with another header; it reads the whole ROM, which must be "
-     "a file. An IPS patch of the six bytes applies whatever the header.",
+     "a file. An IPS patch writes at its table's place in the layout it was made for, so it lands "
+     "16 bytes off in the other; --layout makes either kind for the other layout of the dump.",
      kPatchOptions, patch},
     {Action::Info, "info", true, "[ROM]...",
      "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header with junk "
      "in bytes 7 to 15, or none); the mapper and the program and character ROM sizes; CRC-32, "
      "MD5 and SHA-1 of the file and, with a header, a trainer or bytes after the ROMs, of the "
      "ROMs alone; the release, for a known clean dump, and a header that does not describe it; "
-     "and the six times at the release's table, or the one its times tell for another ROM. Of "
+     "and the six times at the release's table, or at the one its times suggest for another ROM, "
+     "said to be a suggestion. Of "
      "several ROMs, each in turn under its name; exit status 1 when any cannot be read.\n"
      "\n"
      "A BPS or IPS patch, known by its first bytes whatever its name, is told instead: for BPS "
@@ -88,7 +96,9 @@ const Command kCommands[] = {
      "at that release's table and the bytes it changes elsewhere; for IPS its records and the "
      "six times at each release's table they write, headered or headerless. A broken patch is "
      "exit status 1.",
-     kInfoOptions, info},
+     kInfoOptions, info,
+     "0 when every file was told, 1 when any cannot be read or is a broken patch, 2 for bad "
+     "usage or when any is refused."},
     {Action::Help,
      "help",
      false,

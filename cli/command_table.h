@@ -15,7 +15,7 @@ enum class Action { Info, Show, Set, Patch, Help, Version };
 
 struct Request;
 
-enum class Option { Region, AnyFile, Values, Json, Output, Format, Force };
+enum class Option { Region, AnyFile, Values, Json, Output, Format, Layout, Force };
 
 // One option: how it is written, the word for its value, and what it does in the whole help.
 // Texts may hold {letters} ("U or E"), {choice} ("U|E"), {first} (the release shown when none is
@@ -39,7 +39,7 @@ struct CommandOption {
 
 // One command: its name, whether a ROM follows it, the words that follow its options in its
 // synopsis, what it does (paragraphs a blank line apart, wrapped as printed), its options
-// besides -h and --help, and what runs it.
+// besides -h and --help, what runs it and its exit statuses.
 struct Command {
   Action action;
   std::string_view name;
@@ -48,7 +48,13 @@ struct Command {
   std::string_view summary;
   std::span<const CommandOption> options;
   int (*run)(const Request& request, std::ostream& err);
+  // Its exit statuses, where they are not every command's (see kExitStatus).
+  std::string_view exitStatus = {};
 };
+
+// The exit statuses of show, set and patch, as their help gives them.
+inline constexpr std::string_view kExitStatus =
+    "0 on success, 1 when a file cannot be read or written, 2 for bad usage or a file refused.";
 
 // Every command, in the order the help gives them; help among them.
 std::span<const Command> commands();

@@ -19,7 +19,10 @@
 #include "cli/release_choice.h"
 #include "cli/rom_json.h"
 #include "cli/rom_report.h"
+#include "cli/streams_on_files.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/io_codes.h"
+#include "platform/core/words.h"
 #include "platform/os/error_words.h"
 #include "platform/os/file_hashes.h"
 #include "platform/os/file_name.h"
@@ -70,11 +73,15 @@ struct UsageRefusal {
   std::string message;
 };
 
-// The window's words for a failure, with the system's own for a number the window has none for,
-// and what more there is to say: "I/O error 27 (File too large)."
-std::string failureText(const platform::EInOutError& error, const std::string& more = "") {
+// The window's words for a failure of the named file, with the system's own for a number the
+// window has none for, and what more there is to say: "I/O error 27 (File too large)." A folder
+// on the way that does not exist is said as such, where the window says "Invalid filename".
+std::string failureText(const std::string& fileName, const platform::EInOutError& error,
+                        const std::string& more = "") {
   const std::string words = platform::systemErrorWords(error.errorCode());
-  std::string text = error.what();
+  const bool noFolder =
+      error.errorCode() == platform::kInvalidFilename && !platform::holdingFolderExists(fileName);
+  std::string text = noFolder ? "Folder not found" : error.what();
   if (!words.empty()) text += " (" + words + ")";
   text += more;
   // The error box's rule ends the message, and a full stop follows the system's words too.
@@ -86,7 +93,7 @@ auto onFile(const std::string& fileName, Operation operation) {
   try {
     return operation();
   } catch (const platform::EInOutError& error) {
-    throw FileFailure{fileName, failureText(error)};
+    throw FileFailure{fileName, failureText(fileName, error)};
   }
 }
 
@@ -134,22 +141,17 @@ UsageRefusal romIsNotAFile(const std::string& romFile) {
 }
 
 // A folder, or a file the kernel makes up (/proc, /sys), is never read as a ROM, nor written
-// however --any-file asks: writing there is a command to the kernel.
-void refuseFolderOrPseudoFile(const std::string& romFile,
-                              const platform::file_backend::FileState& opened) {
-  if (opened.folderOrPseudoFile) throw romIsNotAFile(romFile);
-}
-
-// What show and info print must not go into the ROM: `show ROM >> ROM` would append to it, and
-// `info ROM 1<> ROM` write over its header.
-void refuseOutputIntoRom(const std::string& romFile) {
-  if (platform::streamIsFile(platform::kStandardOutputStream, romFile))
-    throw UsageRefusal{"standard output is the ROM itself; redirect it elsewhere"};
+// however --any-file asks: writing there is a command to the kernel. Nor is a FIFO or a socket,
+// which has no table to seek to.
+void refuseUnreadableRom(const std::string& romFile,
+                         const platform::file_backend::FileState& opened) {
+  if (opened.folderOrPseudoFile || opened.pipe) throw romIsNotAFile(romFile);
 }
 
 // The release whose table the command uses in this ROM: --region's, which is refused where it is
-// not a clean dump's own unless --any-file is given; else the ROM's own. A ROM whose release is
-// not known is refused to a command that writes; to one that reads, it has none.
+// not a clean dump's own unless --any-file is given; else the clean dump's. A command that writes
+// is refused any other ROM, whatever its times suggest: a guess that can be wrong must not
+// write. One that reads uses the table they suggest, if any.
 const rom::Release* releaseFor(const Request& request,
                                const std::optional<rom::RomIdentity>& identity, bool writes) {
   if (request.release) {
@@ -157,12 +159,16 @@ const rom::Release* releaseFor(const Request& request,
         identity && !request.anyFile
             ? regionContradiction(request.romFile, *identity, *request.release)
             : "";
-    if (!contradiction.empty()) throw UsageRefusal{contradiction};
+    if (!contradiction.empty())
+      throw UsageRefusal{contradiction + "; leave --region out, or give --any-file to use the " +
+                         request.release->letter + " table anyway"};
     return request.release;
   }
-  const rom::Release* own = identity ? romRelease(*identity) : nullptr;
-  if (!own && writes) throw UsageRefusal{releaseUnknown(request.romFile, true)};
-  return own;
+  if (!writes) return identity ? romRelease(*identity) : nullptr;
+  if (identity && identity->release) return identity->release;
+  if (identity && releaseSuggested(*identity))
+    throw UsageRefusal{suggestedTable(request.romFile, *identity, true)};
+  throw UsageRefusal{releaseUnknown(request.romFile, true)};
 }
 
 // Where the release's table lies in this ROM.
@@ -178,7 +184,7 @@ void noteOn(const Request& request, const std::string& note, std::ostream& err) 
 
 // Refuses to write into what is plainly not a ROM of the game's layout, unless asked to.
 void refuseUnlessOfLayout(const Request& request, const std::optional<rom::RomIdentity>& identity) {
-  if (request.anyFile || !identity || identity->notOfLayout.empty()) return;
+  if (request.anyFile || !identity || identity->layout.notOfLayout.empty()) return;
   throw UsageRefusal{shownName(request.romFile) + ": " + notOfLayoutText(*identity) +
                      "; give --any-file to write anyway"};
 }
@@ -268,6 +274,44 @@ const rom::PatchFormat& patchFormatOf(const Request& request, bool toStandardOut
                      ", or give --format " + rom::patchFormatNames("|", "|")};
 }
 
+// What the patch is made from, and where the table lies in it: the ROM as it stands, or with
+// --layout the same dump in the layout named, which needs a ROM of the game's layout.
+std::pair<rom::PatchSource, std::int64_t> patchSource(
+    const Request& request, const std::optional<rom::RomIdentity>& identity,
+    const rom::Release& release, std::int64_t offset) {
+  if (!request.headerless) return {{}, offset};
+  if (!identity || !identity->layout.notOfLayout.empty())
+    throw UsageRefusal{shownName(request.romFile) + ": " +
+                       (identity ? notOfLayoutText(*identity) : "not a file") +
+                       "; --layout needs a ROM of the game's layout"};
+  rom::RomLayout made;
+  const rom::PatchSource source = rom::patchSourceFor(identity->layout, *request.headerless, made);
+  return {source, rom::tableOffsetIn(made, release)};
+}
+
+// What patch says on standard error of a patch that does not do what it seems to: one that
+// changes nothing, a BPS patch that only this very file takes, a patch under the other format's
+// name.
+void warnOfPatch(const Request& request, const rom::PatchFormat& format,
+                 const std::optional<rom::RomIdentity>& identity,
+                 const std::vector<std::uint8_t>& current, bool named, std::ostream& err) {
+  if (std::equal(current.begin(), current.end(), request.times.begin(), request.times.end()))
+    noteOn(request, "the ROM holds these times already; the patch changes nothing", err);
+  std::string name(format.name);
+  for (char& c : name) c = platform::asciiUpper(c);
+  if (format.readsWholeRom && !(identity && identity->release))
+    noteOn(request,
+           "not a known clean dump; the " + name +
+               " patch applies to a copy of this very file only, and to no one else's ROM",
+           err);
+  const auto* ofName =
+      named ? rom::patchFormatOfFile(platform::nameAsTaken(request.patchFile)) : nullptr;
+  if (ofName && ofName != &format)
+    err << "vellmark-cli: " << shownName(request.patchFile) << ": " << platform::withArticle(name)
+        << " patch under a name that ends in " << ofName->extension
+        << ", which patchers that go by the name misread\n";
+}
+
 // What a patch does, or the one line that says why it could not be applied.
 std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
                       rom::PatchKind kind) {
@@ -285,9 +329,9 @@ std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, st
 // What info finds in one file: a ROM's facts, from its first bytes for what the ROM is and its
 // times and then all of it once for the hashes; or what a patch, known by its first bytes
 // whatever its name, does.
-std::variant<RomFacts, std::string> infoOf(const Request& request, const std::string& romFile) {
+std::variant<RomFacts, std::string> infoOf(const Request& request, const std::string& romFile,
+                                           std::ostream& err) {
   refuseDeviceName(romFile);
-  refuseOutputIntoRom(romFile);
   rom::RomFileVariables rom;
   const auto state = openRomFile(rom, romFile, rom::Access::ReadOnly);
   if (!state.regular) throw UsageRefusal{shownName(romFile) + " is not a file; give a ROM file"};
@@ -296,18 +340,27 @@ std::variant<RomFacts, std::string> infoOf(const Request& request, const std::st
   });
   if (const auto kind = rom::patchKindOf(start.bytes())) {
     if (request.json)
-      throw UsageRefusal{shownName(romFile) + " is a " + rom::patchKindName(*kind) + " patch" +
+      throw UsageRefusal{shownName(romFile) + " is " +
+                         platform::withArticle(rom::patchKindName(*kind)) + " patch" +
                          ", which --json does not describe; info without it tells what it does"};
     return patchInfo(rom.file, romFile, state.size, *kind);
   }
   return onFile(romFile, [&] {
     const rom::RomIdentity identity = rom::identifyRom(start.bytes(), state.size);
     const rom::Release* release = request.release ? request.release : romRelease(identity);
+    if (request.release) {
+      const std::string contradiction = regionContradiction(romFile, identity, *request.release);
+      if (!contradiction.empty())
+        err << "vellmark-cli: " << contradiction << "; the times shown are the "
+            << request.release->letter << " table's\n";
+    }
     auto hashes = platform::hashOpenFile(rom.file, withoutHeader(identity));
     const auto after = rom.file.state();
     rom.file.check();
     if (after != state) throw FileFailure{romFile, rom::RomChanged().what()};
-    return romFacts(romFile, start.bytes(), state.size, identity, std::move(hashes), release);
+    auto facts = romFacts(romFile, start.bytes(), state.size, identity, std::move(hashes), release);
+    facts.tableSuggested = !request.release && releaseSuggested(identity);
+    return facts;
   });
 }
 
@@ -326,23 +379,25 @@ int reported(const UsageRefusal& refusal, std::ostream& err) {
 
 int show(const Request& request, std::ostream& err) {
   refuseDeviceName(request.romFile);
-  refuseOutputIntoRom(request.romFile);
   rom::RomFileVariables rom;
   const OpenedRom opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
-  refuseFolderOrPseudoFile(request.romFile, opened.state);
+  refuseUnreadableRom(request.romFile, opened.state);
   const auto& identity = opened.identity;
   const rom::Release* release = releaseFor(request, identity, false);
   if (identity) noteOn(request, layoutNote(*identity), err);
   // Not said again of a ROM not of the layout, which was said; nor of a ROM that is no file,
   // whose release cannot be told.
-  if (!release && identity && identity->notOfLayout.empty())
+  if (!release && identity && identity->layout.notOfLayout.empty())
     err << "vellmark-cli: " << releaseUnknown(request.romFile, false) << '\n';
+  if (!request.release && identity && releaseSuggested(*identity))
+    err << "vellmark-cli: " << suggestedTable(request.romFile, *identity, false) << '\n';
   CommandLineTable table(tableOffset(identity, release ? *release : rom::kReleases.front()));
   try {
     onFile(request.romFile, [&] { rom::showTimeTable(rom, table); });
   } catch (const FileFailure&) {
     // A ROM that ends inside its table: the levels it holds, as the window shows them, first.
-    if (table.shown() > 0) print(timesText(table, table.shown(), request.valuesOnly));
+    // Not on one line: a partial list would be read as set's six times.
+    if (table.shown() > 0 && !request.valuesOnly) print(timesText(table, table.shown(), false));
     throw;
   }
   print(timesText(table, rom::kLevelCount, request.valuesOnly));
@@ -366,13 +421,17 @@ int set(const Request& request, std::ostream& err) {
           .subspan(at, std::min<std::size_t>(rom::kLevelCount, opened.start.size() - at));
   try {
     onFile(request.romFile, [&] {
-      rom::writeTableAt(rom, offset, request.times, before, opened.state.size);
+      // Only --any-file lengthens a ROM: one cut short since it was opened is left as it is.
+      rom::writeTableAt(rom, offset, request.times, before, opened.state.size, request.anyFile);
       // A late write error (EIO, EDQUOT) may show only when the file is closed.
       rom.file.close();
       rom.file.check();
     });
   } catch (const rom::TableNotWritten& failed) {
-    throw FileFailure{request.romFile, failureText(failed.failure, tableLeftText(failed.left))};
+    throw FileFailure{request.romFile,
+                      failureText(request.romFile, failed.failure, tableLeftText(failed.left))};
+  } catch (const rom::RomCutShort& cut) {
+    throw FileFailure{request.romFile, cut.what()};
   }
   return kSuccess;
 }
@@ -385,13 +444,15 @@ int patch(const Request& request, std::ostream& err) {
   const auto opened = openRom(rom, request.romFile, rom::Access::ReadOnly);
   refuseRomThatIsNotAFile(request.romFile, opened.state);
   refuseUnlessOfLayout(request, opened.identity);
-  const auto offset = static_cast<std::uint32_t>(
-      tableOffset(opened.identity, *releaseFor(request, opened.identity, true)));
+  const rom::Release& release = *releaseFor(request, opened.identity, true);
+  const auto offset = tableOffset(opened.identity, release);
+  const auto [source, sourceOffset] = patchSource(request, opened.identity, release, offset);
   if (opened.identity) noteOn(request, headerNote(*opened.identity), err);
   const auto current = onFile(request.romFile, [&] { return rom::readTimeTableAt(rom, offset); });
   const auto bytes = onFile(request.romFile, [&] {
     try {
-      return format.write({rom.file, opened.state, current, request.times, offset, opened.start});
+      return format.write({rom.file, opened.state, current, request.times,
+                           static_cast<std::uint32_t>(sourceOffset), opened.start, source});
     } catch (const rom::RomChanged& changed) {
       throw FileFailure{request.romFile, changed.what()};
     }
@@ -400,16 +461,14 @@ int patch(const Request& request, std::ostream& err) {
     // Byte for byte: a 0x0A in a patch is no line end, and gets no CR before it on Windows.
     onFile(request.patchFile == "-" ? kStandardOutput : request.patchFile,
            [&] { platform::writeStream(*stream, std::string(bytes.begin(), bytes.end())); });
-    return kSuccess;
-  }
-  const bool written = onFile(request.patchFile, [&] {
-    return platform::writeNewFile(request.patchFile, bytes, request.force);
-  });
-  if (!written) {
+  } else if (!onFile(request.patchFile, [&] {
+               return platform::writeNewFile(request.patchFile, bytes, request.force);
+             })) {
     err << "vellmark-cli: " << shownName(request.patchFile)
         << " exists; give --force to replace it\n";
     return kFileFailure;
   }
+  warnOfPatch(request, format, opened.identity, current, !stream, err);
   return kSuccess;
 }
 
@@ -422,7 +481,7 @@ int info(const Request& request, std::ostream& err) {
   for (const std::string& romFile : request.romFiles) {
     std::optional<std::variant<RomFacts, std::string>> found;
     try {
-      found = infoOf(request, romFile);
+      found = infoOf(request, romFile, err);
     } catch (const FileFailure& failure) {
       status = std::max(status, reported(failure, err));
     } catch (const UsageRefusal& refusal) {
@@ -458,6 +517,10 @@ int help(const Request& request, std::ostream&) {
 
 int run(const Request& request, std::ostream& err) {
   try {
+    // Nothing is printed into a file of the command: `show ROM >> ROM` would append to the ROM,
+    // and `info ROM 1<> ROM` write over its header.
+    if (const auto into = outputAmongFilesOf(request))
+      throw UsageRefusal{"standard output is " + *into + "; redirect it elsewhere"};
     if (request.action != Action::Version) return commandOf(request.action).run(request, err);
     print("vellmark-cli (Vellmark) " VELLMARK_VERSION
           "\n"

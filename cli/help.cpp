@@ -83,7 +83,12 @@ std::string commandUsage(const Command& command) {
     text += optionLine(filledIn(optionNames(entry)),
                        filledIn(taken.what.empty() ? entry.what : taken.what));
   }
-  return text + optionLine(kHelpOption, "show this help");
+  text += optionLine(kHelpOption, "show this help");
+  if (!command.onRom) return text;
+  return text + "\n" +
+         wrapped("Exit status: " +
+                 std::string(command.exitStatus.empty() ? kExitStatus : command.exitStatus)) +
+         "\n";
 }
 
 }  // namespace
@@ -107,14 +112,17 @@ std::string usage(std::optional<Action> command) {
       "writes the change as an IPS or BPS patch and leaves the ROM untouched. Times are "
       "seconds, 0 to 255. info tells what a ROM or a patch is.\n"
       "\n"
-      "Without --region, each command uses the table of the ROM's release: that of a known "
-      "clean dump, headered, headerless or behind a trainer; for any other ROM, that of the one "
-      "release whose table holds only times the window could have left (multiples of 5 from 5 "
-      "to 95). Where that tells nothing, show uses the {first} table and says so, and set and "
-      "patch refuse. Without --any-file they refuse too a --region that is not a clean dump's "
-      "own, and a file neither a known dump nor of the game's layout: one without an iNES "
-      "header that is not 131072 bytes, or a header of another mapper or other ROM sizes. A "
-      "headerless ROM (131072 bytes, no header) has its table 16 bytes earlier."));
+      "Without --region, each command uses the table of a known clean dump's release, "
+      "headered, headerless or behind a trainer. Any other ROM is written by set and patch only "
+      "at the table --region names: without it they refuse, and name the release whose table "
+      "alone holds only times the window could have left (multiples of 5 from 5 to 95), if one "
+      "does, which show and info read as a suggestion; where none does, show uses the {first} "
+      "table and says so. Without --any-file set and patch refuse too a --region that is not a "
+      "clean dump's own, and a file neither a known dump nor of the game's layout: one without "
+      "an iNES header shorter than 131072 bytes, or a header sizing another cartridge's ROMs. "
+      "Where the program ROM lies is read from the file and kept by every edit: a ROM without a "
+      "header (131072 bytes or more) has its table 16 bytes earlier, a trainer only where the "
+      "header flags one and the file holds it."));
   text += "\n";
   for (const OptionEntry& entry : options())
     text += optionLine(filledIn(optionNames(entry)),
@@ -124,8 +132,8 @@ std::string usage(std::optional<Action> command) {
   text += optionLine("-V, --version", "show the version");
   return text + "\n" +
          wrapped(
-             "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for bad "
-             "usage or a file refused.") +
+             "Exit status: 0 on success, 1 when a file cannot be read or written or a patch "
+             "given to info is broken, 2 for bad usage or a file refused.") +
          "\nHome page: <" VELLMARK_HOME_PAGE ">\n";
 }
 

@@ -1,4 +1,5 @@
-// vellmark-cli's entry: the command line read, the command run, its messages on standard error.
+// vellmark-cli's entry: the command line read, the command run, its messages on standard error
+// unless that is one of the command's files.
 
 #include <sstream>
 #include <string>
@@ -8,11 +9,19 @@
 #include "cli/commands.h"
 #include "cli/failure_line.h"
 #include "cli/quoting.h"
+#include "cli/streams_on_files.h"
 #include "platform/os/command_line.h"
 #include "platform/os/new_file.h"
 #include "platform/os/process_start.h"
 
 namespace {
+
+// Off where standard error is one of the command's files: the exit status is all that is told.
+bool messagesSaid = true;
+
+void say(const std::string& text) {
+  if (messagesSaid) platform::writeStandardErrorText(text);
+}
 
 int runCommandLine(int argc, char** argv) {
   const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
@@ -20,18 +29,20 @@ int runCommandLine(int argc, char** argv) {
   try {
     request = cli::parseArguments(arguments);
   } catch (const cli::UsageError& error) {
-    platform::writeStandardErrorText(std::string("vellmark-cli: ") + error.what() +
-                                     "\nTry 'vellmark-cli --help' for more information.\n");
+    messagesSaid = !cli::errorAmongWords(arguments);
+    say(std::string("vellmark-cli: ") + error.what() +
+        "\nTry 'vellmark-cli --help' for more information.\n");
     return cli::kBadUsage;
   }
+  messagesSaid = !cli::errorAmongFilesOf(request);
   std::ostringstream err;
   try {
     const int status = cli::run(request, err);
-    platform::writeStandardErrorText(err.str());
+    say(err.str());
     return status;
   } catch (...) {
     // What the command said before it failed comes first.
-    platform::writeStandardErrorText(err.str());
+    say(err.str());
     throw;
   }
 }
@@ -41,6 +52,5 @@ int runCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
   platform::startProcess();
   cli::showUtf8(platform::userTextIsUtf8());
-  return cli::runToOneLine([&] { return runCommandLine(argc, argv); },
-                           platform::writeStandardErrorText);
+  return cli::runToOneLine([&] { return runCommandLine(argc, argv); }, say);
 }

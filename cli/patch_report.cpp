@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli/release_choice.h"
 #include "rom/rom_identity.h"
 
 namespace cli {
@@ -61,7 +62,7 @@ std::string bpsLines(const rom::BpsInspection& bps) {
       line("target", bytesText(bps.targetSize) + ", CRC-32 " + crcText(bps.targetCrc32)) +
       line("metadata", bps.metadataSize == 0 ? "none" : bytesText(bps.metadataSize));
   text += line("source release", bps.sourceRelease
-                                     ? std::string(bps.sourceRelease->dumpName) +
+                                     ? cleanDumpText(*bps.sourceRelease) +
                                            (bps.sourceHeaderless ? ", headerless" : ", headered")
                                      : "not a known clean dump");
   return text + tablesLines(bps.tables, "unchanged") +

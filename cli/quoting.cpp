@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/os/file_name.h"
+
 namespace cli {
 namespace {
 
@@ -81,7 +83,10 @@ std::string quotedWord(const std::string& word) {
 }
 
 std::string shownName(const std::string& name) {
-  return printable(name) ? name : shellEscaped(name);
+  if (!printable(name)) return shellEscaped(name);
+  // A name whose end the system drops (on Windows "rom.nes. " is rom.nes) is quoted, so that the
+  // message shows where it ends.
+  return platform::nameAsTaken(name) == name ? name : quotedWord(name);
 }
 
 void showUtf8(bool utf8) { utf8Shown = utf8; }

@@ -15,6 +15,11 @@ std::string releaseLetters() {
       rom::kReleases, [](const rom::Release& release) { return release.letter; }, ", ", " or ");
 }
 
+std::string cleanDumpText(const rom::Release& release) {
+  return std::string(release.label) + ", the clean dump named " + std::string(release.dumpName) +
+         " in the databases";
+}
+
 const rom::Release* releaseByTimes(const rom::RomIdentity& identity) {
   const rom::Release* found = nullptr;
   for (std::size_t i = 0; i < rom::kReleases.size(); ++i) {
@@ -30,12 +35,26 @@ const rom::Release* romRelease(const rom::RomIdentity& identity) {
   return identity.release ? identity.release : releaseByTimes(identity);
 }
 
+bool releaseSuggested(const rom::RomIdentity& identity) {
+  return !identity.release && releaseByTimes(identity);
+}
+
+std::string suggestedTable(const std::string& romFile, const rom::RomIdentity& identity,
+                           bool writes) {
+  const rom::Release& release = *releaseByTimes(identity);
+  const std::string letter(1, release.letter);
+  const std::string table =
+      "(" + letter + ")'s table at " + std::to_string(rom::tableOffsetIn(identity, release));
+  return shownName(romFile) + ": not a known dump; its times look like " + table +
+         (writes ? "; give --region " + letter + " to write there"
+                 : ", shown here; give --region to choose");
+}
+
 std::string regionContradiction(const std::string& romFile, const rom::RomIdentity& identity,
                                 const rom::Release& asked) {
   if (!identity.release || identity.release == &asked) return {};
   return shownName(romFile) + ": the ROM is " + std::string(identity.release->dumpName) +
-         ", not of --region " + asked.letter +
-         "; leave --region out, or give --any-file to use the " + asked.letter + " table anyway";
+         ", not of --region " + asked.letter;
 }
 
 std::string releaseNotTold() { return "not a known dump, and its times do not tell its release"; }

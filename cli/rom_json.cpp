@@ -32,18 +32,18 @@ const char* headerToken(const std::optional<rom::INesHeader>& header) {
 
 json romJson(const RomFacts& facts) {
   const auto& identity = facts.identity;
-  const auto& header = identity.header;
+  const auto& header = identity.layout.header;
   json rom{
       {"name", facts.name},
       {"size", facts.size},
       {"header", headerToken(header)},
       {"mapper", header ? json(header->mapper) : json(nullptr)},
-      {"program_rom_size", header                ? json(header->programRomSize)
-                           : identity.headerless ? json(facts.size)
-                                                 : json(nullptr)},
+      {"program_rom_size", header                         ? json(header->programRomSize)
+                           : identity.layout.headerless() ? json(identity.layout.romsSize)
+                                                          : json(nullptr)},
       {"character_rom_size", header ? json(header->characterRomSize) : json(nullptr)},
-      {"trainer", header && header->trainer},
-      {"bytes_after_roms", identity.bytesAfterRoms},
+      {"trainer", identity.layout.trainer},
+      {"bytes_after_roms", identity.layout.bytesAfterRoms},
   };
   rom.update(hashesJson(facts.hashes.whole));
   rom["without_header"] = facts.hashes.part ? hashesJson(*facts.hashes.part) : json(nullptr);

@@ -25,19 +25,20 @@ std::string hashLines(const platform::Hashes& hashes, const std::string& which) 
 }
 
 std::string cartridgeLines(const rom::RomIdentity& identity) {
-  const auto& header = identity.header;
+  const auto& header = identity.layout.header;
   if (!header) {
     const std::string unknown = "unknown (no header)";
     const std::string none =
-        identity.headerCutShort ? "cut short (the file ends inside its " +
-                                      std::to_string(rom::kINesHeaderSize) + " bytes)"
-        : identity.headerless ? "none (a headerless ROM: " + kHeaderlessTable + ")"
-                              : "none";
+        identity.layout.headerCutShort ? "cut short (the file ends inside its " +
+                                             std::to_string(rom::kINesHeaderSize) + " bytes)"
+        : identity.layout.headerless() ? "none (a headerless ROM: " + kHeaderlessTable + ")"
+                                       : "none";
     return line("header", none) + line("mapper", unknown) +
-           line("program ROM", identity.headerless
-                                   ? rom::bytesText(identity.romsSize) +
-                                         (identity.bytesAfterRoms == 0 ? " (the whole file)" : "")
-                                   : unknown) +
+           line("program ROM",
+                identity.layout.headerless()
+                    ? rom::bytesText(identity.layout.romsSize) +
+                          (identity.layout.bytesAfterRoms == 0 ? " (the whole file)" : "")
+                    : unknown) +
            line("character ROM", unknown);
   }
   const std::string pastEnd =
@@ -47,33 +48,35 @@ std::string cartridgeLines(const rom::RomIdentity& identity) {
          line("program ROM", rom::bytesText(header->programRomSize)) +
          line("character ROM",
               header->characterRomSize == 0 ? "none" : rom::bytesText(header->characterRomSize)) +
-         (header->trainer ? line("trainer", rom::bytesText(rom::kTrainerSize) +
-                                                " before the program ROM: its table lies " +
-                                                rom::bytesText(rom::kTrainerSize) + " later")
-                          : "");
+         (identity.layout.trainer
+              ? line("trainer", rom::bytesText(rom::kTrainerSize) +
+                                    " before the program ROM: its table lies " +
+                                    rom::bytesText(rom::kTrainerSize) + " later")
+              : "");
 }
 
 // Bytes past the ROMs the header sizes, or past the headerless program ROM.
 std::string overdumpLine(const rom::RomIdentity& identity) {
-  if (identity.bytesAfterRoms == 0) return {};
-  return line("after the ROMs",
-              rom::bytesText(identity.bytesAfterRoms) +
-                  (identity.header ? " past what the header sizes" : " past the program ROM") +
-                  " (an overdump, or junk)");
+  if (identity.layout.bytesAfterRoms == 0) return {};
+  return line("after the ROMs", rom::bytesText(identity.layout.bytesAfterRoms) +
+                                    (identity.layout.header ? " past what the header sizes"
+                                                            : " past the program ROM") +
+                                    " (an overdump, or junk)");
 }
 
-// What is said beside a clean dump's release when its header does not describe it.
+// What is said beside a ROM's release, or its layout, when its header does not describe it.
 std::string disagreement(const rom::RomIdentity& identity) {
   return ", behind a header that does not describe it (" + identity.headerDisagrees + ")";
 }
 
 std::string releaseText(const rom::RomIdentity& identity) {
   if (identity.release)
-    return std::string(identity.release->dumpName) +
+    return cleanDumpText(*identity.release) +
            (identity.headerDisagrees.empty() ? "" : disagreement(identity));
-  if (identity.notOfLayout.empty())
-    return "the game's layout, not a known dump (edited, or another mapper-7 game)";
-  return "not a Marble Madness ROM: " + identity.notOfLayout;
+  if (identity.layout.notOfLayout.empty())
+    return "the game's layout, not a known dump (edited, or another mapper-7 game)" +
+           (identity.headerDisagrees.empty() ? "" : disagreement(identity));
+  return "not a Marble Madness ROM: " + identity.layout.notOfLayout;
 }
 
 std::string timeLines(const RomFacts& facts) {
@@ -82,7 +85,8 @@ std::string timeLines(const RomFacts& facts) {
   const std::int64_t offset = *facts.tableOffset;
   std::string text =
       line("time table", std::string(facts.table->label) + ", bytes " + std::to_string(offset) +
-                             " to " + std::to_string(offset + rom::kLevelCount - 1));
+                             " to " + std::to_string(offset + rom::kLevelCount - 1) +
+                             (facts.tableSuggested ? ", as its times suggest" : ""));
   for (int level = 0; level < rom::kLevelCount; ++level) {
     const auto& time = facts.times[static_cast<std::size_t>(level)];
     text += line("Level " + std::to_string(level + 1),
@@ -111,32 +115,36 @@ std::string crc32Text(std::uint32_t crc, Letters letters) {
 }
 
 std::string notOfLayoutText(const rom::RomIdentity& identity) {
-  return "not a Marble Madness ROM (" + identity.notOfLayout + ")";
+  return "not a Marble Madness ROM (" + identity.layout.notOfLayout + ")";
 }
 
 std::string headerNote(const rom::RomIdentity& identity) {
   if (identity.headerDisagrees.empty()) return {};
+  if (!identity.release)
+    return "not a known dump" + disagreement(identity) +
+           "; its tables are read where the game's layout puts them";
   return "a clean dump of " + std::string(identity.release->dumpName) + disagreement(identity) +
          "; the dump's table is used";
 }
 
 std::string layoutNote(const rom::RomIdentity& identity) {
-  if (!identity.notOfLayout.empty())
+  if (!identity.layout.notOfLayout.empty())
     return notOfLayoutText(identity) + "; the times shown are the bytes where the game keeps them";
-  if (identity.headerless) return "a headerless ROM: " + kHeaderlessTable;
+  if (identity.layout.headerless()) return "a headerless ROM: " + kHeaderlessTable;
   return headerNote(identity);
 }
 
 std::optional<platform::ByteRange> withoutHeader(const rom::RomIdentity& identity) {
-  if (!identity.header && identity.bytesAfterRoms == 0) return std::nullopt;
-  const auto from = static_cast<std::uint64_t>(identity.programOffset);
-  return platform::ByteRange{from, from + static_cast<std::uint64_t>(identity.romsSize)};
+  if (!identity.layout.header && identity.layout.bytesAfterRoms == 0) return std::nullopt;
+  const auto from = static_cast<std::uint64_t>(identity.layout.programOffset);
+  return platform::ByteRange{from, from + static_cast<std::uint64_t>(identity.layout.romsSize)};
 }
 
 RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,
                   const rom::RomIdentity& identity, platform::FileHashes hashes,
                   const rom::Release* table) {
-  RomFacts facts{std::move(name), size, identity, std::move(hashes), table, std::nullopt, {}};
+  RomFacts facts{std::move(name), size,         identity, std::move(hashes),
+                 table,           std::nullopt, false,    {}};
   if (!table) return facts;
   facts.tableOffset = rom::tableOffsetIn(identity, *table);
   for (std::size_t level = 0; level < facts.times.size(); ++level) {

@@ -24,7 +24,7 @@ std::string crc32Text(std::uint32_t crc, Letters letters);
 // "not a Marble Madness ROM (why)", for a file not of the game's layout.
 std::string notOfLayoutText(const rom::RomIdentity& identity);
 
-// What set and patch say of a clean dump behind a header that does not describe it; else nothing.
+// What set and patch say of a ROM behind a header that does not describe it; else nothing.
 std::string headerNote(const rom::RomIdentity& identity);
 
 // The line show adds about the ROM: that it is not of the layout, headerless, or behind a header
@@ -43,6 +43,7 @@ struct RomFacts {
   platform::FileHashes hashes;  // of the whole file, and without the header
   const rom::Release* table;    // the release whose table the times are read at, if one is known
   std::optional<std::int64_t> tableOffset;  // where that table lies in this file
+  bool tableSuggested = false;              // that release is only what the ROM's times suggest
   // Each level's time, where the file holds it.
   std::array<std::optional<std::uint8_t>, rom::kLevelCount> times;
 };

@@ -6,7 +6,9 @@
 # A new port adds a folder of each kind it needs and its name to a list here (docs/porting.md).
 # The include checker takes its backend folders from these lists.
 set(VELLMARK_SYSTEMS posix win32 web)
-set(VELLMARK_WINDOW_BACKENDS qt win32 html)
+# `null` draws nothing and needs no display: the window suite's quickest run, and where a port of
+# the window starts (docs/porting.md).
+set(VELLMARK_WINDOW_BACKENDS qt win32 html null)
 if(WIN32)
   set(default_os win32)
   set(default_window_backend win32)

@@ -27,19 +27,6 @@ std::string hexText(std::uint32_t value) {
   return text;
 }
 
-// The header a clean dump is commonly kept behind: the plain iNES header of the game's cartridge,
-// bytes 7 to 15 empty, with either mirroring bit, which the board ignores.
-std::array<std::uint8_t, kINesHeaderSize> plainHeader(bool verticalMirroring) {
-  return {'N',
-          'E',
-          'S',
-          0x1A,
-          static_cast<std::uint8_t>(kGameProgramRomSize / kProgramBankSize),
-          0,
-          static_cast<std::uint8_t>((kGameMapper & 0x0F) << 4 | (verticalMirroring ? 1 : 0)),
-          static_cast<std::uint8_t>(kGameMapper & 0xF0)};
-}
-
 // The table of the release whose clean dump the source is, headerless or behind a plain header.
 std::optional<TableChange> sourceTable(std::uint64_t size, std::uint32_t crc) {
   const auto program = static_cast<std::uint64_t>(kGameProgramRomSize);
@@ -47,7 +34,7 @@ std::optional<TableChange> sourceTable(std::uint64_t size, std::uint32_t crc) {
     if (size == program && crc == release.programCrc32) return tableOf(release, true);
     if (size != kINesHeaderSize + program) continue;
     for (const bool vertical : {false, true})
-      if (platform::crc32Joined(platform::crc32(plainHeader(vertical)), release.programCrc32,
+      if (platform::crc32Joined(platform::crc32(plainGameHeader(vertical)), release.programCrc32,
                                 kGameProgramRomSize) == crc)
         return tableOf(release, false);
   }
@@ -87,14 +74,17 @@ std::uint64_t number(PatchStream& stream) {
   }
 }
 
-// A copy's place moved by the signed number that follows; it must stay before `end`.
-std::uint64_t moved(PatchStream& stream, std::uint64_t place, std::uint64_t end, const char* why) {
+// A copy's place moved by the signed number that follows; it must stay from 0 to before `end`.
+// Why a place before 0, and why one at `end` or past it, is broken.
+std::uint64_t moved(PatchStream& stream, std::uint64_t place, std::uint64_t end,
+                    const char* beforeStart, const char* pastEnd) {
   const std::uint64_t data = number(stream), distance = data >> 1;
   if (data & 1) {
-    if (distance > place || place - distance >= end) stream.broken(why);
+    if (distance > place) stream.broken(beforeStart);
+    if (place - distance >= end) stream.broken(pastEnd);
     return place - distance;
   }
-  if (place >= end || distance >= end - place) stream.broken(why);
+  if (place >= end || distance >= end - place) stream.broken(pastEnd);
   return place + distance;
 }
 
@@ -178,7 +168,7 @@ class ActionWalk {
         break;
       case kSourceCopy: {
         const char* outside = "a source copy reaches outside its source";
-        sourceCopy_ = moved(stream_, sourceCopy_, result_.sourceSize, outside);
+        sourceCopy_ = moved(stream_, sourceCopy_, result_.sourceSize, outside, outside);
         if (length > result_.sourceSize - sourceCopy_) stream_.broken(outside);
         for (std::uint64_t at = output_; at < followed; ++at)
           origins_[at] = {false, 0, sourceCopy_ + (at - output_)};
@@ -188,8 +178,9 @@ class ActionWalk {
       }
       case kTargetCopy:
         // It may overlap what it writes, each byte copied once the one before it is.
-        targetCopy_ =
-            moved(stream_, targetCopy_, output_, "a target copy reaches bytes not yet written");
+        targetCopy_ = moved(stream_, targetCopy_, output_,
+                            "a target copy reaches before the start of its target",
+                            "a target copy reaches bytes not yet written");
         for (std::uint64_t at = output_; at < followed; ++at)
           origins_[at] = origins_[targetCopy_ + (at - output_)];
         // Past the first bytes, where a copied byte came from is not followed.

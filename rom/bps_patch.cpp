@@ -46,7 +46,7 @@ void putActions(std::vector<std::uint8_t>& patch, const PatchInput& input,
 }  // namespace
 
 std::vector<std::uint8_t> bpsPatch(const PatchInput& input) {
-  const auto sourceSize = static_cast<std::uint64_t>(input.opened.size);
+  const auto sourceSize = static_cast<std::uint64_t>(input.source.sizeOf(input.opened.size));
   const SavedRom saved(input.to, input.offset);
   std::vector<std::uint8_t> patch{'B', 'P', 'S', '1'};
   putVariableNumber(patch, sourceSize);
@@ -54,13 +54,26 @@ std::vector<std::uint8_t> bpsPatch(const PatchInput& input) {
   putVariableNumber(patch, 0);  // no metadata
   putActions(patch, input, sourceSize);
 
-  platform::ByteFile& file = input.file;
-  file.seek(0);
-  file.check();
-  platform::ReadBuffer chunk(platform::kReadChunkSize);
   std::vector<std::uint8_t> tableStreamed;
   platform::Crc32 source, target;
-  for (std::uint64_t at = 0; at < sourceSize;) {
+  const std::uint64_t tableEnd = input.offset + input.to.size();
+  // The source's bytes from `at` on, into both CRC-32s.
+  const auto take = [&](std::span<std::uint8_t> bytes, std::uint64_t at) {
+    source.update(bytes);
+    for (std::uint64_t position = std::max<std::uint64_t>(at, input.offset);
+         position < std::min(at + bytes.size(), tableEnd); ++position)
+      tableStreamed.push_back(bytes[position - at]);
+    saved.replaceTable(bytes, at);
+    target.update(bytes);
+  };
+  std::vector<std::uint8_t> header(input.source.header.begin(), input.source.header.end());
+  take(header, 0);
+
+  platform::ByteFile& file = input.file;
+  file.seek(input.source.from);
+  file.check();
+  platform::ReadBuffer chunk(platform::kReadChunkSize);
+  for (std::uint64_t at = header.size(); at < sourceSize;) {
     const std::size_t count = file.readChunk(
         chunk.room().first(std::min<std::uint64_t>(platform::kReadChunkSize, sourceSize - at)));
     file.check();
@@ -68,18 +81,13 @@ std::vector<std::uint8_t> bpsPatch(const PatchInput& input) {
     const auto bytes = chunk.room().first(count);
     // A change made through a shared memory map gives the file no new change time: what the pass
     // reads of the ROM's start must be what told what it is.
-    if (at < input.start.size()) {
+    const auto inFile = static_cast<std::uint64_t>(input.source.from) + (at - header.size());
+    if (inFile < input.start.size()) {
       const auto known =
-          input.start.subspan(at, std::min<std::size_t>(count, input.start.size() - at));
+          input.start.subspan(inFile, std::min<std::size_t>(count, input.start.size() - inFile));
       if (!std::equal(known.begin(), known.end(), bytes.begin())) throw RomChanged();
     }
-    source.update(bytes);
-    const std::uint64_t tableEnd = input.offset + input.to.size();
-    for (std::uint64_t position = std::max<std::uint64_t>(at, input.offset);
-         position < std::min(at + count, tableEnd); ++position)
-      tableStreamed.push_back(bytes[position - at]);
-    saved.replaceTable(bytes, at);
-    target.update(bytes);
+    take(bytes, at);
     at += count;
   }
   const auto after = file.state();

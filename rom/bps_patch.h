@@ -15,9 +15,9 @@ namespace rom {
 // patcher applies it only to the ROM it was made from.
 //
 // The actions follow from the ROM's size and its table alone; the ROM is read once, a chunk at a
-// time, from its start, for the two CRC-32s. Raises RomChanged when its size or change time
-// differ from those it was opened with, or the table's bytes from those read first; EInOutError
-// when a read fails.
+// time, from where the source starts in it, for the two CRC-32s. Raises RomChanged when its size or
+// change time differ from those it was opened with, or the table's bytes from those read first;
+// EInOutError when a read fails.
 std::vector<std::uint8_t> bpsPatch(const PatchInput& input);
 
 }  // namespace rom

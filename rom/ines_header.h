@@ -31,6 +31,8 @@ struct INesHeader {
   std::int64_t characterRomSize;  // bytes; none for a board with character RAM
   bool trainer;                   // kTrainerSize bytes between the header and the program ROM
   bool sizesPastEnd = false;      // a NES 2.0 header whose ROM sizes go past the file's end
+
+  bool operator==(const INesHeader&) const = default;
 };
 
 // The header a file starts with; nothing when it does not start with "NES" and 0x1A, or ends

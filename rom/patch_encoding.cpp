@@ -5,6 +5,24 @@
 #include <algorithm>
 
 namespace rom {
+namespace {
+
+constexpr auto kPlainHeader = plainGameHeader(false);
+
+}  // namespace
+
+PatchSource patchSourceFor(const RomLayout& layout, bool headerless, RomLayout& made) {
+  made = layout;
+  if (layout.headerless() == headerless) return {};
+  made = {};
+  made.romsSize = layout.romsSize;
+  if (!headerless) {
+    made.header = readINesHeader(kPlainHeader);
+    made.programOffset = static_cast<std::int64_t>(kPlainHeader.size());
+  }
+  return {headerless ? std::span<const std::uint8_t>() : std::span(kPlainHeader),
+          layout.programOffset, layout.romsSize};
+}
 
 std::uint64_t SavedRom::size(std::uint64_t romSize) const {
   return std::max<std::uint64_t>(romSize, offset_ + to_.size());

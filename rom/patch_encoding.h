@@ -4,18 +4,38 @@
 // that saving makes, a piece at a time, and the numbers the formats are written in.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/os/byte_file.h"
+#include "rom/rom_layout.h"
 #include "rom/time_table.h"
 
 namespace rom {
 
+// The ROM a patch is made from: the file as it stands, or the same dump in the other layout, the
+// file's bytes from `from` (`size` of them, or all to its end) behind `header`.
+struct PatchSource {
+  std::span<const std::uint8_t> header = {};
+  std::int64_t from = 0;
+  std::optional<std::int64_t> size;
+
+  // How many bytes the source is, of a file of `fileSize` bytes.
+  std::int64_t sizeOf(std::int64_t fileSize) const {
+    return static_cast<std::int64_t>(header.size()) + (size ? *size : fileSize - from);
+  }
+};
+
+// The source for a patch of the dump in a file of `layout`, of the game's, made for the headered
+// or the headerless layout: the file as it stands where it has that layout; else its ROMs alone,
+// behind the game's plain header where a header is wanted. `made` is the source's layout.
+PatchSource patchSourceFor(const RomLayout& layout, bool headerless, RomLayout& made);
+
 // What a writer is given: the ROM open in `file`, its state when it was opened (before its table
-// was read), the bytes read at its table, the table to save there, and the ROM's first bytes as
-// they were read to tell what it is.
+// was read), the bytes read at its table, the table to save there (`offset` counts in the
+// source), the ROM's first bytes as they were read to tell what it is, and the source.
 struct PatchInput {
   platform::ByteFile& file;
   platform::file_backend::FileState opened;
@@ -23,6 +43,7 @@ struct PatchInput {
   TimeTable to;
   std::uint32_t offset;
   std::span<const std::uint8_t> start = {};  // all of a ROM of the game's layout
+  PatchSource source = {};
 };
 
 // A writer that reads the whole ROM found it other than it was when opened.

@@ -17,9 +17,9 @@ namespace {
 // command line names none.
 const std::array kFormats{
     PatchFormat{
-        "ips", ".ips", false, true,
+        "ips", ".ips", false, true, false,
         [](const PatchInput& input) { return ipsPatch(input.table, input.to, input.offset); }},
-    PatchFormat{"bps", ".bps", true, false, bpsPatch},
+    PatchFormat{"bps", ".bps", true, false, true, bpsPatch},
 };
 
 const PatchFormat& theOne(bool PatchFormat::*flag) {

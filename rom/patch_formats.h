@@ -24,6 +24,7 @@ struct PatchFormat {
   std::string_view extension;  // the end of its files' names, in any case
   bool besideRom;              // the one written beside the ROM without -o
   bool onStandardOutput;       // the one written to standard output, which has no name
+  bool readsWholeRom;          // its patch names the ROM it was made from, and applies to no other
   std::vector<std::uint8_t> (*write)(const PatchInput& input);
 };
 

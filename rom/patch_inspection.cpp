@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "rom/rom_identity.h"
+#include "rom/rom_layout.h"
 
 namespace rom {
 namespace {
@@ -29,10 +29,12 @@ BrokenPatch::BrokenPatch(PatchKind kind, const std::string& why)
     : std::runtime_error("a broken " + patchKindName(kind) + " patch: " + why) {}
 
 TableChange tableOf(const Release& release, bool headerless) {
-  RomIdentity identity;
-  identity.headerless = headerless;
-  identity.programOffset = headerless ? 0 : kINesHeaderSize;
-  return {&release, headerless, tableOffsetIn(identity, release), {}};
+  RomLayout layout;
+  if (!headerless) {
+    layout.header = INesHeader{HeaderKind::INes, kGameMapper, kGameProgramRomSize, 0, false};
+    layout.programOffset = kINesHeaderSize;
+  }
+  return {&release, headerless, tableOffsetIn(layout, release), {}};
 }
 
 }  // namespace rom

@@ -1,4 +1,4 @@
-// What a ROM file is: its header, sizes and layout, and the release of a known clean dump.
+// What a ROM file is: its layout, and the release of a known clean dump.
 
 #include "rom/rom_identity.h"
 
@@ -9,85 +9,34 @@
 namespace rom {
 namespace {
 
-bool isZipArchive(std::span<const std::uint8_t> file) {
-  return file.size() >= 4 && std::equal(file.begin(), file.begin() + 4, "PK\x03\x04");
-}
-
-// Why a header does not describe the game's cartridge, or nothing when it does.
-std::string headerMismatch(const INesHeader& header) {
-  if (header.mapper != kGameMapper)
-    return "mapper " + std::to_string(header.mapper) + ", not " + std::to_string(kGameMapper);
-  if (header.programRomSize != kGameProgramRomSize)
-    return bytesText(header.programRomSize) + " of program ROM, not " +
-           std::to_string(kGameProgramRomSize);
-  if (header.characterRomSize != 0)
-    return bytesText(header.characterRomSize) + " of character ROM, not none";
-  return {};
-}
-
-const Release* cleanDumpAt(std::span<const std::uint8_t> file, std::size_t programOffset) {
-  if (file.size() < programOffset + kGameProgramRomSize) return nullptr;
-  const std::uint32_t crc = platform::crc32(file.subspan(programOffset, kGameProgramRomSize));
+const Release* cleanDumpAt(std::span<const std::uint8_t> file, std::int64_t programOffset) {
+  const auto at = static_cast<std::size_t>(programOffset);
+  if (file.size() < at + kGameProgramRomSize) return nullptr;
+  const std::uint32_t crc = platform::crc32(file.subspan(at, kGameProgramRomSize));
   for (const Release& release : kReleases)
     if (release.programCrc32 == crc) return &release;
   return nullptr;
 }
 
-// Why a file that is no known dump is not of the game's layout, or nothing when it is.
-std::string notOfLayout(const RomIdentity& identity, std::span<const std::uint8_t> file,
-                        std::int64_t fileSize) {
-  if (identity.header) {
-    if (std::string mismatch = headerMismatch(*identity.header); !mismatch.empty()) return mismatch;
-    const auto needed = static_cast<std::int64_t>(identity.programOffset) + kGameProgramRomSize;
-    if (fileSize < needed)
-      return "the file ends inside its program ROM: " + bytesText(fileSize) + ", not " +
-             std::to_string(needed);
-    return {};
-  }
-  if (identity.headerless) return {};
-  if (identity.headerCutShort)
-    return "an iNES header cut short: " + bytesText(fileSize) + ", not " +
-           std::to_string(kINesHeaderSize);
-  if (isZipArchive(file)) return "a zip archive: unpack the ROM from it first";
-  return "no iNES header, and " + bytesText(fileSize) + ", not " +
-         std::to_string(kGameProgramRomSize);
-}
-
-// How many bytes of ROM the file holds after its header: the clean dump's program ROM, or the
-// ROMs a header sizes; a file of neither kind is all ROM.
-std::int64_t romsSized(const RomIdentity& identity, std::int64_t held) {
-  if (identity.release || identity.headerless) return kGameProgramRomSize;
-  if (identity.header) return identity.header->programRomSize + identity.header->characterRomSize;
-  return held;
-}
-
 }  // namespace
-
-std::string bytesText(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
-}
 
 RomIdentity identifyRom(std::span<const std::uint8_t> file, std::int64_t fileSize) {
   RomIdentity identity;
-  identity.header = readINesHeader(file, fileSize);
-  if (identity.header)
-    identity.programOffset =
-        kINesHeaderSize + (identity.header->trainer ? static_cast<std::size_t>(kTrainerSize) : 0);
-  // A clean dump's program ROM is the game's, whatever a header says of it.
-  identity.release = cleanDumpAt(file, identity.programOffset);
-  identity.headerless =
-      !identity.header && (fileSize == kGameProgramRomSize || identity.release != nullptr);
-  identity.headerCutShort = !identity.header &&
-                            fileSize < static_cast<std::int64_t>(kINesHeaderSize) &&
-                            startsAsAHeader(file);
-  if (identity.release && identity.header)
-    identity.headerDisagrees = headerMismatch(*identity.header);
-  if (!identity.release) identity.notOfLayout = notOfLayout(identity, file, fileSize);
-
-  const std::int64_t held =
-      std::max<std::int64_t>(fileSize - static_cast<std::int64_t>(identity.programOffset), 0);
-  identity.romsSize = std::min(romsSized(identity, held), held);
-  identity.bytesAfterRoms = held - identity.romsSize;
+  identity.layout = readRomLayout(file, fileSize);
+  // A clean dump's program ROM is the game's, whatever a header says of it; one behind a wrong
+  // trainer flag is looked for where the flag the other way round would put it.
+  identity.release = cleanDumpAt(file, identity.layout.programOffset);
+  if (!identity.release)
+    if (const auto other = otherTrainerLayout(identity.layout, fileSize))
+      if ((identity.release = cleanDumpAt(file, other->programOffset))) identity.layout = *other;
+  if (identity.release && !identity.layout.notOfLayout.empty()) {
+    // A clean dump behind a header of another cartridge's sizes: the dump's layout holds.
+    identity.layout.notOfLayout.clear();
+    identity.layout.romsSize = kGameProgramRomSize;
+    identity.layout.bytesAfterRoms = fileSize - identity.layout.programOffset - kGameProgramRomSize;
+  }
+  if (identity.layout.notOfLayout.empty())
+    identity.headerDisagrees = headerMismatch(identity.layout);
 
   for (std::size_t i = 0; i < kReleases.size(); ++i) {
     const auto at = static_cast<std::size_t>(tableOffsetIn(identity, kReleases[i]));
@@ -119,13 +68,6 @@ RomStart readRomIdentity(platform::ByteFile& file, std::int64_t fileSize) {
   RomStart start{{read.bytes().begin(), read.bytes().end()}, {}};
   start.identity = identifyRom(start.bytes, fileSize);
   return start;
-}
-
-std::int64_t tableOffsetIn(const RomIdentity& identity, const Release& release) {
-  // A file of neither kind is read at the offsets as they stand, as the window reads it.
-  if (!identity.notOfLayout.empty()) return release.tableOffset;
-  return release.tableOffset + static_cast<std::int64_t>(identity.programOffset) -
-         static_cast<std::int64_t>(kINesHeaderSize);
 }
 
 }  // namespace rom

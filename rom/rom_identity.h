@@ -1,7 +1,7 @@
 #pragma once
 
-// What a ROM file is, as far as the time tables care: its header, whether it has the game's
-// layout, where its tables lie, and which clean dump it is.
+// What a ROM file is, as far as the time tables care: its layout, where its tables lie, and which
+// clean dump it is.
 
 #include <cstdint>
 #include <optional>
@@ -13,35 +13,18 @@
 
 #include "rom/ines_header.h"
 #include "rom/releases.h"
+#include "rom/rom_layout.h"
 #include "rom/time_table.h"
 
 namespace rom {
 
-// The game's cartridge: mapper 7 (AxROM), 128 KiB of program ROM, character RAM only.
-inline constexpr int kGameMapper = 7;
-inline constexpr std::int64_t kGameProgramRomSize = 128 * 1024;
-
-// A count of bytes as the messages give it: "1 byte", "16 bytes".
-std::string bytesText(std::uint64_t count);
-
 // What a file is, as far as the time tables care.
 struct RomIdentity {
-  std::optional<INesHeader> header;
-  // The file starts as a header does, and ends before the header's 16 bytes.
-  bool headerCutShort = false;
-  // No header and exactly the program ROM's size: every table lies a header's size earlier.
-  bool headerless = false;
-  // Empty when the file is of the game's layout or a known dump; otherwise why it is neither.
-  std::string notOfLayout;
-  // Where the program ROM lies in the file: after the header and its trainer, if there are any.
-  std::size_t programOffset = 0;
-  // The ROMs alone: the clean dump's program ROM, or the ROMs the header sizes, as far as the
-  // file holds them; and the bytes past them (an overdump, or junk).
-  std::int64_t romsSize = 0;
-  std::int64_t bytesAfterRoms = 0;
+  // Where its program ROM lies: from its structure, or where a clean dump was found.
+  RomLayout layout;
   // The clean dump whose program ROM this file holds, whatever its header's bytes.
   const Release* release = nullptr;
-  // For a clean dump behind a header that does not describe it: how the header is wrong.
+  // How the header misdescribes the game's cartridge, where the file has the game's layout.
   std::string headerDisagrees;
   // Each release's six times, where the file holds them, in the order of kReleases.
   std::array<std::optional<TimeTable>, kReleases.size()> tables;
@@ -74,9 +57,9 @@ struct RomStart {
 // the memory it takes does not grow with the file.
 RomStart readRomIdentity(platform::ByteFile& file, std::int64_t fileSize);
 
-// Where the release's time table lies in this file: where the release's table says for a headered
-// file (or any file not of the layout), a header's size earlier in a headerless one, a trainer's
-// later behind a trainer.
-std::int64_t tableOffsetIn(const RomIdentity& identity, const Release& release);
+// Where the release's time table lies in this file.
+inline std::int64_t tableOffsetIn(const RomIdentity& identity, const Release& release) {
+  return tableOffsetIn(identity.layout, release);
+}
 
 }  // namespace rom

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,9 @@ void openRom(RomFileVariables& rom, const std::string& fileName, TimeTableView& 
 std::vector<std::uint8_t> readTimeTableAt(RomFileVariables& rom, std::int64_t offset);
 
 // Writes the six times the view gives at the table of the region shown now; the view is asked
-// for them only once the file is positioned.
+// for them only once the file is positioned. What the table holds is read first: a write that
+// fails after others went puts it back, and the file's end where they lengthened it, then raises
+// its failure.
 void saveRom(RomFileVariables& rom, const TimeTableView& view);
 
 // What a failed write of the whole table left in the ROM.
@@ -80,14 +83,24 @@ struct TableNotWritten {
   TableLeft left;
 };
 
+// A ROM that another process cut short since it was opened, so that it ends before the table now:
+// nothing was written, for the write would have lengthened it.
+class RomCutShort : public std::runtime_error {
+ public:
+  RomCutShort()
+      : std::runtime_error("the ROM was cut short since it was opened; nothing was written") {}
+};
+
 // Writes the six times at `offset` of the ROM file, bound and open, once its name is found still
 // to lead to it: in one call, so that no other writer's bytes come between them, unless the
 // system takes fewer (at a file-size limit), when the rest follows until it fails. `before` is
 // what the ROM held there when it was read: those of the six bytes before its end, the ROM
 // being `romSize` bytes. A failure after a part of the table was written puts back what was
 // there, and the file's end where the write lengthened it; a failure raises TableNotWritten.
-// The window writes its six bytes one at a time, with saveRom.
+// Unless `lengthen`, a ROM that ends before the end of the table when it is to be written raises
+// RomCutShort, and nothing is written. The window writes its six bytes one at a time, with
+// saveRom.
 void writeTableAt(RomFileVariables& rom, std::int64_t offset, const TimeTable& times,
-                  std::span<const std::uint8_t> before, std::int64_t romSize);
+                  std::span<const std::uint8_t> before, std::int64_t romSize, bool lengthen);
 
 }  // namespace rom

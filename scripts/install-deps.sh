@@ -3,10 +3,10 @@
 #   install-deps.sh [test] [bench] [screenshot] [web]   (building and running need none of them)
 set -euo pipefail
 
-# The window backend's toolkit: Qt with its Wayland plugin, and xcb for the X desktop's
-# resolution. A port to another toolkit names its own here, and its libraries where
-# tests/install/posix/check_deb.sh reads the package's Depends.
-toolkit=(qt6-base-dev libxcb1-dev qt6-wayland)
+# The window backends' toolkits, as each backend's folder names their Debian packages in a file
+# `debian-packages` (today Qt's).
+root=$(cd "$(dirname "$0")/.." && pwd)
+read -r -a toolkit <<<"$(sed 's/#.*//' "$root"/platform/window/*/debian-packages | tr '\n' ' ')"
 packages=(cmake g++ make pkg-config zlib1g-dev nettle-dev nlohmann-json3-dev libacl1-dev libattr1-dev
           "${toolkit[@]}"
           librsvg2-bin fonts-dejavu-core fonts-liberation2)

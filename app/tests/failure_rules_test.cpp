@@ -1,6 +1,6 @@
 // A failure at each file operation leaves the window and the file as far as the handler got:
-// the open (of a missing file, and of what is no file), each of the six reads, a conversion of a
-// caption and each of the six writes.
+// the open (of a missing file, and of what is no file), each of the six reads and a conversion of
+// a caption; a failure at any of the six writes leaves the file as it was.
 
 #include "app/tests/window_fixture.h"
 #include "tests/support/file_failures.h"
@@ -97,28 +97,36 @@ TEST_F(FailureRules, ACaptionThatIsNoIntegerWritesNothing) {
   }
 }
 
-TEST_F(FailureRules, AStoppedWriteKeepsTheBytesWrittenBeforeIt) {
+// A write stopped part-way (at a file-size limit) puts back the bytes written before it, and cuts
+// back only what they added to the file's end: the ROM is as it was, the box says what stopped.
+TEST_F(FailureRules, AStoppedWritePutsBackTheBytesWrittenBeforeIt) {
   const auto stopped = WriteStop::message();
   if (!stopped) GTEST_SKIP() << "This system cannot stop a write part-way through the table.";
-  for (std::size_t k = 1; k <= 6; ++k) {
-    SCOPED_TRACE("write " + std::to_string(k) + " is stopped");
-    // The table lies just past the file's end.
-    const Bytes bytes = randomBytes(kTableOffsetU, static_cast<unsigned>(k));
-    const auto path = folder.write("rom" + std::to_string(k) + ".nes", bytes);
-    openThroughDialog(path);
-    ASSERT_EQ(boxes.takeTexts(), kReadBeyond);
-    showTimes({"11", "22", "33", "44", "55", "66"});
-    {
-      const WriteStop stop(path, kTableOffsetU + k - 1);
-      click(form->Button2);
+  const struct {
+    const char* what;
+    std::size_t size;
+  } roms[] = {
+      {"the table lies past the file's end", kTableOffsetU},
+      {"the file ends inside the table", kTableOffsetU + 3},
+      {"the table lies inside the file", 16 * 1024},
+  };
+  for (const auto& rom : roms) {
+    for (std::size_t k = 1; k <= 6; ++k) {
+      SCOPED_TRACE(std::string(rom.what) + ", write " + std::to_string(k) + " is stopped");
+      const Bytes bytes = randomBytes(rom.size, static_cast<unsigned>(k));
+      const auto path = folder.write("rom" + std::to_string(k) + ".nes", bytes);
+      openThroughDialog(path);
+      ASSERT_EQ(boxes.takeTexts(), rom.size < kTableOffsetU + 6 ? kReadBeyond : "");
+      showTimes({"11", "22", "33", "44", "55", "66"});
+      {
+        const WriteStop stop(path, kTableOffsetU + k - 1);
+        click(form->Button2);
+      }
+      EXPECT_EQ(boxes.takeTexts(), *stopped);
+      EXPECT_EQ(readAll(path), bytes);
+      EXPECT_EQ(times(), (Times{"11", "22", "33", "44", "55", "66"}));
+      expectStillWorking();
     }
-    EXPECT_EQ(boxes.takeTexts(), *stopped);
-    Bytes expected = bytes;
-    const std::uint8_t table[] = {11, 22, 33, 44, 55, 66};
-    expected.insert(expected.end(), table, table + k - 1);
-    EXPECT_EQ(readAll(path), expected);
-    EXPECT_EQ(times(), (Times{"11", "22", "33", "44", "55", "66"}));
-    expectStillWorking();
   }
 }
 

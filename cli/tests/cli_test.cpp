@@ -50,7 +50,7 @@ TEST(Cli, SetThenShowRoundTripsAtBothOffsets) {
   for (const auto& [region, offset] :
        {std::pair{"U", kU}, std::pair{"E", kE}, std::pair{"u", kU}, std::pair{"e", kE}}) {
     SCOPED_TRACE(region);
-    const Bytes original = romOfLayout(21);
+    const Bytes original = testing_support::romOfNoKnownDump(21);
     const auto rom = folder.write("rom.nes", original);
     const auto set = cli({"set", rom, "--region", region, "60", "0", "255", "95", "7", "100"});
     EXPECT_EQ(set.status, 0) << set.err;
@@ -191,6 +191,14 @@ TEST(Cli, BadUsageIsRefusedBeforeAnyFileIsOpened) {
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile, "--format", "ips",
         "--format=bps"},
        "--format given twice"},
+      {{"show", rom, "--values", "--values"}, "--values given twice"},
+      {{"info", rom, "--json", "--json"}, "--json given twice"},
+      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", patchFile, "--force", "--force"},
+       "--force given twice"},
+      {{"set", rom, "--any-file", "1", "2", "3", "4", "5", "6", "--any-file"},
+       "--any-file given twice"},
+      {{"--version", "extra"}, "--version takes nothing after it"},
+      {{"-V", "-V"}, "-V takes nothing after it"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "--output="}, "name is empty"},
       {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", ""}, "name is empty"},
       {{"show", ""}, "the ROM file's name is empty"},
@@ -231,13 +239,16 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
     std::string out = "";  // a ROM that ends inside its table shows the levels it holds
   } cases[] = {
       {{"show", missing}, missing + ": File not found."},
-      {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
+      {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Folder not found."},
+      {{"show", noFolder}, noFolder + ": Folder not found."},
+      {{"info", noFolder}, noFolder + ": Folder not found."},
+      {{"show", shortRom + "/rom.nes"}, shortRom + "/rom.nes: Folder not found."},
       {{"show", shortRom},
        notOfLayout(shortRom, 9025) + shortRom + ": Read beyond end of file.",
        "Level 1: 1\nLevel 2: 1\nLevel 3: 1\n"},
+      // On one line, the levels it holds would be read as set's six times.
       {{"show", shortRom, "--values"},
-       notOfLayout(shortRom, 9025) + shortRom + ": Read beyond end of file.",
-       "1 1 1\n"},
+       notOfLayout(shortRom, 9025) + shortRom + ": Read beyond end of file."},
       {{"show", folder.write("tiny.nes", Bytes(10, 1))},
        notOfLayout(folder.file("tiny.nes"), 10) + folder.file("tiny.nes") +
            ": Read beyond end of file."},
@@ -245,7 +256,7 @@ TEST(Cli, FileFailuresNameTheFileAndSayWhatTheWindowSays) {
        missing + ": File not found."},
       {{"patch", shortRom, "--any-file", "--region", "U", "1", "2", "3", "4", "5", "6", "-o",
         folder.file("no/out.ips")},
-       folder.file("no/out.ips") + ": Invalid filename."},
+       folder.file("no/out.ips") + ": Folder not found."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
@@ -270,6 +281,40 @@ TEST(Cli, PatchNeverReplacesTheRomItself) {
   // Refused before the ROM is opened, so even a ROM too short to read is refused as usage.
   const auto shortRom = folder.write("short.nes", Bytes(10));
   EXPECT_EQ(cli({"patch", shortRom, "1", "2", "3", "4", "5", "6", "-o", shortRom}).status, 2);
+}
+
+// The whole help and each command's on a ROM end in every exit status it may give; set's says
+// that a ROM it wrote needs --region from then on.
+TEST(Cli, EveryHelpNamesEachExitStatus) {
+  const std::vector<std::string> every{"0 on success", "1 when a file cannot be read or written",
+                                       "2 for bad usage or a file refused"};
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> statuses;
+  } helps[] = {
+      {{"--help"},
+       {"0 on success",
+        "1 when a file cannot be read or written or a patch given to info is broken",
+        "2 for bad usage or a file refused"}},
+      {{"info", "--help"},
+       {"0 when every file was told", "1 when any cannot be read or is a broken patch",
+        "2 for bad usage or when any is refused"}},
+      {{"show", "--help"}, every},
+      {{"set", "--help"}, every},
+      {{"patch", "--help"}, every},
+  };
+  for (const auto& h : helps) {
+    SCOPED_TRACE(h.arguments.front());
+    std::string text = cli(h.arguments).out;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    const auto at = text.find("Exit status: ");
+    ASSERT_NE(at, std::string::npos) << text;
+    for (const auto& status : h.statuses)
+      EXPECT_NE(text.find(status, at), std::string::npos) << status;
+  }
+  std::string set = cli({"set", "--help"}).out;
+  std::replace(set.begin(), set.end(), '\n', ' ');
+  EXPECT_NE(set.find("a later set or patch of it needs --region"), std::string::npos) << set;
 }
 
 // In GNU form: help on every command or on one, each line within 80 columns; the version with
@@ -365,7 +410,7 @@ TEST(Cli, ShowValuesPrintsWhatSetTakes) {
   TempFolder folder;
   const auto from =
       folder.write("from.nes", withTable(romOfLayout(2), kE, {60, 55, 70, 80, 90, 255}));
-  const Bytes other = romOfLayout(4);
+  const Bytes other = testing_support::romOfNoKnownDump(4);
   const auto to = folder.write("to.nes", other);
   const auto shown = cli({"show", "--values", from, "--region", "E"});
   ASSERT_EQ(shown.status, 0) << shown.err;
@@ -397,31 +442,62 @@ TEST(Cli, PatchGivesTheFileThatSetGives) {
   }
 }
 
-// Standard output may be the ROM itself, by the shell's redirection: nothing printed must go in,
-// neither a patch nor what show and info print.
-TEST(Cli, NothingIsEverPrintedIntoTheRomThroughStandardOutput) {
+// Standard output or standard error may be a file of the command, by the shell's redirection
+// (`>>`, `1<>`, `2<>`): nothing printed goes into it. Standard output there refuses the command
+// with exit status 2 before anything is done; standard error there leaves the exit status alone
+// to tell, and the command runs.
+TEST(Cli, NothingIsEverPrintedIntoAFileOfTheCommand) {
+  using testing_support::Redirected;
   TempFolder folder;
-  const Bytes original = romOfLayout(12);
-  const auto rom = folder.write("rom.nes", original);
+  const auto rom = folder.write("rom.nes", romOfLayout(12));
+  const auto other = folder.write("other.nes", romOfLayout(13));
+  // Its times tell no release: set refuses it, and show says so on standard error.
+  const auto unknown =
+      folder.write("unknown.nes", withTable(romOfLayout(14), kU, {1, 2, 3, 4, 5, 6}));
+  std::vector<std::string> manyMissing{"info", rom};
+  for (int i = 0; i < 120; ++i) manyMissing.push_back(folder.file("missing-" + std::to_string(i)));
+  const auto withTimes = [](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin() + 2, {"1", "2", "3", "4", "5", "6"});
+    return arguments;
+  };
   const std::string intoRom = "standard output is the ROM itself; redirect it elsewhere";
+  const std::string intoReport =
+      "standard output is " + rom + ", a file to report; redirect it elsewhere";
   const struct {
     std::vector<std::string> arguments;
-    std::string refusal;
+    std::string into;  // the file the stream is
+    Redirected stream;
+    int status;
+    std::string err;  // of a refusal for standard output
+    std::string outStart = {};
   } cases[] = {
-      {{"patch", rom, "1", "2", "3", "4", "5", "6", "-o", "-"},
-       "the patch would go into the ROM itself"},
-      {{"show", rom}, intoRom},
-      {{"show", rom, "--values"}, intoRom},
-      {{"info", rom}, intoRom},
+      {{"show", rom}, rom, Redirected::Output, 2, intoRom},
+      {{"show", rom, "--values"}, rom, Redirected::Output, 2, intoRom},
+      {{"info", rom}, rom, Redirected::Output, 2, intoReport},
+      {{"info", "--json", rom}, rom, Redirected::Output, 2, intoReport},
+      {{"info", other, rom}, rom, Redirected::Output, 2, intoReport},
+      {withTimes({"patch", rom, "-o", "-"}), rom, Redirected::Output, 2, intoRom},
+      {withTimes({"set", rom}), rom, Redirected::Output, 2, intoRom},
+      {withTimes({"set", unknown}), unknown, Redirected::Error, 2, ""},
+      {{"set", rom, "1", "2", "3"}, rom, Redirected::Error, 2, ""},
+      {{"set", rom, "--region=U", "1", "2", "3"}, rom, Redirected::Error, 2, ""},
+      {manyMissing, rom, Redirected::Error, 1, "", "==> " + rom + " <==\n"},
+      {{"show", unknown}, unknown, Redirected::Error, 0, "", "Level 1: 1\n"},
   };
   for (const auto& c : cases) {
     for (const bool append : {true, false}) {
-      SCOPED_TRACE(c.arguments.front() + (append ? ", appended" : ", from its start"));
-      const auto result =
-          testing_support::runProgramWritingInto(VELLMARK_CLI, c.arguments, rom, append);
-      EXPECT_EQ(result.status, 2);
-      EXPECT_EQ(cli_program::asText(result.err), "vellmark-cli: " + c.refusal + "\n");
-      EXPECT_EQ(readAll(rom), original);
+      SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1] +
+                   (append ? ", appended" : ", from its start") +
+                   (c.stream == Redirected::Output ? " to standard output" : " to standard error"));
+      const Bytes before = readAll(c.into);
+      const auto result = testing_support::runProgramWritingInto(VELLMARK_CLI, c.arguments, c.into,
+                                                                 append, c.stream);
+      EXPECT_EQ(result.status, c.status);
+      if (c.stream == Redirected::Output)
+        EXPECT_EQ(cli_program::asText(result.err), "vellmark-cli: " + c.err + "\n");
+      else
+        EXPECT_TRUE(cli_program::asText(result.out).starts_with(c.outStart)) << result.out;
+      EXPECT_EQ(readAll(c.into), before);
     }
   }
 }
@@ -493,7 +569,7 @@ TEST(Cli, PatchRefusesAnOutputThatIsNotAFile) {
       if (force) arguments.push_back("--force");
       const auto result = cli(arguments);
       EXPECT_EQ(result.status, 2);
-      EXPECT_EQ(result.err, "vellmark-cli: " + output.name +
+      EXPECT_EQ(result.err, "vellmark-cli: " + (output.shown.empty() ? output.name : output.shown) +
                                 " is not a file; give a file name for the patch\n");
     }
     output.leftAlone();

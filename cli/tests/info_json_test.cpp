@@ -18,11 +18,11 @@ using cli_program::cli;
 using nlohmann::json;
 using namespace testing_support;
 
-// The one object info --json gives of a ROM, parsed.
-json infoJson(const std::vector<std::string>& arguments) {
+// The one object info --json gives of a ROM, parsed; what it says on standard error.
+json infoJson(const std::vector<std::string>& arguments, const std::string& err = "") {
   const auto result = cli(arguments);
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, err);
   const json array = json::parse(result.out);
   EXPECT_TRUE(array.is_array());
   EXPECT_EQ(array.size(), 1u) << result.out;
@@ -53,6 +53,7 @@ TEST(RomInfoJson, GivesTheStableKeysOfEachKindOfRom) {
     Bytes file;
     std::vector<std::string> options;
     json expected;
+    std::string said = {};  // on standard error, after the name
   } cases[] = {
       {"u.nes",
        headeredU,
@@ -76,12 +77,22 @@ TEST(RomInfoJson, GivesTheStableKeysOfEachKindOfRom) {
         {"clean", true},
         {"table_offset", kTableOffsetE - 16},
         {"times", timesAt(cleanE, kTableOffsetE - 16)}}},
+      // A headerless program ROM is the game's, whatever follows it.
+      {"edited-headerless-overdump.nes",
+       joined(edited, Bytes(7)),
+       {"--region", "U"},
+       {{"program_rom_size", 131072},
+        {"bytes_after_roms", 7},
+        {"clean", false},
+        {"table_offset", kTableOffsetU - 16}}},
       {"e-nes2.nes", nes2E, {}, {{"header", "nes2"}, {"release", europe}}},
-      // --region picks the table, not the release the dump is.
+      // --region picks the table, not the release the dump is, and that is said.
       {"e-asked-u.nes",
        nes2E,
        {"--region", "U"},
-       {{"release", europe}, {"table_offset", kTableOffsetU}}},
+       {{"release", europe}, {"table_offset", kTableOffsetU}},
+       ": the ROM is Marble Madness (Europe), not of --region U; the times shown are the U "
+       "table's"},
       {"old.nes",
        joined(inesHeader(7, 8, 0, diskDude), edited),
        {},
@@ -134,7 +145,8 @@ TEST(RomInfoJson, GivesTheStableKeysOfEachKindOfRom) {
     const auto file = folder.write(c.name, c.file);
     std::vector<std::string> arguments{"info", "--json", file};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const json rom = infoJson(arguments);
+    const json rom =
+        infoJson(arguments, c.said.empty() ? "" : "vellmark-cli: " + file + c.said + "\n");
     ASSERT_TRUE(rom.is_object());
     for (const char* key : {"name", "size", "header", "mapper", "program_rom_size",
                             "character_rom_size", "trainer", "bytes_after_roms", "crc32", "md5",
@@ -233,6 +245,12 @@ TEST(RomInfoJson, SeveralRomsAreEachReportedThoughOneCannotBeRead) {
   const json roms = json::parse(patchJson.out);
   ASSERT_EQ(roms.size(), 1u);
   EXPECT_EQ(roms[0]["name"], first);
+  const auto ips = folder.file("edit.ips");
+  ASSERT_EQ(cli({"patch", first, "60", "55", "70", "80", "90", "95", "-o", ips}).status, 0);
+  EXPECT_EQ(cli({"info", "--json", ips}).err,
+            "vellmark-cli: " + ips +
+                " is an IPS patch, which --json does not describe; info without it tells what it "
+                "does\n");
 }
 
 }  // namespace

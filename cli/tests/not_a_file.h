@@ -15,6 +15,7 @@ struct NotAFile {
   std::string name;
   // Fails the test unless what the name is was left as it was and nothing was made for it.
   std::function<void()> leftAlone;
+  std::string shown = {};  // as a message shows the name, where that is not as it is
 };
 
 std::vector<NotAFile> systemsNotAFiles(const testing_support::TempFolder& folder);

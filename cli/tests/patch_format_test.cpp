@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "cli/tests/bps_patching.h"
 #include "rom/patch_formats.h"
@@ -21,6 +22,9 @@ using testing_support::readAll;
 using testing_support::TempFolder;
 
 const std::vector<std::string> kTimes{"60", "0", "255", "95", "100", "5"};
+const std::string kNotClean =
+    "not a known clean dump; the BPS patch applies to a copy of this very file only, and to no "
+    "one else's ROM";
 
 std::vector<std::string> patchArguments(const std::string& rom, const std::string& region,
                                         const std::vector<std::string>& times,
@@ -40,7 +44,14 @@ TEST(PatchFormat, ABpsPatchGivesWhatSetGives) {
     SCOPED_TRACE(c.what);
     const auto made = bps_patching::make(folder, c);
     ASSERT_EQ(made.patching.status, 0) << made.patching.err;
-    EXPECT_EQ(made.patching.out + made.patching.err, "");
+    // No ROM of these is a clean dump: said, as is a patch of the times the table holds.
+    const std::string about = "vellmark-cli: " + made.romFile + ": ";
+    const bool holdsTable = c.size >= testing_support::tableOffsetOf(c) + 6;
+    EXPECT_EQ(made.patching.out + made.patching.err,
+              (c.sameValues && holdsTable
+                   ? about + "the ROM holds these times already; the patch changes nothing\n"
+                   : "") +
+                  about + kNotClean + "\n");
     EXPECT_EQ(readAll(made.romFile), made.rom);  // only read
     ASSERT_FALSE(made.set.empty());
     const auto applied = applyBps(made.rom, readAll(made.patchFile));
@@ -101,6 +112,63 @@ TEST(PatchFormat, TheNameOrFormatChooses) {
                                ": end it in " + rom::patchFormatExtensions(", ", " or ") +
                                ", or give --format " + rom::patchFormatNames("|", "|") + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder.file(name)));
+  }
+}
+
+// A patch that would not do what it seems to is still written, and said on standard error: one
+// that changes nothing, a BPS patch of a ROM that is no clean dump, which no other ROM takes, and
+// a patch under the other format's name.
+TEST(PatchFormat, APatchThatDoesNotDoWhatItSeemsToIsSaid) {
+  TempFolder folder;
+  const auto clean = folder.write(
+      "clean.nes", testing_support::joined(
+                       testing_support::inesHeader(),
+                       testing_support::programWithCrc32(testing_support::kCleanCrc32U, 31)));
+  const auto edited = folder.write("edited.nes", testing_support::romOfNoKnownDump(32));
+  std::vector<std::string> ownTimes;
+  std::istringstream shown(cli({"show", clean, "--values"}).out);
+  for (std::string time; shown >> time;) ownTimes.push_back(time);
+  ASSERT_EQ(ownTimes.size(), 6u);
+  const auto name = [&](const char* file) { return folder.file(file); };
+  const struct {
+    std::string rom;
+    std::vector<std::string> times;
+    std::vector<std::string> output;
+    std::string said;  // after "vellmark-cli: "
+  } cases[] = {
+      {clean, kTimes, {"-o", name("a.bps")}, ""},
+      {clean, kTimes, {"-o", name("a.ips")}, ""},
+      {clean, kTimes, {"-o", "-", "--format", "bps"}, ""},
+      {clean,
+       ownTimes,
+       {"-o", name("b.ips")},
+       clean + ": the ROM holds these times already; the patch changes nothing"},
+      {edited, kTimes, {"-o", name("c.bps")}, edited + ": " + kNotClean},
+      {edited, kTimes, {"-o", name("c.ips")}, ""},
+      {clean,
+       kTimes,
+       {"-o", name("d.ips"), "--format", "bps"},
+       name("d.ips") +
+           ": a BPS patch under a name that ends in .ips, which patchers that go by the name "
+           "misread"},
+      {clean,
+       kTimes,
+       {"-o", name("e.BPS"), "--format", "ips"},
+       name("e.BPS") +
+           ": an IPS patch under a name that ends in .bps, which patchers that go by the name "
+           "misread"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rom + " " + c.output.at(1));
+    std::vector<std::string> arguments{"patch", c.rom, "--region", "U"};
+    arguments.insert(arguments.end(), c.times.begin(), c.times.end());
+    arguments.insert(arguments.end(), c.output.begin(), c.output.end());
+    const auto made = cli(arguments, cli_program::Output::bytes);
+    EXPECT_EQ(made.status, 0);
+    EXPECT_EQ(made.err, c.said.empty() ? "" : "vellmark-cli: " + c.said + "\n");
+    if (c.output.at(1) != "-") {
+      EXPECT_TRUE(std::filesystem::exists(c.output.at(1)));
+    }
   }
 }
 

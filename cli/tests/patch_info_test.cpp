@@ -72,7 +72,8 @@ TEST(PatchInfo, TellsWhatItsOwnPatchesDo) {
                 crcText(target) +
                 "\n"
                 "metadata: none\n"
-                "source release: Marble Madness (USA), headered\n"
+                "source release: Marble Madness (U), the clean dump named Marble Madness (USA) in "
+                "the databases, headered\n"
                 "time table: Marble Madness (U), bytes 9022 to 9027\n" +
                 levelLines("unchanged") + "bytes changed elsewhere: 0\n");
   const auto ipsInfo = cli({"info", folder.file("game.ips")});
@@ -118,7 +119,8 @@ TEST(PatchInfo, KnowsAPatchByItsBytesNotItsName) {
   const auto asBps = cli({"info", bpsFile});
   ASSERT_EQ(asBps.status, 0) << asBps.err;
   EXPECT_EQ(asBps.out.rfind("patch: BPS\n", 0), 0u) << asBps.out;
-  EXPECT_NE(asBps.out.find("source release: Marble Madness (Europe), headerless\n"
+  EXPECT_NE(asBps.out.find("source release: Marble Madness (E), the clean dump named Marble "
+                           "Madness (Europe) in the databases, headerless\n"
                            "time table: Marble Madness (E), headerless, bytes 8977 to 8982\n"),
             std::string::npos)
       << asBps.out;
@@ -130,7 +132,10 @@ TEST(PatchInfo, KnowsAPatchByItsBytesNotItsName) {
       << asIps.out;
   const auto asRom = cli({"info", folder.write("rom.bps", program)});
   ASSERT_EQ(asRom.status, 0) << asRom.err;
-  EXPECT_NE(asRom.out.find("release: Marble Madness (Europe)\n"), std::string::npos) << asRom.out;
+  EXPECT_NE(asRom.out.find("release: Marble Madness (E), the clean dump named Marble Madness "
+                           "(Europe) in the databases\n"),
+            std::string::npos)
+      << asRom.out;
 }
 
 TEST(PatchInfo, ABrokenPatchIsOneLineAndExitStatus1) {

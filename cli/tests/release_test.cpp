@@ -40,37 +40,46 @@ const Release kU{"U", testing_support::kCleanCrc32U, "Marble Madness (USA)", "Ma
 const Release kE{"E", testing_support::kCleanCrc32E, "Marble Madness (Europe)",
                  "Marble Madness (E)", testing_support::kTableOffsetE};
 
-// How a dump lies in its file, and the line show adds about it.
+// How a dump lies in its file, and what is said of it.
 struct Layout {
   const char* what;
   std::function<Bytes(const Bytes& program)> file;
   std::size_t programAt;
-  std::string showNote;  // "" for none; "header" for the header's note
-  bool hashesWithout;    // info gives the ROM's hashes without the rest
-  // Whether it is still of the layout once edited: a file without a header is headerless only
-  // when of the program ROM's size, or the clean dump; a header of another mapper is the game's
-  // only in front of the clean dump.
-  bool ofLayoutEdited = true;
+  bool headerless;        // show says the table lies 16 bytes earlier
+  std::string disagrees;  // how its header misdescribes the game's cartridge; "" where it does not
+  bool hashesWithout;     // info gives the ROM's hashes without the rest
 };
 
-const std::string kHeaderNote = "header";
+const std::array<std::uint8_t, 9> kNes2{0x08};
 
 const Layout kLayouts[] = {
-    {"headered", [](const Bytes& p) { return joined(inesHeader(), p); }, 16, "", true},
-    {"headerless", [](const Bytes& p) { return p; }, 0,
-     "a headerless ROM: its table lies 16 bytes earlier", false},
+    {"headered", [](const Bytes& p) { return joined(inesHeader(), p); }, 16, false, "", true},
+    {"headerless", [](const Bytes& p) { return p; }, 0, true, "", false},
     {"behind a trainer",
      [](const Bytes& p) {
        return joined(withTrainer(inesHeader()), joined(randomBytes(512, 40), p));
      },
-     16 + 512, "", true},
+     16 + 512, false, "", true},
     {"overdumped",
-     [](const Bytes& p) { return joined(joined(inesHeader(), p), randomBytes(999, 41)); }, 16, "",
-     true},
+     [](const Bytes& p) { return joined(joined(inesHeader(), p), randomBytes(999, 41)); }, 16,
+     false, "", true},
     {"headerless and overdumped", [](const Bytes& p) { return joined(p, randomBytes(64, 42)); }, 0,
-     "a headerless ROM: its table lies 16 bytes earlier", true, false},
-    {"behind a mapper-1 header", [](const Bytes& p) { return joined(inesHeader(1), p); }, 16,
-     kHeaderNote, true, false},
+     true, "", true},
+    {"behind a mapper-1 header", [](const Bytes& p) { return joined(inesHeader(1), p); }, 16, false,
+     "mapper 1, not 7", true},
+    {"behind a trainer and a mapper-1 header",
+     [](const Bytes& p) {
+       return joined(withTrainer(inesHeader(1)), joined(randomBytes(512, 43), p));
+     },
+     16 + 512, false, "mapper 1, not 7", true},
+    {"behind a trainer flag and no trainer",
+     [](const Bytes& p) { return joined(withTrainer(inesHeader()), p); }, 16, false,
+     "a trainer flagged, and none in the file", true},
+    {"behind a NES 2.0 header",
+     [](const Bytes& p) { return joined(inesHeader(7, 8, 0, kNes2), p); }, 16, false, "", true},
+    {"behind a header sizing more program ROM than the file holds",
+     [](const Bytes& p) { return joined(inesHeader(7, 16), p); }, 16, false,
+     "262144 bytes of program ROM, not 131072", true},
 };
 
 std::string valuesAt(const Bytes& file, std::size_t at) {
@@ -109,16 +118,18 @@ TEST(RomRelease, TheCleanDumpsTableIsUsedAndAnotherRegionRefused) {
       const auto rom = folder.write("rom.nes", original);
       const std::size_t ownAt = layout.programAt + own.table - 16;
       const std::size_t otherAt = layout.programAt + other.table - 16;
+      const std::string disagreement =
+          layout.disagrees.empty()
+              ? ""
+              : ", behind a header that does not describe it (" + layout.disagrees + ")";
       const std::string headerNote =
-          layout.showNote == kHeaderNote
-              ? "vellmark-cli: " + rom + ": a clean dump of " + own.dump +
-                    ", behind a header that does not describe it (mapper 1, not 7); the dump's "
-                    "table is used\n"
-              : "";
-      const std::string showNote = layout.showNote == kHeaderNote ? headerNote
-                                   : layout.showNote.empty()
-                                       ? ""
-                                       : "vellmark-cli: " + rom + ": " + layout.showNote + "\n";
+          layout.disagrees.empty() ? ""
+                                   : "vellmark-cli: " + rom + ": a clean dump of " + own.dump +
+                                         disagreement + "; the dump's table is used\n";
+      const std::string showNote =
+          layout.headerless
+              ? "vellmark-cli: " + rom + ": a headerless ROM: its table lies 16 bytes earlier\n"
+              : headerNote;
 
       for (const auto& region : {std::vector<std::string>{}, {"--region", own.letter}}) {
         const auto shown = cli(with({"show", rom, "--values"}, region));
@@ -127,10 +138,8 @@ TEST(RomRelease, TheCleanDumpsTableIsUsedAndAnotherRegionRefused) {
         EXPECT_EQ(shown.err, showNote);
       }
       const auto info = fields(cli({"info", rom}).out);
-      EXPECT_EQ(info.at("release"),
-                own.dump + (layout.showNote == kHeaderNote
-                                ? ", behind a header that does not describe it (mapper 1, not 7)"
-                                : ""));
+      EXPECT_EQ(info.at("release"), own.label + ", the clean dump named " + own.dump +
+                                        " in the databases" + disagreement);
       EXPECT_EQ(info.at("time table"), own.label + ", bytes " + std::to_string(ownAt) + " to " +
                                            std::to_string(ownAt + 5));
       EXPECT_EQ(info.at(layout.hashesWithout ? "CRC-32 without header" : "CRC-32"), hex(own.crc32));
@@ -168,25 +177,142 @@ TEST(RomRelease, TheCleanDumpsTableIsUsedAndAnotherRegionRefused) {
       EXPECT_EQ(set.status, 0) << set.err;
       EXPECT_EQ(set.err, headerNote);
       EXPECT_EQ(readAll(rom), edited);
-      // No longer the clean dump, it is edited again where its times tell; or refused, where
-      // nothing tells where its tables lie.
+      // No longer the clean dump, it is written only where --region says, though its times
+      // suggest its own table.
       const auto again = cli(with({"set", rom}, kOtherTimes));
-      if (!layout.ofLayoutEdited) {
-        EXPECT_EQ(again.status, 2);
-        EXPECT_NE(again.err.find(": not a Marble Madness ROM ("), std::string::npos) << again.err;
-        EXPECT_EQ(readAll(rom), edited);
-        continue;
-      }
-      EXPECT_EQ(again.status, 0) << again.err;
+      EXPECT_EQ(again.status, 2);
+      EXPECT_EQ(again.err, "vellmark-cli: " + rom + ": not a known dump; its times look like (" +
+                               own.letter + ")'s table at " + std::to_string(ownAt) +
+                               "; give --region " + own.letter + " to write there\n");
+      EXPECT_EQ(readAll(rom), edited);
+      EXPECT_EQ(cli(with({"set", rom, "--region", own.letter}, kOtherTimes)).status, 0);
       EXPECT_EQ(readAll(rom), withTable(original, ownAt, {5, 10, 15, 20, 25, 30}));
     }
   }
 }
 
-// A ROM that is no known dump has the release whose table alone holds times the window could
-// have left: each a multiple of 5 from 5 to 95. Where neither does, or both, set and patch
-// refuse and show reads the U table, saying so.
-TEST(RomRelease, AnEditedRomsTimesTellItsRelease) {
+// A clean dump behind a trainer flag that is wrong either way is found where it lies, and its
+// table read and written there, not a trainer's size away.
+TEST(RomRelease, ACleanDumpBehindAWrongTrainerFlagIsFound) {
+  const struct {
+    const char* what;
+    std::function<Bytes(const Bytes& program)> file;
+    std::size_t programAt;
+    std::string disagrees;
+  } cases[] = {
+      {"a flag, no trainer, and bytes after the ROM",
+       [](const Bytes& p) {
+         return joined(joined(withTrainer(inesHeader()), p), randomBytes(600, 80));
+       },
+       16, "a trainer flagged, and none in the file"},
+      {"a trainer and no flag",
+       [](const Bytes& p) { return joined(inesHeader(), joined(randomBytes(512, 81), p)); },
+       16 + 512, "a trainer it does not flag"},
+  };
+  unsigned seed = 82;
+  for (const auto& c : cases) {
+    for (const Release& own : {kU, kE}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + own.dump);
+      TempFolder folder;
+      const Bytes original = c.file(testing_support::programWithCrc32(own.crc32, ++seed));
+      const auto rom = folder.write("rom.nes", original);
+      const std::size_t at = c.programAt + own.table - 16;
+      EXPECT_EQ(fields(cli({"info", rom}).out).at("release"),
+                own.label + ", the clean dump named " + own.dump +
+                    " in the databases, behind a header that does not describe it (" + c.disagrees +
+                    ")");
+      const auto shown = cli({"show", rom, "--region", own.letter, "--values"});
+      EXPECT_EQ(shown.out, valuesAt(original, at));
+      const auto set = cli(with({"set", rom, "--region", own.letter}, kTimes));
+      EXPECT_EQ(set.status, 0) << set.err;
+      EXPECT_EQ(readAll(rom), withTable(original, at, kSteppedTimes));
+    }
+  }
+}
+
+// Each layout is read from the file's structure before and after every edit the command line
+// makes: with --region, show and patch read and set writes the release's table at one place in a
+// clean dump, after one set, and after times of 0, 100 and 255, which no step could leave.
+TEST(RomRelease, EveryEditLeavesTheTablesWhereTheyWere) {
+  const std::vector<std::string> edits[] = {kTimes,
+                                            {"0", "0", "0", "0", "0", "0"},
+                                            {"100", "100", "100", "100", "100", "100"},
+                                            {"255", "255", "255", "255", "255", "255"}};
+  unsigned seed = 70;
+  for (const Layout& layout : kLayouts) {
+    for (const auto& [own, other] : {std::pair{kU, kE}, std::pair{kE, kU}}) {
+      SCOPED_TRACE(std::string(layout.what) + ", " + own.dump);
+      TempFolder folder;
+      Bytes expected = layout.file(testing_support::programWithCrc32(own.crc32, ++seed));
+      const auto rom = folder.write("rom.nes", expected);
+      const auto patchFile = folder.file("edit.bps");
+      const std::size_t ownAt = layout.programAt + own.table - 16;
+      const std::size_t otherAt = layout.programAt + other.table - 16;
+      std::string state = "clean";
+      for (const auto& times : edits) {
+        SCOPED_TRACE(state);
+        const auto shown = cli({"show", rom, "--region", own.letter, "--values"});
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.out, valuesAt(expected, ownAt));
+        EXPECT_EQ(cli({"show", rom, "--region", other.letter, "--any-file", "--values"}).out,
+                  valuesAt(expected, otherAt));
+        Bytes table;
+        for (const auto& time : times) table.push_back(static_cast<std::uint8_t>(std::stoi(time)));
+        const auto patched =
+            cli(with({"patch", rom, "--region", own.letter, "-o", patchFile, "--force"}, times));
+        EXPECT_EQ(patched.status, 0) << patched.err;
+        if (patched.status == 0) {
+          EXPECT_EQ(testing_support::applyBps(expected, readAll(patchFile)).target,
+                    withTable(expected, ownAt, table));
+        }
+        const auto set = cli(with({"set", rom, "--region", own.letter}, times));
+        EXPECT_EQ(set.status, 0) << set.err;
+        expected = withTable(expected, ownAt, table);
+        EXPECT_EQ(readAll(rom), expected);
+        state = "after a set of " + times.front() + "...";
+      }
+      EXPECT_EQ(cli({"show", rom, "--region", own.letter, "--values"}).out,
+                valuesAt(expected, ownAt));
+    }
+  }
+}
+
+// A Europe dump whose bytes at the (U) table happen to be stepped times: once one of its own
+// times is off the steps, its times point at the wrong table, and nothing is written there.
+TEST(RomRelease, AGuessedTableIsNeverWritten) {
+  unsigned seed = 90;
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.what);
+    TempFolder folder;
+    Bytes program = withTable(randomBytes(128 * 1024, ++seed), kU.table - 16, kSteppedTimes);
+    const auto rom = folder.write(
+        "rom.nes", layout.file(testing_support::withCrc32(std::move(program), kE.crc32)));
+    const std::size_t atU = layout.programAt + kU.table - 16;
+    const std::size_t atE = layout.programAt + kE.table - 16;
+    ASSERT_EQ(cli({"set", rom, "100", "55", "70", "80", "90", "95"}).status, 0);
+    const Bytes edited = readAll(rom);
+    EXPECT_EQ(valuesAt(edited, atE), "100 55 70 80 90 95\n");
+    const std::string refusal = "vellmark-cli: " + rom +
+                                ": not a known dump; its times look like (U)'s table at " +
+                                std::to_string(atU) + "; give --region U to write there\n";
+    const auto patchFile = folder.file("edit.ips");
+    for (const auto& refused :
+         {with({"set", rom}, kOtherTimes), with({"patch", rom, "-o", patchFile}, kOtherTimes)}) {
+      SCOPED_TRACE(refused.front());
+      const auto result = cli(refused);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err, refusal);
+    }
+    EXPECT_EQ(readAll(rom), edited);
+    EXPECT_FALSE(std::filesystem::exists(patchFile));
+  }
+}
+
+// A ROM that is no known dump is written only at the table --region names. Its times suggest the
+// release whose table alone holds times the window could have left, each a multiple of 5 from 5
+// to 95: show reads that table and says it is a suggestion, set and patch name it and refuse.
+// Where neither table holds such times, or both, show reads the U table, saying so.
+TEST(RomRelease, AnEditedRomsTimesOnlySuggestItsRelease) {
   const Bytes stepped{5, 95, 50, 55, 10, 90}, offStep{60, 55, 70, 80, 90, 96},
       zero{0, 55, 70, 80, 90, 95}, over{60, 55, 70, 80, 90, 100};
   const struct {
@@ -228,15 +354,25 @@ TEST(RomRelease, AnEditedRomsTimesTellItsRelease) {
               ? "vellmark-cli: " + rom + ": a headerless ROM: its table lies 16 bytes earlier\n"
               : "";
       if (c.release) {
+        // A suggestion, shown and never written.
         const std::size_t at = c.release == &kU ? atU : atE;
+        const std::string table = "(" + c.release->letter + ")'s table at " + std::to_string(at);
         EXPECT_EQ(shown.out, valuesAt(original, at));
-        EXPECT_EQ(shown.err, headerless);
-        EXPECT_EQ(patched.status, 0) << patched.err;
-        EXPECT_EQ(set.status, 0) << set.err;
-        EXPECT_EQ(readAll(rom), withTable(original, at, kSteppedTimes));
-        EXPECT_EQ(
-            fields(cli({"info", rom}).out).at("time table"),
-            c.release->label + ", bytes " + std::to_string(at) + " to " + std::to_string(at + 5));
+        EXPECT_EQ(shown.err, headerless + "vellmark-cli: " + rom +
+                                 ": not a known dump; its times look like " + table +
+                                 ", shown here; give --region to choose\n");
+        const std::string refusal = "vellmark-cli: " + rom +
+                                    ": not a known dump; its times look like " + table +
+                                    "; give --region " + c.release->letter + " to write there\n";
+        for (const auto* refused : {&patched, &set}) {
+          EXPECT_EQ(refused->status, 2);
+          EXPECT_EQ(refused->err, refusal);
+        }
+        EXPECT_EQ(readAll(rom), original);
+        EXPECT_FALSE(std::filesystem::exists(patchFile));
+        EXPECT_EQ(fields(cli({"info", rom}).out).at("time table"),
+                  c.release->label + ", bytes " + std::to_string(at) + " to " +
+                      std::to_string(at + 5) + ", as its times suggest");
         continue;
       }
       EXPECT_EQ(shown.out, valuesAt(original, atU));

@@ -133,7 +133,8 @@ TEST(RomInfo, ReportsACleanDumpHeaderedAndHeaderless) {
                 "SHA-1 without header: " +
                 other.at("SHA-1") +
                 "\n"
-                "release: Marble Madness (USA)\n"
+                "release: Marble Madness (U), the clean dump named Marble Madness (USA) in the "
+                "databases\n"
                 "time table: Marble Madness (U), bytes 9022 to 9027\n" +
                 times(kTableOffsetU - 16));
   EXPECT_EQ(without.out,
@@ -149,7 +150,8 @@ TEST(RomInfo, ReportsACleanDumpHeaderedAndHeaderless) {
                 "SHA-1: " +
                 other.at("SHA-1") +
                 "\n"
-                "release: Marble Madness (USA)\n"
+                "release: Marble Madness (U), the clean dump named Marble Madness (USA) in the "
+                "databases\n"
                 "time table: Marble Madness (U), bytes 9006 to 9011\n" +
                 times(kTableOffsetU - 16));
   // The whole file's hashes are not the program ROM's.
@@ -193,12 +195,14 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
        {},
        {{"header", "iNES, old (bytes 7 to 15 ignored)"},
         {"mapper", "7"},
-        {"release", "Marble Madness (USA)"}}},
+        {"release",
+         "Marble Madness (U), the clean dump named Marble Madness (USA) in the databases"}}},
       {"nes2.nes",
        joined(inesHeader(7, 8, 0, kNes2), cleanE),
        {},
        {{"header", "NES 2.0"},
-        {"release", "Marble Madness (Europe)"},
+        {"release",
+         "Marble Madness (E), the clean dump named Marble Madness (Europe) in the databases"},
         {"time table", "Marble Madness (E), bytes 8993 to 8998"},
         {"Level 1", std::to_string(cleanE[kTableOffsetE - 16])}}},
       {"headerless-e.nes",
@@ -210,21 +214,22 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
       {"asked.nes",
        joined(inesHeader(), cleanE),
        {"--region", "U"},
-       {{"release", "Marble Madness (Europe)"},
+       {{"release",
+         "Marble Madness (E), the clean dump named Marble Madness (Europe) in the databases"},
         {"time table", "Marble Madness (U), bytes 9022 to 9027"}}},
       // No known dump: the table its times tell, or none.
       {"edited.nes",
        joined(inesHeader(), edited),
        {},
        {{"release", notKnown},
-        {"time table", "Marble Madness (U), bytes 9022 to 9027"},
+        {"time table", "Marble Madness (U), bytes 9022 to 9027, as its times suggest"},
         {"Level 1", "5"},
         {"Level 6", "30"}}},
       {"edited-e.nes",
        joined(testing_support::withTrainer(inesHeader()), joined(Bytes(512), editedE)),
        {},
        {{"release", notKnown},
-        {"time table", "Marble Madness (E), bytes 9505 to 9510"},
+        {"time table", "Marble Madness (E), bytes 9505 to 9510, as its times suggest"},
         {"Level 2", "10"}}},
       {"edited-off.nes", editedOff, {}, {{"release", notKnown}, {"time table", kNoTableKnown}}},
       {"edited-headerless.nes",
@@ -237,7 +242,8 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
        {},
        {{"after the ROMs", "1000 bytes past what the header sizes (an overdump, or junk)"},
         {"CRC-32 without header", "51BF28AF"},
-        {"release", "Marble Madness (Europe)"},
+        {"release",
+         "Marble Madness (E), the clean dump named Marble Madness (Europe) in the databases"},
         {"time table", "Marble Madness (E), bytes 8993 to 8998"}}},
       {"overdump-headerless.nes",
        joined(cleanU, Bytes(7)),
@@ -253,15 +259,25 @@ TEST(RomInfo, TellsTheHeaderAndTheRelease) {
        {},
        {{"trainer", "512 bytes before the program ROM: its table lies 512 bytes later"},
         {"CRC-32 without header", "09874777"},
-        {"release", "Marble Madness (USA)"},
+        {"release",
+         "Marble Madness (U), the clean dump named Marble Madness (USA) in the databases"},
         {"time table", "Marble Madness (U), bytes 9534 to 9539"},
         {"Level 4", std::to_string(cleanU[kTableOffsetU - 16 + 3])}}},
+      // A mapper that is not the game's moves nothing, edited or not.
+      {"mmc1-edited.nes",
+       joined(inesHeader(1), edited),
+       {"--region", "U"},
+       {{"release",
+         "the game's layout, not a known dump (edited, or another mapper-7 game), behind a "
+         "header that does not describe it (mapper 1, not 7)"},
+        {"Level 1", "5"}}},
       {"mmc1.nes",
        joined(inesHeader(1, 16), cleanE),
        {},
        {{"mapper", "1"},
         {"release",
-         "Marble Madness (Europe), behind a header that does not describe it (mapper 1, not 7)"},
+         "Marble Madness (E), the clean dump named Marble Madness (Europe) in the databases, "
+         "behind a header that does not describe it (mapper 1, not 7)"},
         {"time table", "Marble Madness (E), bytes 8993 to 8998"}}},
       {"mmc3.nes",
        joined(inesHeader(4, 8, 16), randomBytes(256 * 1024, 14)),
@@ -331,7 +347,7 @@ TEST(RomLayout, SetAndPatchRefuseWhatIsNotOfTheLayout) {
       {"random.nes", randomBytes(16 * 1024, 15), "no iNES header, and 16384 bytes, not 131072"},
       {"notes.txt", {'h', 'e', 'l', 'l', 'o', '\n'}, "no iNES header, and 6 bytes, not 131072"},
       {"game.zip", storedZip("game.nes", rom), "a zip archive: unpack the ROM from it first"},
-      {"mmc1.nes", joined(inesHeader(1), program), "mapper 1, not 7"},
+      {"mmc3.nes", joined(inesHeader(4, 8, 16), joined(program, program)), "mapper 4, not 7"},
       {"large.nes", joined(inesHeader(7, 16), joined(program, program)),
        "262144 bytes of program ROM, not 131072"},
       {"cut.nes", Bytes(rom.begin(), rom.begin() + 9028),
@@ -433,6 +449,81 @@ TEST(RomLayout, ABpsPatchRefusesACopyWithAnotherHeader) {
   EXPECT_EQ(testing_support::applyBps(otherHeader, bps).refusal, "the source has another CRC-32");
   const Bytes ips = readAll(folder.file("edit.ips"));
   EXPECT_EQ(ips.size(), 5u + 5u + 6u + 3u);  // one record of the six bytes, wherever the header
+}
+
+// What an IPS patch makes of a file: each record's bytes at its offset, the file lengthened
+// where a record ends past it. The program's writer makes no RLE records.
+Bytes appliedIps(Bytes file, const Bytes& patch) {
+  for (std::size_t at = 5;
+       at + 3 <= patch.size() && !std::equal(patch.begin() + static_cast<long>(at),
+                                             patch.begin() + static_cast<long>(at) + 3, "EOF");) {
+    const std::size_t offset =
+        std::size_t{patch.at(at)} << 16 | std::size_t{patch.at(at + 1)} << 8 | patch.at(at + 2);
+    const std::size_t size = std::size_t{patch.at(at + 3)} << 8 | patch.at(at + 4);
+    if (file.size() < offset + size) file.resize(offset + size);
+    std::copy_n(patch.begin() + static_cast<long>(at) + 5, size,
+                file.begin() + static_cast<long>(offset));
+    at += 5 + size;
+  }
+  return file;
+}
+
+// --layout makes the patch for the same dump headered or headerless, whatever the ROM's own
+// layout: its ROMs alone, behind the plain iNES header where one is wanted, the table where that
+// layout keeps it; without it, or for the layout the ROM has, the patch is for the ROM itself.
+TEST(RomLayout, APatchIsForTheLayoutItNames) {
+  const Bytes program = programWithCrc32(kCleanCrc32U, 19);
+  const struct {
+    const char* what;
+    Bytes file;
+    std::size_t programAt;
+  } roms[] = {
+      {"headered", joined(inesHeader(), program), 16},
+      {"headerless", program, 0},
+      {"behind a trainer",
+       joined(testing_support::withTrainer(inesHeader()), joined(randomBytes(512, 20), program)),
+       16 + 512},
+      {"headered, overdumped", joined(joined(inesHeader(), program), randomBytes(999, 21)), 16},
+      {"headerless, overdumped", joined(program, randomBytes(64, 22)), 0},
+  };
+  const Bytes times{60, 55, 70, 80, 90, 95};
+  TempFolder folder;
+  for (const auto& rom : roms) {
+    const auto file = folder.write("rom.nes", rom.file);
+    for (const std::string layout : {"", "headered", "headerless"}) {
+      for (const std::string format : {"bps", "ips"}) {
+        SCOPED_TRACE(std::string(rom.what) + ", --layout " + layout + ", " + format);
+        const auto patchFile = folder.file("edit." + format);
+        auto arguments = withTimes({"patch", file, "-o", patchFile, "--force"});
+        if (!layout.empty()) arguments.insert(arguments.end(), {"--layout", layout});
+        const auto made = cli(arguments);
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_EQ(readAll(file), rom.file);
+        const bool converted = !layout.empty() && (layout == "headerless") != (rom.programAt == 0);
+        const Bytes source = !converted               ? rom.file
+                             : layout == "headerless" ? program
+                                                      : joined(inesHeader(), program);
+        const std::size_t programAt = !converted ? rom.programAt : layout == "headerless" ? 0 : 16;
+        const std::size_t at = programAt + kTableOffsetU - 16;
+        const Bytes patch = readAll(patchFile);
+        EXPECT_EQ(format == "bps" ? testing_support::applyBps(source, patch).target
+                                  : std::optional<Bytes>(appliedIps(source, patch)),
+                  withTable(source, at, times));
+      }
+    }
+  }
+  const auto notes = folder.write("notes.txt", {'h', 'i'});
+  const auto refused =
+      cli(withTimes({"patch", notes, "--any-file", "--region", "U", "--layout", "headered"}));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "vellmark-cli: " + notes +
+                             ": not a Marble Madness ROM (no iNES header, and 2 bytes, not "
+                             "131072); --layout needs a ROM of the game's layout\n");
+  const auto bad = cli(withTimes({"patch", notes, "--layout", "trainer"}));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(
+      bad.err.rfind("vellmark-cli: 'trainer' is not a layout: use headered or headerless\n", 0), 0u)
+      << bad.err;
 }
 
 // Without -o the patch is NAME.bps beside the ROM, the name emulators look for; an existing one

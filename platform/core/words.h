@@ -1,7 +1,8 @@
 #pragma once
 
-// Words as the messages give them: letters folded to one case, ASCII only, and a list joined as
-// a sentence says it ("U, E or J") or as a synopsis offers it ("U|E|J").
+// Words as the messages give them: letters folded to one case, ASCII only, an abbreviation's
+// article, and a list joined as a sentence says it ("U, E or J") or as a synopsis offers it
+// ("U|E|J").
 
 #include <algorithm>
 #include <string>
@@ -21,6 +22,15 @@ constexpr bool endsInAnyCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() &&
          std::equal(end.begin(), end.end(), text.end() - static_cast<long>(end.size()),
                     [](char a, char b) { return asciiLower(a) == asciiLower(b); });
+}
+
+// An abbreviation read letter by letter, after the article its first letter's name takes: "an
+// IPS", "a BPS".
+inline std::string withArticle(std::string_view letters) {
+  const bool vowelSound =
+      !letters.empty() &&
+      std::string_view("AEFHILMNORSX").find(asciiUpper(letters[0])) != std::string_view::npos;
+  return (vowelSound ? "an " : "a ") + std::string(letters);
 }
 
 // The words `word` makes of each item, `between` them and `last` before the last one.

@@ -21,6 +21,7 @@ struct FileState {
   // A folder, or a file a pseudo file system makes up (procfs, sysfs and the like): no file to
   // read anything from, let alone write.
   bool folderOrPseudoFile = false;
+  bool pipe = false;            // a FIFO or a socket: bytes that pass, with no place to seek to
   std::int64_t size = 0;        // in bytes
   std::int64_t changeTime = 0;  // when its bytes or attributes last changed, in the system's units
   bool operator==(const FileState&) const = default;

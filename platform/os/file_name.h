@@ -23,6 +23,10 @@ bool nameTooLong(const std::string& fileName);
 // ("rom.nes. " is rom.nes), but for a \\?\ name, taken as written; elsewhere the name itself.
 std::string nameAsTaken(const std::string& fileName);
 
+// Whether the folder that holds the named file exists, and is a folder: where it is not, the name
+// can neither open nor make a file, and the window calls it an invalid file name.
+bool holdingFolderExists(const std::string& fileName);
+
 // This system's path separators.
 extern const char* const kPathSeparators;
 

@@ -20,6 +20,7 @@ OutputKind outputKind(const std::string& fileName);
 // One of the process's own open streams, by its number: 1 is standard output.
 using Stream = int;
 inline constexpr Stream kStandardOutputStream = 1;
+inline constexpr Stream kStandardErrorStream = 2;
 // The stream a name leads to, if it leads to one the process holds: /dev/stderr, /dev/fd/5 or
 // /proc/self/fd/5 is that descriptor, and the name of the file standard output is, standard
 // output.
@@ -27,6 +28,9 @@ std::optional<Stream> streamNamed(const std::string& fileName);
 bool isTerminal(Stream stream);
 // Whether the stream is the named existing file (by device and inode, or volume and index).
 bool streamIsFile(Stream stream, const std::string& fileName);
+// Whether the stream is a file on a disk, as a ROM or a patch is, and one of the named existing
+// files: never a terminal, a pipe or a device, which any number of streams and names may share.
+bool streamIsAmong(Stream stream, const std::vector<std::string>& fileNames);
 // Writes all the bytes to the stream, as they are; a failure raises EInOutError.
 void writeStream(Stream stream, const std::string& bytes);
 

@@ -46,8 +46,8 @@ TEST(RomIdentity, KnowsTheCleanDumpsByTheirProgramRomAlone) {
     const auto identity = rom::identifyRom(c.file);
     ASSERT_TRUE(identity.release);
     EXPECT_EQ(identity.release->letter, c.release);
-    EXPECT_EQ(identity.headerless, c.headerless);
-    EXPECT_EQ(identity.notOfLayout, "");
+    EXPECT_EQ(identity.layout.headerless(), c.headerless);
+    EXPECT_EQ(identity.layout.notOfLayout, "");
   }
 }
 
@@ -61,15 +61,20 @@ TEST(RomIdentity, SaysWhyAFileIsNotOfTheLayout) {
   } cases[] = {
       {"an edited dump", joined(inesHeader(), program), ""},
       {"an edited headerless dump", program, "", true},
-      {"another mapper", joined(inesHeader(4), program), "mapper 4, not 7"},
+      {"another mapper's ROMs", joined(inesHeader(4, 8, 16), joined(program, program)),
+       "mapper 4, not 7"},
+      // A mapper alone moves nothing: the file keeps the game's layout.
+      {"another mapper, the game's sizes", joined(inesHeader(4), program), ""},
       {"more program ROM", joined(inesHeader(7, 16), joined(program, program)),
        "262144 bytes of program ROM, not 131072"},
       {"character ROM", joined(inesHeader(7, 8, 1), joined(program, Bytes(8192))),
        "8192 bytes of character ROM, not none"},
       // The trainer puts the program ROM, and the tables, 512 bytes later.
       {"a trainer", joined(withTrainer(inesHeader()), joined(Bytes(512), program)), ""},
-      {"a trainer and a cut ROM", joined(withTrainer(inesHeader()), program),
-       "the file ends inside its program ROM: 131088 bytes, not 131600"},
+      {"a trainer and a cut ROM",
+       joined(withTrainer(inesHeader()),
+              joined(Bytes(512), Bytes(program.begin() + 600, program.end()))),
+       "the file ends inside its program ROM: 131000 bytes, not 131088"},
       {"a header and a cut ROM", joined(inesHeader(), Bytes(9028)),
        "the file ends inside its program ROM: 9044 bytes, not 131088"},
       {"a header cut short",
@@ -80,13 +85,14 @@ TEST(RomIdentity, SaysWhyAFileIsNotOfTheLayout) {
       {"empty", {}, "no iNES header, and 0 bytes, not 131072"},
       {"one byte short of headerless", Bytes(program.begin() + 1, program.end()),
        "no iNES header, and 131071 bytes, not 131072"},
+      {"headerless, bytes after the ROM", joined(program, Bytes(5)), "", true},
       {"a zip", joined({'P', 'K', 3, 4}, program), "a zip archive: unpack the ROM from it first"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto identity = rom::identifyRom(c.file);
-    EXPECT_EQ(identity.notOfLayout, c.why);
-    EXPECT_EQ(identity.headerless, c.headerless);
+    EXPECT_EQ(identity.layout.notOfLayout, c.why);
+    EXPECT_EQ(identity.layout.headerless(), c.headerless);
     EXPECT_FALSE(identity.release);
   }
 }
@@ -106,6 +112,41 @@ TEST(RomIdentity, AHeaderlessRomHasItsTablesAHeaderEarlierAndATrainerOneLater) {
     EXPECT_EQ(rom::tableOffsetIn(headered, release), static_cast<std::int64_t>(offset));
     EXPECT_EQ(rom::tableOffsetIn(trainer, release), static_cast<std::int64_t>(offset) + 512);
     EXPECT_EQ(rom::tableOffsetIn(other, release), static_cast<std::int64_t>(offset));
+  }
+}
+
+// A clean dump is looked for with and without the trainer whatever the header's flag says, and
+// where it is found is the layout used; the flag that misled is the header's disagreement.
+TEST(RomIdentity, FindsACleanDumpBehindAWrongTrainerFlag) {
+  const Bytes cleanU = programWithCrc32(kCleanCrc32U, 5);
+  const struct {
+    const char* what;
+    Bytes file;
+    std::int64_t programOffset;
+    bool trainer;
+    const char* disagrees;
+  } cases[] = {
+      {"a flag, no trainer, bytes after the ROM",
+       joined(joined(withTrainer(inesHeader()), cleanU), Bytes(600)), 16, false,
+       "a trainer flagged, and none in the file"},
+      {"a flag, no trainer", joined(withTrainer(inesHeader()), cleanU), 16, false,
+       "a trainer flagged, and none in the file"},
+      {"a trainer, no flag", joined(inesHeader(), joined(Bytes(512), cleanU)), 16 + 512, true,
+       "a trainer it does not flag"},
+      {"a trainer and its flag", joined(withTrainer(inesHeader()), joined(Bytes(512), cleanU)),
+       16 + 512, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto identity = rom::identifyRom(c.file);
+    ASSERT_TRUE(identity.release);
+    EXPECT_EQ(identity.release->letter, 'U');
+    EXPECT_EQ(identity.layout.programOffset, c.programOffset);
+    EXPECT_EQ(identity.layout.trainer, c.trainer);
+    EXPECT_EQ(identity.layout.romsSize, 128 * 1024);
+    EXPECT_EQ(identity.headerDisagrees, c.disagrees);
+    EXPECT_EQ(rom::tableOffsetIn(identity, rom::kReleases[0]),
+              c.programOffset - 16 + static_cast<std::int64_t>(testing_support::kTableOffsetU));
   }
 }
 

@@ -268,4 +268,42 @@ TEST_F(TimeTable, AFileThatCannotBePositionedShowsNothing) {
 }
 #endif
 
+// A ROM that another process cuts short between the open and the write, so that it ends inside or
+// before the table: unless asked to lengthen it, nothing is written and its size stays.
+TEST(TimeTableWrite, ARomCutShortSinceItWasOpenedIsNotLengthened) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the command line's write of the whole table: the browser's file layer writes a "
+                  "byte at a time";
+#else
+  const Bytes original = randomBytes(kU + 100, 31);
+  const Times times{1, 2, 3, 4, 5, 6};
+  const auto before = std::span(original).subspan(kU, 6);
+  for (const std::size_t cut : {std::size_t{100}, kU, kU + 3, kU + 5, kU + 6}) {
+    for (const bool lengthen : {false, true}) {
+      SCOPED_TRACE(std::to_string(cut) + (lengthen ? ", lengthened" : ""));
+      TempFolder folder;
+      const auto path = folder.write("rom.nes", original);
+      rom::RomFileVariables rom;
+      rom::bindRom(rom, path);
+      std::filesystem::resize_file(path, cut);
+      const Bytes cutShort(original.begin(), original.begin() + static_cast<long>(cut));
+      const auto write = [&] {
+        rom::writeTableAt(rom, kU, times, before, static_cast<std::int64_t>(original.size()),
+                          lengthen);
+      };
+      if (!lengthen && cut < kU + 6) {
+        EXPECT_THROW(write(), rom::RomCutShort);
+        EXPECT_EQ(readAll(path), cutShort);
+        continue;
+      }
+      write();
+      Bytes written = cutShort;
+      written.resize(std::max(cut, kU + 6));
+      std::copy(times.begin(), times.end(), written.begin() + kU);
+      EXPECT_EQ(readAll(path), written);
+    }
+  }
+#endif
+}
+
 }  // namespace

@@ -10,7 +10,8 @@ only the standard library, rom/ sees core, the byte file and the CRC-32, edit/ s
 cli/ sees core, the OS layer, rom/ and edit/. Tests and
 the benchmark are free to reach into whatever they test. C++ and Objective-C++ (.mm) files are
 read, and #import counts as #include. The file layer's CRC-32 is zlib's, the one library it
-includes outside its backends; info's JSON is nlohmann-json's, the CLI's one library.
+includes outside its backends; info's JSON is nlohmann-json's, the CLI's one library. The
+README's table of folders says the same in its "may include" column, which is checked too.
 """
 import argparse
 import pathlib
@@ -30,12 +31,31 @@ type_traits typeinfo unordered_map unordered_set utility variant vector
 LIBRARIES = {"platform/os/crc32.cpp": {"zlib.h"}, "cli/rom_json.cpp": {"nlohmann/json.hpp"}}
 
 SOURCE_SUFFIXES = (".h", ".cpp", ".mm")
-CORE = re.compile(r"^platform/core/[^/]+$")
-OS = re.compile(r"^platform/os/[^/]+$")
-WINDOW = re.compile(r"^platform/window/[^/]+$")
+
+
+class Headers:
+    """Project headers a folder may include: their pattern, and the path the README names."""
+
+    def __init__(self, named, pattern):
+        self.named = named
+        self.pattern = re.compile(pattern)
+
+    def search(self, header):
+        return self.pattern.search(header)
+
+
+CORE = Headers("platform/core/", r"^platform/core/[^/]+$")
+OS = Headers("platform/os/", r"^platform/os/[^/]+$")
+WINDOW = Headers("platform/window/", r"^platform/window/[^/]+$")
 FREE = re.compile(r"(^|/)tests?/|^bench/")
 INCLUDE = re.compile(r'^\s*#\s*(?:include|import)\s*([<"])([^>"]+)[>"]')
 OWN_FOLDER = None  # in a list of allowed headers: those of the including file's own folder
+
+
+def headers(*paths):
+    """Named headers, each its own pattern."""
+    return [Headers(path, "^" + re.escape(path) + ("" if path.endswith("/") else "$"))
+            for path in paths]
 
 
 def one_of(names):
@@ -52,23 +72,23 @@ class Layers:
         window_backend = re.compile(rf"^platform/window/{one_of(window_backends)}/")
         self.backend = re.compile(f"{os_backend.pattern}|{window_backend.pattern}")
         self.allowed = [
-            (CORE, [CORE]),
-            (OS, [CORE, OS]),
-            (WINDOW, [CORE, OS, WINDOW]),
+            (CORE.pattern, [CORE]),
+            (OS.pattern, [CORE, OS]),
+            (WINDOW.pattern, [CORE, OS, WINDOW]),
             (os_backend, [CORE, OS, OWN_FOLDER]),
             # The Win32 window backend converts its texts as the Win32 file layer does, by the
             # one header it shares with it; the html one ends each event's writes to the
             # browser's files; a backend that needs its system's own helpers is given them
             # here, one header each, named.
             (window_backend, [CORE, OS, WINDOW, OWN_FOLDER,
-                              re.compile(r"^platform/os/win32/wide_text\.h$"),
-                              re.compile(r"^platform/os/web/chosen_files\.h$")]),
-            (re.compile(r"^rom/"), [CORE, re.compile(r"^platform/os/(byte_file|file_backend|crc32)\.h$"),
-                                    re.compile(r"^rom/")]),
-            (re.compile(r"^edit/"), [CORE, re.compile(r"^edit/")]),
-            (re.compile(r"^cli/"), [CORE, OS, re.compile(r"^(rom|edit|cli)/")]),
-            (re.compile(r"^app/"), [CORE, OS, WINDOW, re.compile(r"^(rom|edit|app)/"),
-                                    re.compile(r"^app/vellmark_icon\.xpm$")]),
+                              *headers("platform/os/win32/wide_text.h",
+                                       "platform/os/web/chosen_files.h")]),
+            (re.compile(r"^rom/"), [CORE, *headers("platform/os/byte_file.h",
+                                                   "platform/os/file_backend.h",
+                                                   "platform/os/crc32.h", "rom/")]),
+            (re.compile(r"^edit/"), [CORE, *headers("edit/")]),
+            (re.compile(r"^cli/"), [CORE, OS, *headers("rom/", "edit/", "cli/")]),
+            (re.compile(r"^app/"), [CORE, OS, WINDOW, *headers("rom/", "edit/", "app/")]),
         ]
 
     def rules_for(self, path):
@@ -82,6 +102,51 @@ class Layers:
         named += [f"platform/window/{name}" for name in self.window_backends]
         return [f"{folder}/: a backend the build names, with no folder"
                 for folder in named if not (root / folder).is_dir()]
+
+
+# A row of the README's table of folders: the folder, what it holds, what it may include.
+README_ROW = re.compile(r"^\| `([^`]+/)` \|[^|]*\| ([^|]*) \|$")
+NAMED = re.compile(r"`([^`]+)`")
+BACKEND_PART = "; a backend also "
+
+
+def readme_faults(root, layers):
+    """The README's "may include" column against the rules: each layer's row names the project
+    headers and libraries its files may include, those of its own folder aside; a backend's extra
+    ones after "a backend also"; and the tests' and the benchmark's folders "anything"."""
+    readme = root / "README.md"
+    if not readme.is_file():
+        return []
+    faults = []
+    for line in readme.read_text().splitlines():
+        row = README_ROW.match(line)
+        if not row:
+            continue
+        folder, cell = row.groups()
+        where = f"README.md: `{folder}` may include"
+        if FREE.search(folder):
+            if cell != "anything":
+                faults.append(f"{where} \"{cell}\", where the checker lets it include anything")
+            continue
+        base = layers.rules_for(folder + "file.cpp")
+        if base is None:
+            continue
+        named_base, _, named_backend = cell.partition(BACKEND_PART)
+        expected = {rule.named for rule in base if rule is not OWN_FOLDER}
+        expected = {path for path in expected if not path.startswith(folder)}
+        expected |= {path.rsplit("/", 1)[1] for path in LIBRARIES if path.startswith(folder)}
+        found = set(NAMED.findall(named_base))
+        if found != expected:
+            faults.append(f"{where} {sorted(found)}, the checker {sorted(expected)}")
+        backends = [name for name in (layers.window_backends if folder == "platform/window/"
+                                      else layers.systems if folder == "platform/os/" else [])]
+        if backends:
+            backend = layers.rules_for(f"{folder}{backends[0]}/file.cpp")
+            extra = {rule.named for rule in backend if rule not in base and rule is not OWN_FOLDER}
+            found = set(NAMED.findall(named_backend))
+            if found != extra:
+                faults.append(f"{where}, for a backend, {sorted(found)}, the checker {sorted(extra)}")
+    return faults
 
 
 def check(root, layers):
@@ -124,7 +189,8 @@ def main():
     parser.add_argument("--systems", nargs="+", required=True)
     parser.add_argument("--window-backends", nargs="+", required=True)
     arguments = parser.parse_args()
-    faults = check(arguments.root, Layers(arguments.systems, arguments.window_backends))
+    layers = Layers(arguments.systems, arguments.window_backends)
+    faults = check(arguments.root, layers) + readme_faults(arguments.root, layers)
     for fault in faults:
         print(fault)
     print(f"includes: {len(faults)} faults")

@@ -87,6 +87,35 @@ class CheckIncludes(unittest.TestCase):
             self.assertIn("platform/window/gtk/: a backend the build names, with no folder",
                           missing.stdout)
 
+    def test_the_readme_says_what_each_folder_may_include(self):
+        # (the README's "may include" cell of a row, the fault expected, or None for none)
+        rows = [
+            ("`edit/`", "`platform/core/`", None),
+            ("`edit/`", "`platform/core/`, `rom/`", "`edit/` may include ['platform/core/', 'rom/']"),
+            ("`rom/`", "`platform/core/`, the byte file (`platform/os/byte_file.h`)",
+             "the checker ['platform/core/', 'platform/os/byte_file.h', 'platform/os/crc32.h', "
+             "'platform/os/file_backend.h']"),
+            ("`cli/`", "`platform/core/`, `platform/os/`, `rom/`, `edit/`; nlohmann-json in "
+             "`rom_json.cpp`", None),
+            ("`platform/window/`", "`platform/core/`, `platform/os/`; a backend also its own "
+             "folder and the toolkit's headers", "for a backend, [], the checker "
+             "['platform/os/web/chosen_files.h', 'platform/os/win32/wide_text.h']"),
+            ("`bench/`", "anything", None),
+            ("`tests/`", "`rom/`", "where the checker lets it include anything"),
+        ]
+        for folder, cell, expected in rows:
+            with self.subTest(folder=folder, cell=cell), tempfile.TemporaryDirectory() as tree:
+                root = pathlib.Path(tree)
+                make_tree(root, [("README.md", f"| folder | what | may include |\n|---|---|---|\n"
+                                               f"| {folder} | what it holds | {cell} |\n")])
+                faults = check_includes.readme_faults(
+                    root, check_includes.Layers(SYSTEMS, WINDOW_BACKENDS))
+                if expected is None:
+                    self.assertEqual(faults, [])
+                else:
+                    self.assertEqual(len(faults), 1, faults)
+                    self.assertIn(expected, faults[0])
+
 
 if __name__ == "__main__":
     unittest.main()

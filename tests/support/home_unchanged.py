@@ -41,7 +41,7 @@ def default_temps():
 # The build folders of this tree, where a run writes: below a home folder when the clone is.
 TREE = pathlib.Path(__file__).resolve().parents[2]
 BUILD_FOLDERS = {str(TREE / name)
-                 for name in ("build", "build-sanitize", "build-windows", "build-web")}
+                 for name in ("build", "build-null", "build-sanitize", "build-windows", "build-web")}
 
 
 def walk(folder):

@@ -87,12 +87,20 @@ inline Bytes programWithCrc32(std::uint32_t crc, unsigned seed = 1) {
 // Six times the window's step buttons could leave in a table.
 inline const Bytes kSteppedTimes{60, 55, 70, 80, 90, 95};
 
-// A headered ROM of the game's layout, edited once at the (U) table: its header, random program
-// bytes, and at the (U) table times the window could have left there, which tell its release.
+// A headered clean dump of (U), as the commands write it without --region: its header, random
+// program bytes with times the window could have left at the (U) table, and a CRC-32 of the
+// clean dump's.
 inline Bytes romOfLayout(unsigned seed = 1) {
-  Bytes rom = joined(inesHeader(), randomBytes(kProgramRomSize, seed));
-  std::copy(kSteppedTimes.begin(), kSteppedTimes.end(), rom.begin() + kTableOffsetU);
-  return rom;
+  Bytes program = randomBytes(kProgramRomSize, seed);
+  std::copy(kSteppedTimes.begin(), kSteppedTimes.end(),
+            program.begin() + kTableOffsetU - kHeaderSize);
+  return joined(inesHeader(), withCrc32(std::move(program), kCleanCrc32U));
+}
+
+// A headered ROM of the game's layout that is no known dump: the commands write it only at the
+// table --region names.
+inline Bytes romOfNoKnownDump(unsigned seed = 1) {
+  return joined(inesHeader(), randomBytes(kProgramRomSize, seed));
 }
 
 }  // namespace testing_support

@@ -22,12 +22,16 @@ struct ProgramResult {
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::function<bool()>& inChild = {});
 
-// Runs a program as runProgram does, its standard output written into the existing file at
-// `path`: from the file's start, or at its end when `append` is true, as a shell's `1<>` and
-// `>>` open it. Nothing of standard output is collected.
+// The program's stream that runProgramWritingInto sends into a file.
+enum class Redirected { Output, Error };
+
+// Runs a program as runProgram does, its standard output, or its standard error, written into the
+// existing file at `path`: from the file's start, or at its end when `append` is true, as a
+// shell's `1<>` and `>>` (`2<>` and `2>>`) open it. Nothing of that stream is collected.
 ProgramResult runProgramWritingInto(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& path, bool append);
+                                    const std::string& path, bool append,
+                                    Redirected stream = Redirected::Output);
 
 // What ends a line of text that a program prints on this system: "\r\n" on Windows, "\n"
 // elsewhere.

@@ -93,6 +93,8 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
       "fstatfs(FD, ...) = 0"};
   const auto readStart =
       state + seekTo(0) + std::vector<std::string>{"read(FD, DATA..., 16384) = 16384"};
+  // Save ROM reads what the table holds, to put it back should a write fail part-way.
+  const auto tableRead = std::vector<std::string>{"read(FD, DATA, 6) = 6"};
   // Save ROM makes sure the file still has a name before it writes.
   const auto stillNamed = std::vector<std::string>{
       "newfstatat(FD, DATA, {st_mode=S_IFREG|0644, st_size=16384, ...}, AT_EMPTY_PATH) = 0"};
@@ -107,7 +109,7 @@ TEST(SystemCalls, OpenAndSaveTouchTheRomWithExactlyTheirCalls) {
       {"Open ROM then Save ROM in the window",
        {ROM_SESSION, "ROM"},
        {openForWriting},
-       state + seekU + sixReads + seekU + stillNamed + sixWrites},
+       state + seekU + sixReads + seekU + tableRead + seekU + stillNamed + sixWrites},
       {"vellmark-cli show",
        {VELLMARK_CLI, "show", "ROM", "--region", "E"},
        {guardedForReading},

@@ -324,6 +324,41 @@ TEST(Cli, PatchToStandardOutputButNeverToATerminal) {
   EXPECT_NE(onTerminal.err.find("terminal"), std::string::npos) << onTerminal.err;
 }
 
+// The ROM by another of its names is the ROM still, a hard link or a symbolic one: nothing is
+// printed into it. A patch named /dev/stderr would go into the ROM that standard error is: it is
+// refused, and not a word of the refusal goes in either.
+TEST(Cli, NothingIsPrintedIntoTheRomByAnotherOfItsNames) {
+  TempFolder folder;
+  const Bytes original = romOfLayout(5);
+  const auto rom = folder.write("rom.nes", original);
+  const auto hard = folder.file("hard.nes");
+  std::filesystem::create_hard_link(rom, hard);
+  const auto soft = folder.file("soft.nes");
+  std::filesystem::create_symlink(rom, soft);
+  const struct {
+    std::vector<std::string> arguments;
+    int stream;
+    std::string err;
+  } cases[] = {
+      {{"show", hard},
+       STDOUT_FILENO,
+       "vellmark-cli: standard output is the ROM itself; redirect it elsewhere\n"},
+      {{"info", soft},
+       STDOUT_FILENO,
+       "vellmark-cli: standard output is " + soft + ", a file to report; redirect it elsewhere\n"},
+      {{"patch", hard, "1", "2", "3", "4", "5", "6", "-o", "/dev/stderr"}, STDERR_FILENO, ""},
+      {{"set", soft, "1", "2", "3"}, STDERR_FILENO, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+    const auto result = runProgram(VELLMARK_CLI, c.arguments,
+                                   [&] { return onto(rom, O_WRONLY | O_APPEND, c.stream); });
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(readAll(rom), original);
+  }
+}
+
 // A write of the table that the file-size limit stops part-way puts back what was there: the
 // bytes of a ROM, or the end of a file that was shorter; and says so.
 TEST(Cli, WritesPastTheFileSizeLimitArePutBackAndSaySo) {
@@ -408,7 +443,7 @@ TEST(Cli, AFifoAsTheRomIsRefusedAtOnce) {
     int status;
     std::string err;
   } cases[] = {
-      {{"show", fifo}, 1, fifo + ": I/O error 29 (Illegal seek)."},
+      {{"show", fifo}, 2, fifo + " is not a file; give a file name for the ROM"},
       {{"patch", fifo, "1", "2", "3", "4", "5", "6", "-o", "-"},
        2,
        fifo + " is not a file; give a file name for the ROM"},

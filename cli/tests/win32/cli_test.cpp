@@ -106,7 +106,7 @@ TEST(CliOnWindows, FailuresNameTheFile) {
       {{"show", missing}, missing + ": File not found."},
       // UTF-8 into a pipe or a file, whatever the code page.
       {{"show", unicode}, unicode + ": File not found."},
-      {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Invalid filename."},
+      {{"set", noFolder, "1", "2", "3", "4", "5", "6"}, noFolder + ": Folder not found."},
       {{"set", readOnly, "--region", "U", "1", "2", "3", "4", "5", "6"},
        readOnly + ": File access denied."},
   };
@@ -245,6 +245,11 @@ std::vector<std::string> deviceNames(const TempFolder& folder) {
           "nul.", "Con . ", "lpt1",    folder.file("con"), folder.file("Aux.ips")};
 }
 
+// A name as a message shows it: quoted where the system drops the dots and spaces that end it.
+std::string shown(const std::string& name) {
+  return name.ends_with(' ') || name.ends_with('.') ? "'" + name + "'" : name;
+}
+
 // A name that only begins like a device is a file. The devices' names themselves are refused as
 // the patch by the shared suite's test of what is no file.
 TEST(CliOnWindows, ANameThatOnlyBeginsLikeADeviceIsAFile) {
@@ -287,8 +292,8 @@ TEST(CliOnWindows, ADeviceAsTheRomIsNotAFile) {
       const auto result = cli(arguments);
       EXPECT_EQ(result.status, 2u);
       EXPECT_EQ(result.out, "");
-      EXPECT_EQ(result.err,
-                "vellmark-cli: " + device + " is not a file; give a file name for the ROM\r\n");
+      EXPECT_EQ(result.err, "vellmark-cli: " + shown(device) +
+                                " is not a file; give a file name for the ROM\r\n");
     }
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -312,7 +317,8 @@ TEST(CliOnWindows, NamesLongerThan260Characters) {
   EXPECT_EQ(set.status, 0u) << set.err;
   EXPECT_EQ(readAll(rom), withTable({60, 55, 70, 80, 90, 95}));
   const std::string patchFile = testing_support::toUtf8(deep / "edit.ips");
-  const auto patched = cli({"patch", rom, "9", "55", "70", "80", "90", "95", "-o", patchFile});
+  const auto patched =
+      cli({"patch", rom, "--region", "U", "9", "55", "70", "80", "90", "95", "-o", patchFile});
   EXPECT_EQ(patched.status, 0u) << patched.err;
   const Bytes patch{'P', 'A', 'T', 'C', 'H', 0x00, 0x23, 0x3E, 0x00, 0x01, 9, 'E', 'O', 'F'};
   EXPECT_EQ(readAll(patchFile), patch);
@@ -332,6 +338,7 @@ std::vector<cli_program::NotAFile> cli_program::systemsNotAFiles(const TempFolde
   };
   std::vector<NotAFile> devices;
   for (const std::string& device : deviceNames(folder))
-    devices.push_back({device, [listing, before = listing()] { EXPECT_EQ(listing(), before); }});
+    devices.push_back(
+        {device, [listing, before = listing()] { EXPECT_EQ(listing(), before); }, shown(device)});
   return devices;
 }

@@ -72,6 +72,20 @@ TEST(NameEnds, TrailingDotsAndSpacesAreNoPartOfTheExtension) {
   }
 }
 
+// A message quotes a name the system takes without its end, so that the dots and spaces show.
+TEST(NameEnds, AMessageQuotesANameWhoseEndIsDropped) {
+  TempFolder folder;
+  for (const std::string end : {". ", ".", " ", " . "}) {
+    const std::string missing = folder.file("missing.nes" + end);
+    SCOPED_TRACE("[" + missing + "]");
+    const auto result = cli({"show", missing});
+    EXPECT_EQ(result.status, 1u);
+    EXPECT_EQ(result.err, "vellmark-cli: '" + missing + "': File not found.\r\n");
+  }
+  const std::string plain = folder.file("missing.nes");
+  EXPECT_EQ(cli({"show", plain}).err, "vellmark-cli: " + plain + ": File not found.\r\n");
+}
+
 // A \\?\ name is taken as written, so its extension is what ends it.
 TEST(NameEnds, ALiteralNameKeepsItsEnd) {
   TempFolder folder;

@@ -37,4 +37,13 @@ TEST(Words, OnlyAsciiLettersFoldTheirCase) {
   EXPECT_FALSE(platform::endsInAnyCase("edit.bps.bak", ".bps"));
 }
 
+TEST(Words, AnAbbreviationTakesTheArticleOfItsFirstLettersName) {
+  const struct {
+    const char* letters;
+    const char* said;
+  } cases[] = {{"IPS", "an IPS"}, {"BPS", "a BPS"}, {"NES", "an NES"}, {"ups", "a ups"},
+               {"XML", "an XML"}, {"UPS", "a UPS"}, {"", "a "}};
+  for (const auto& c : cases) EXPECT_EQ(platform::withArticle(c.letters), c.said);
+}
+
 }  // namespace

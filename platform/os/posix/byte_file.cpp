@@ -133,6 +133,7 @@ int state(Handle handle, FileState& state) {
   const bool pseudo = onPseudoFileSystem(descriptor(handle));
   state.regular = S_ISREG(info.st_mode) && !pseudo;
   state.folderOrPseudoFile = S_ISDIR(info.st_mode) || pseudo;
+  state.pipe = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
   state.size = info.st_size;
   state.changeTime = std::int64_t{info.st_ctim.tv_sec} * 1'000'000'000 + info.st_ctim.tv_nsec;
   return 0;

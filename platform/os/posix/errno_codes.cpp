@@ -2,24 +2,12 @@
 
 #include "platform/os/posix/errno_codes.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "platform/core/io_codes.h"
 #include "platform/os/file_name.h"
 
 namespace platform {
-namespace {
-
-bool folderExists(const std::string& fileName) {
-  const std::string named = folderOf(fileName);
-  const std::string folder = named.empty() ? "." : named;
-  struct stat info {};
-  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
 
 int codeForErrno(int error) {
   switch (error) {
@@ -48,7 +36,7 @@ int codeForErrno(int error) {
 }
 
 int codeForOpenErrno(int error, const std::string& fileName) {
-  if (error == ENOENT && !folderExists(fileName)) return kInvalidFilename;
+  if (error == ENOENT && !holdingFolderExists(fileName)) return kInvalidFilename;
   return codeForErrno(error);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/os/file_name.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 
 namespace platform {
@@ -17,5 +19,12 @@ bool namesADevice(const std::string&) { return false; }
 bool nameTooLong(const std::string& fileName) { return fileNameOf(fileName).size() > NAME_MAX; }
 // A name ends where it ends: dots and spaces are a name's own characters.
 std::string nameAsTaken(const std::string& fileName) { return fileName; }
+
+bool holdingFolderExists(const std::string& fileName) {
+  const std::string named = folderOf(fileName);
+  const std::string folder = named.empty() ? "." : named;
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 }  // namespace platform

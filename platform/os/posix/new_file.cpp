@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 
@@ -133,6 +134,15 @@ bool streamIsFile(Stream stream, const std::string& fileName) {
   }, file{};
   return ::fstat(stream, &output) == 0 && ::stat(fileName.c_str(), &file) == 0 &&
          sameFile(output, file);
+}
+
+bool streamIsAmong(Stream stream, const std::vector<std::string>& fileNames) {
+  struct stat output {};
+  if (::fstat(stream, &output) != 0 || !S_ISREG(output.st_mode)) return false;
+  return std::any_of(fileNames.begin(), fileNames.end(), [&](const std::string& fileName) {
+    struct stat file {};
+    return ::stat(fileName.c_str(), &file) == 0 && sameFile(output, file);
+  });
 }
 
 void writeStream(Stream stream, const std::string& bytes) {

@@ -100,6 +100,24 @@ TEST(ByteFile, ReadsChunksOnFromThePositionToTheEnd) {
   EXPECT_EQ(byte, 9);
 }
 
+// What a failed table write is put back by: bytes written at an offset, wherever the file stands,
+// and the file cut back to its old end.
+TEST(ByteFile, WritesAtAnOffsetAndCutsBackToAnEnd) {
+  TempFolder folder;
+  const auto path = folder.write("rom.bin", {0, 1, 2, 3, 4, 5});
+  ByteFile file;
+  ASSERT_EQ(openCode(file, path), 0);
+  file.seek(1);
+  const Bytes inside{7, 8}, pastTheEnd{9, 9, 9};
+  EXPECT_EQ(file.writeAt(3, inside), 2u);
+  EXPECT_EQ(file.writeAt(8, pastTheEnd), 3u);
+  ASSERT_EQ(pendingCode(file), 0);
+  EXPECT_EQ(readAll(path).size(), 11u);
+  file.resize(6);
+  ASSERT_EQ(pendingCode(file), 0);
+  EXPECT_EQ(readAll(path), (Bytes{0, 1, 2, 7, 8, 5}));
+}
+
 // What a reader compares before and after to learn that the file changed meanwhile.
 TEST(ByteFile, StateGivesTheSizeAndChangesWhenTheFileDoes) {
   TempFolder folder;

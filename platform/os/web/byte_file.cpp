@@ -32,6 +32,14 @@ EM_ASYNC_JS(int, filesWrite, (int handle, const std::uint8_t* byte), {
   const files = Module['vellmarkFiles'];
   return files.attempt(() => files.write(handle, HEAPU8.slice(byte, byte + 1)));
 });
+EM_ASYNC_JS(int, filesWriteAt, (int handle, double offset, const std::uint8_t* bytes, int length), {
+  const files = Module['vellmarkFiles'];
+  return files.attempt(() => files.writeAt(handle, offset, HEAPU8.slice(bytes, bytes + length)));
+});
+EM_ASYNC_JS(int, filesResize, (int handle, double size), {
+  const files = Module['vellmarkFiles'];
+  return files.attempt(() => files.resize(handle, size));
+});
 EM_ASYNC_JS(int, filesState, (int handle, double* state), {
   const files = Module['vellmarkFiles'];
   return files.attempt(async () => {
@@ -82,6 +90,19 @@ int read(Handle handle, std::uint8_t& buffer) {
 
 int write(Handle handle, const std::uint8_t& buffer) {
   return result(filesWrite(id(handle), &buffer));
+}
+
+int writeAt(Handle handle, std::int64_t offset, std::span<const std::uint8_t> bytes,
+            std::size_t& written) {
+  if (filesWriteAt(id(handle), static_cast<double>(offset), bytes.data(),
+                   static_cast<int>(bytes.size())))
+    return failureCode();
+  written = bytes.size();
+  return 0;
+}
+
+int resize(Handle handle, std::int64_t size) {
+  return result(filesResize(id(handle), static_cast<double>(size)));
 }
 
 int readChunk(Handle handle, std::span<std::uint8_t> buffer, std::size_t& count) {

@@ -38,6 +38,23 @@ Module['vellmarkFiles'] = (() => {
       writable = null;
       if (open) await open.abort().catch(() => {});
     };
+    // A write or a cut into the writable of the moment, made at the first.
+    const change = async (command) => {
+      try {
+        if (!writable) {
+          const mode = {mode: 'readwrite'};
+          if (handle.queryPermission && (await handle.queryPermission(mode)) !== 'granted' &&
+              (await handle.requestPermission(mode)) !== 'granted')
+            throw failure('NotAllowedError', 'writing to ' + handle.name + ' was refused');
+          await unchanged();
+          writable = await handle.createWritable({keepExistingData: true});
+        }
+        await writable.write(command);
+      } catch (error) {
+        await discard();
+        throw error;
+      }
+    };
     return {
       async open() {
         seen = await look();
@@ -46,22 +63,8 @@ Module['vellmarkFiles'] = (() => {
         const file = await handle.getFile();
         return new Uint8Array(await file.slice(position, position + length).arrayBuffer());
       },
-      async write(position, bytes) {
-        try {
-          if (!writable) {
-            const mode = {mode: 'readwrite'};
-            if (handle.queryPermission && (await handle.queryPermission(mode)) !== 'granted' &&
-                (await handle.requestPermission(mode)) !== 'granted')
-              throw failure('NotAllowedError', 'writing to ' + handle.name + ' was refused');
-            await unchanged();
-            writable = await handle.createWritable({keepExistingData: true});
-          }
-          await writable.write({type: 'write', position, data: bytes});
-        } catch (error) {
-          await discard();
-          throw error;
-        }
-      },
+      write: (position, bytes) => change({type: 'write', position, data: bytes}),
+      resize: (size) => change({type: 'truncate', size}),
       pending: () => writable !== null,
       async commit() {
         const open = writable;
@@ -90,22 +93,26 @@ Module['vellmarkFiles'] = (() => {
     const kept = new Map();  // byte by position, of the saves offered
     let writing = new Map();  // those of the moment
     let size = file.size;
+    let ownEnd = file.size;  // the chosen file's bytes end here, or where the file was cut
+    let offered = {size, ownEnd};
     let saves = 0;
-    const unchanged = async () => {
+    const cut = (map, end) => map.forEach((byte, at) => { if (at >= end) map.delete(at); });
+    const bytesOf = async (from, to) => {
       try {
-        await file.slice(0, 1).arrayBuffer();
+        return new Uint8Array(await file.slice(from, to).arrayBuffer());
       } catch (error) {
         if (error && error.name === 'NotReadableError')
           throw failure('NotFoundError', file.name + ' changed since it was chosen');
         throw error;
       }
     };
+    const unchanged = () => bytesOf(0, 1);
     // The edited file: the chosen file's own bytes, zeros past its end, and the bytes written.
     const edited = () => {
       const parts = [];
       const copy = (from, to) => {
-        if (from < file.size) parts.push(file.slice(from, Math.min(to, file.size)));
-        if (to > Math.max(from, file.size)) parts.push(new Uint8Array(to - Math.max(from, file.size)));
+        if (from < ownEnd) parts.push(file.slice(from, Math.min(to, ownEnd)));
+        if (to > Math.max(from, ownEnd)) parts.push(new Uint8Array(to - Math.max(from, ownEnd)));
       };
       const positions = [...kept.keys()].sort((a, b) => a - b);
       let at = 0;
@@ -126,8 +133,8 @@ Module['vellmarkFiles'] = (() => {
         const end = Math.min(position + length, size);
         if (end <= position) return new Uint8Array(0);
         const bytes = new Uint8Array(end - position);
-        if (position < file.size)
-          bytes.set(new Uint8Array(await file.slice(position, Math.min(end, file.size)).arrayBuffer()));
+        if (position < ownEnd)
+          bytes.set(await bytesOf(position, Math.min(end, ownEnd)));
         for (const edits of [kept, writing])
           edits.forEach((byte, at) => { if (at >= position && at < end) bytes[at - position] = byte; });
         return bytes;
@@ -136,18 +143,26 @@ Module['vellmarkFiles'] = (() => {
         bytes.forEach((byte, i) => writing.set(position + i, byte));
         size = Math.max(size, position + bytes.length);
       },
-      pending: () => writing.size > 0,
+      async resize(end) {
+        cut(kept, end);
+        cut(writing, end);
+        ownEnd = Math.min(ownEnd, end);
+        size = end;
+      },
+      pending: () => writing.size > 0 || size !== offered.size || ownEnd !== offered.ownEnd,
       async commit() {
         const edits = writing;
         writing = new Map();
         await unchanged();
         edits.forEach((byte, at) => kept.set(at, byte));
+        offered = {size, ownEnd};
         ++saves;
         Module['vellmarkFiles'].offerDownload(file.name, edited());
       },
       async discard() {
         writing = new Map();
-        size = Math.max(file.size, ...[...kept.keys()].map((at) => at + 1));
+        size = offered.size;
+        ownEnd = offered.ownEnd;
       },
       async state() {
         return {regular: true, size, changeTime: file.lastModified + saves};
@@ -180,6 +195,9 @@ Module['vellmarkFiles'] = (() => {
       async write(position, bytes) {
         const {bytesWritten} = await descriptor.write(bytes, 0, bytes.length, position);
         if (bytesWritten < bytes.length) throw Object.assign(new Error('short write'), {code: 'ENOSPC'});
+      },
+      async resize(size) {
+        await descriptor.truncate(size);
       },
       // Each write went to the file at once.
       pending: () => false,
@@ -299,6 +317,13 @@ Module['vellmarkFiles'] = (() => {
       const file = openFile(handle);
       await file.source.write(file.position, bytes);
       file.position += bytes.length;
+    },
+    // At a position of its own, which the layer's mark does not follow.
+    async writeAt(handle, position, bytes) {
+      await openFile(handle).source.write(position, bytes);
+    },
+    async resize(handle, size) {
+      await openFile(handle).source.resize(size);
     },
     async state(handle) {
       const file = openFile(handle);

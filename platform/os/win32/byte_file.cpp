@@ -106,6 +106,7 @@ int state(Handle handle, FileState& state) {
   const DWORD type = GetFileType(native(handle));
   if (type == FILE_TYPE_UNKNOWN && GetLastError() != 0) return lastError();
   state = FileState{};
+  state.pipe = type == FILE_TYPE_PIPE;
   if (type != FILE_TYPE_DISK) return 0;
   FILE_STANDARD_INFO standard{};
   FILE_BASIC_INFO basic{};

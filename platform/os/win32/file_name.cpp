@@ -42,4 +42,12 @@ std::string nameAsTaken(const std::string& fileName) {
   return fileName.substr(0, kept + 1);
 }
 
+bool holdingFolderExists(const std::string& fileName) {
+  const std::string named = folderOf(fileName);
+  const auto folder = win32::wide(named.empty() ? "." : named);
+  if (!folder) return false;
+  const DWORD attributes = GetFileAttributesW(folder->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <mutex>
 #include <random>
 
@@ -221,6 +222,19 @@ bool streamIsFile(Stream stream, const std::string& fileName) {
   BY_HANDLE_FILE_INFORMATION output{}, file{};
   return namedFileInformation(fileName, file) &&
          GetFileInformationByHandle(standardHandle(stream), &output) && sameFile(output, file);
+}
+
+bool streamIsAmong(Stream stream, const std::vector<std::string>& fileNames) {
+  const HANDLE handle = standardHandle(stream);
+  BY_HANDLE_FILE_INFORMATION output{};
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &output) ||
+      (output.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  return std::any_of(fileNames.begin(), fileNames.end(), [&](const std::string& fileName) {
+    BY_HANDLE_FILE_INFORMATION file{};
+    // A name that is not UTF-8 names no file here.
+    return win32::wide(fileName) && namedFileInformation(fileName, file) && sameFile(output, file);
+  });
 }
 
 bool isSameFile(const std::string& first, const std::string& second) {

@@ -6,7 +6,6 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commdlg.h>
-#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 
 #include "platform/os/win32/wide_text.h"
 #include "platform/window/test_driver_backend.h"
+#include "platform/window/win32/msaa_reader.h"
 
 namespace platform::test_driver {
 namespace {
@@ -287,31 +287,13 @@ window_backend::Handle focusedHandle() {
 // As a screen reader asks: the control's object from its window, then its texts.
 HeardText heardText(const TControl& control) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  HeardText heard;
-  IAccessible* accessible = nullptr;
-  const HRESULT found =
-      AccessibleObjectFromWindow(hwnd(control), static_cast<DWORD>(OBJID_CLIENT),
-                                 __uuidof(IAccessible), reinterpret_cast<void**>(&accessible));
-  if (SUCCEEDED(found)) {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    const auto read = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
-      BSTR text = nullptr;
-      std::string read;
-      if (SUCCEEDED((accessible->*get)(self, &text)) && text)
-        read = win32::narrow(std::wstring(text, SysStringLen(text))).value_or("?");
-      SysFreeString(text);
-      return read;
-    };
-    heard = {read(&IAccessible::get_accName), read(&IAccessible::get_accValue),
-             read(&IAccessible::get_accDescription)};
-    accessible->Release();
-  } else {
+  win32::MsaaTexts texts;
+  const HRESULT found = win32::readMsaaTexts(hwnd(control), texts);
+  if (FAILED(found))
     ADD_FAILURE() << control.name() << " gives no accessible object: " << std::hex << found;
-  }
   if (SUCCEEDED(com)) CoUninitialize();
-  return heard;
+  const auto utf8 = [](const std::wstring& text) { return win32::narrow(text).value_or("?"); };
+  return {utf8(texts.name), utf8(texts.value), utf8(texts.description)};
 }
 
 bool textsHaveValues() { return true; }
@@ -339,37 +321,14 @@ ShownFont shownFont(const TControl& control) {
           font.lfHeight < 0 ? -font.lfHeight : font.lfHeight};
 }
 
+// As the backend measures, in the font the control was given.
 Size textSize(const TControl& control, const std::string& text) {
-  HWND window = hwnd(control);
-  const HDC context = GetDC(window);
-  const HGDIOBJ previous = SelectObject(context, fontOf(window));
-  const std::wstring wide = win32::wide(text).value_or(L"?");
-  SIZE extent{};
-  GetTextExtentPoint32W(context, wide.c_str(), static_cast<int>(wide.size()), &extent);
-  if (wide.empty()) {
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(context, &metrics);
-    extent.cy = metrics.tmHeight;
-  }
-  SelectObject(context, previous);
-  ReleaseDC(window, context);
-  return {extent.cx, extent.cy};
+  return textSize(shownFont(control), text);
 }
 
 Size textSize(const ShownFont& font, const std::string& text) {
-  const std::wstring face = win32::wide(font.face).value_or(L"?");
-  const HFONT made = CreateFontW(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-  const HDC context = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(context, made);
-  const std::wstring wide = win32::wide(text).value_or(L"?");
-  SIZE extent{};
-  GetTextExtentPoint32W(context, wide.c_str(), static_cast<int>(wide.size()), &extent);
-  SelectObject(context, previous);
-  DeleteDC(context);
-  DeleteObject(made);
-  return {extent.cx, extent.cy};
+  const window_backend::Size size = window_backend::textSize({font.face, font.pixelHeight}, text);
+  return {size.width, size.height};
 }
 
 namespace {

@@ -6,8 +6,6 @@
 //   window_driver.exe   (Vellmark.exe, as the zip holds it, lies beside it)
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <oleacc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/window/win32/msaa_reader.h"
 #include "tests/support/oracles.h"
 
 namespace {
@@ -103,30 +102,11 @@ std::vector<std::string> times(HWND main) {
 
 // What a screen reader hears of a control of the program: its object's name, value and
 // description, through the object the program hands this process.
-struct Heard {
-  std::wstring name, value, description;
-  bool operator==(const Heard&) const = default;
-};
+using Heard = platform::win32::MsaaTexts;
 
 std::optional<Heard> heard(HWND control) {
-  IAccessible* accessible = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                        __uuidof(IAccessible),
-                                        reinterpret_cast<void**>(&accessible))))
-    return std::nullopt;
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  const auto read = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
-    BSTR text = nullptr;
-    std::wstring read;
-    if (SUCCEEDED((accessible->*get)(self, &text)) && text) read.assign(text, SysStringLen(text));
-    SysFreeString(text);
-    return read;
-  };
-  Heard texts{read(&IAccessible::get_accName), read(&IAccessible::get_accValue),
-              read(&IAccessible::get_accDescription)};
-  accessible->Release();
+  Heard texts;
+  if (FAILED(platform::win32::readMsaaTexts(control, texts))) return std::nullopt;
   return texts;
 }
 

@@ -2,11 +2,13 @@
 # Builds the Debian package of the build and checks it: its name, its fields, its files
 # unpacked into a scratch root, the copyright file and the changelog, stripped programs, and
 # that apt can install it here.
-#   check_deb.sh BUILD VERSION LICENSE
+#   check_deb.sh BUILD VERSION LICENSE [TOOLKIT_PACKAGE...]
+# The window backend names its toolkit's packages (none for one without a toolkit).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 version=$2
 licence=$3
+toolkit=("${@:4}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -19,10 +21,9 @@ deb=$work/out/vellmark_${version}_${arch}.deb
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vellmark ] || fail "Package: $(field Package)"
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
-# The window backend's toolkit, as dpkg-shlibdeps finds it: another toolkit's port names its own.
-field Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt 6 libraries: $(field Depends)"
-# vellmark-cli keeps a replaced patch's access control list and extended attributes with them.
-for library in libacl1 libattr1; do
+# The window backend's toolkit, as dpkg-shlibdeps finds it; vellmark-cli keeps a replaced patch's
+# access control list and extended attributes with them.
+for library in "${toolkit[@]}" libacl1 libattr1; do
   field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
 done
 field Recommends | grep -q 'fonts-dejavu-core' || fail "Recommends: $(field Recommends)"

@@ -47,10 +47,11 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
 
 ProgramResult runProgramWritingInto(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& path, bool append) {
+                                    const std::string& path, bool append, Redirected stream) {
+  const int into = stream == Redirected::Output ? STDOUT_FILENO : STDERR_FILENO;
   return runProgram(program, arguments, [&] {
     const int file = ::open(path.c_str(), append ? O_WRONLY | O_APPEND : O_WRONLY);
-    return file >= 0 && ::dup2(file, STDOUT_FILENO) == STDOUT_FILENO;
+    return file >= 0 && ::dup2(file, into) == into;
   });
 }
 

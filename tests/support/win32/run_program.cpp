@@ -128,7 +128,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
 
 ProgramResult runProgramWritingInto(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& path, bool append) {
+                                    const std::string& path, bool append, Redirected stream) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   // Appending is the right to add data without the right to write over it.
   const DWORD access = (append ? FILE_APPEND_DATA : GENERIC_WRITE) | FILE_READ_ATTRIBUTES;
@@ -140,7 +140,8 @@ ProgramResult runProgramWritingInto(const std::string& program,
     HANDLE handle;
     ~Closing() { CloseHandle(handle); }
   } closing{file};
-  return runProgramWith(program, arguments, file, nullptr);
+  return stream == Redirected::Output ? runProgramWith(program, arguments, file, nullptr)
+                                      : runProgramWith(program, arguments, nullptr, file);
 }
 
 std::string_view textLineEnd() { return "\r\n"; }

@@ -77,6 +77,7 @@ TEST(ByteFile, StateTellsDevicesPipesAndFoldersFromFiles) {
     file.reset(platform::file_backend::Access::ReadOnly);
     ASSERT_EQ(pendingCode(file), 0);
     EXPECT_FALSE(file.state().regular);
+    EXPECT_EQ(file.state().pipe, path == fifo);
     EXPECT_EQ(pendingCode(file), 0);
   }
 }

@@ -55,6 +55,24 @@ const cases = {
     return {before, after: files.failure().name};`,
   'savesInPlace is true where the File System Access API writes': `
     return files.savesInPlace();`,
+  // What a table write that failed part-way is put back by, on a handle and on a File's copy.
+  'a chosen handle and a File are written at an offset and cut back to an end': `
+    const cut = async (picked) => {
+      files.choose(picked);
+      const opened = await files.open(picked.name, false);
+      files.seek(opened, 1);
+      await files.writeAt(opened, 3, Uint8Array.of(9, 9));
+      const grown = (await files.state(opened)).size;
+      await files.resize(opened, 4);
+      const read = Array.from(await files.read(opened, 9));
+      return {grown, read, size: (await files.state(opened)).size};
+    };
+    const handle = await newFile('cut.nes', [1, 2, 3, 4]);
+    const inPlace = await cut(handle);
+    inPlace.onDisk = Array.from(new Uint8Array(await (await handle.getFile()).arrayBuffer()));
+    files.offerDownload = () => {};
+    const copy = await cut(await (await newFile('copied.nes', [5, 6, 7, 8])).getFile());
+    return {inPlace, copy};`,
 };
 
 const expected = {
@@ -65,6 +83,10 @@ const expected = {
        reopenedAs: 'NotFoundError'},
   'a chosen File whose file is gone fails as not found': {before: [4, 5, 6], after: 'NotFoundError'},
   'savesInPlace is true where the File System Access API writes': true,
+  'a chosen handle and a File are written at an offset and cut back to an end': {
+    inPlace: {grown: 5, read: [2, 3, 9], size: 4, onDisk: [1, 2, 3, 9]},
+    copy: {grown: 5, read: [6, 7, 9], size: 4},
+  },
 };
 
 const page = `<!doctype html><meta charset=utf-8><script>var Module = {};
