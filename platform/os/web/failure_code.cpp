@@ -1,58 +1,45 @@
-// What the browser (DOMException names) and Node (error codes) throw, as the error box's codes.
+// What the browser or Node threw, as the error box's code: files.js names it as an error number
+// (Node's own code, or the browser's DOMException in those words), which is read here as this
+// system's number and looked up in the one table of error numbers.
 
 #include "platform/os/web/failure_code.h"
 
 #include <emscripten.h>
 
 #include <array>
+#include <cerrno>
 #include <string_view>
 #include <utility>
 
-#include "platform/core/io_codes.h"
+#include "platform/os/errno_codes.h"
 
 namespace platform::web_files {
 namespace {
 
 // clang-format off
-EM_JS(int, filesFailure, (char* name, int size), {
-  const failure = Module['vellmarkFiles'].failure();
-  stringToUTF8(failure.name, name, size);
-  return failure.number;
+EM_JS(void, filesFailure, (char* name, int size), {
+  stringToUTF8(Module['vellmarkFiles'].failure(), name, size);
 });
 // clang-format on
 
-constexpr std::pair<std::string_view, int> kFailureCodes[] = {
-    {"NotFoundError", kFileNotFound},        // gone or changed since it was chosen, or never chosen
-    {"NotAllowedError", kFileAccessDenied},  // the user or the browser refused
-    {"SecurityError", kFileAccessDenied},
-    {"NotReadableError", kFileAccessDenied},  // locked, or unreadable since it was chosen
-    {"NoModificationAllowedError", kFileAccessDenied},
-    // The origin's share of the disk, which the browser refuses to exceed: no full disk.
-    {"QuotaExceededError", kFileAccessDenied},
-    {"ENOENT", kFileNotFound},
-    {"ENOTDIR", kInvalidFilename},
-    {"ENAMETOOLONG", kInvalidFilename},
-    {"EMFILE", kTooManyOpenFiles},
-    {"ENFILE", kTooManyOpenFiles},
-    {"EACCES", kFileAccessDenied},
-    {"EPERM", kFileAccessDenied},
-    {"EROFS", kFileAccessDenied},
-    {"EISDIR", kFileAccessDenied},
-    {"ETXTBSY", kFileAccessDenied},
-    {"ENOSPC", kDiskFull},
-    {"EDQUOT", kDiskFull},
-    {"ELOOP", kTooManyLinks},
+// The error numbers a failure may be named by: those the table tells apart, and EIO, which any
+// other is.
+constexpr std::pair<std::string_view, int> kErrorNumbers[] = {
+    {"ENOENT", ENOENT},   {"ENOTDIR", ENOTDIR}, {"ENAMETOOLONG", ENAMETOOLONG},
+    {"EMFILE", EMFILE},   {"ENFILE", ENFILE},   {"EACCES", EACCES},
+    {"EPERM", EPERM},     {"EROFS", EROFS},     {"EISDIR", EISDIR},
+    {"ETXTBSY", ETXTBSY}, {"ENOSPC", ENOSPC},   {"EDQUOT", EDQUOT},
+    {"ELOOP", ELOOP},     {"EIO", EIO},
 };
 
 }  // namespace
 
-// One of no known name keeps its number.
 int failureCode() {
   std::array<char, 64> name{};
-  const int number = filesFailure(name.data(), static_cast<int>(name.size()));
-  for (const auto& [known, code] : kFailureCodes)
-    if (known == name.data()) return code;
-  return systemErrorCode(number);
+  filesFailure(name.data(), static_cast<int>(name.size()));
+  for (const auto& [known, number] : kErrorNumbers)
+    if (known == name.data()) return codeForErrno(number);
+  return codeForErrno(EIO);
 }
 
 }  // namespace platform::web_files

@@ -8,7 +8,14 @@ Module['vellmarkFiles'] = (() => {
   const chosen = new Map();
   const opened = new Map();
   let nextHandle = 0;
-  let lastFailure = {name: '', number: 0};
+  let lastFailure = '';
+  // What the browser's refusals are, in the words of error numbers (failure_code.cpp reads them):
+  // a file gone, or not the one opened, is missing; any refusal, the origin's quota too (no full
+  // disk: the disk may have room), is refused access. Any other failure is EIO.
+  const errorNumbers = {
+    NotFoundError: 'ENOENT', NotAllowedError: 'EACCES', SecurityError: 'EACCES',
+    NotReadableError: 'EACCES', NoModificationAllowedError: 'EACCES', QuotaExceededError: 'EACCES',
+  };
 
   const failure = (name, message) => {
     const error = new Error(message);
@@ -246,19 +253,16 @@ Module['vellmarkFiles'] = (() => {
   };
 
   return {
-    // Runs a call of the file layer: 0 when it succeeded, 1 when it threw, which failure() keeps:
-    // its name (a DOMException's, or Node's code such as ENOENT) and number, 0 when it has none.
+    // Runs a call of the file layer: 0 when it succeeded, 1 when it threw, which failure() keeps
+    // as the name of an error number: Node's own code (ENOENT), or the browser's DOMException's.
     async attempt(call) {
       try {
         await call();
         return 0;
       } catch (thrown) {
         const error = thrown || {};
-        lastFailure = {
-          name: String(typeof error.code === 'string' ? error.code : error.name),
-          number: typeof error.errno === 'number' ? -error.errno
-                  : typeof error.code === 'number' ? error.code : 0,
-        };
+        lastFailure = typeof error.code === 'string' && /^E[A-Z0-9]+$/.test(error.code)
+                          ? error.code : errorNumbers[error.name] || 'EIO';
         return 1;
       }
     },

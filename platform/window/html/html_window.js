@@ -18,6 +18,7 @@ Module['vellmarkWindow'] = (function () {
   let chooser = null;       // ends the file input's wait
   let working = null;       // the control whose event the program is handling
   let dialogs = 0;          // the dialogs up
+  let K = null;             // window_backend.h's kinds, focus kinds and arrows, by name (define)
   const shippedFaces = new Set();
   const script = typeof document !== 'undefined' && document.currentScript
                      ? new URL(document.currentScript.src, location.href).pathname
@@ -27,7 +28,7 @@ Module['vellmarkWindow'] = (function () {
   let shownWorking = null;
   function showBusy() {
     const busy = working !== null && dialogs === 0;
-    for (const c of controls) if (c && c.kind === 0) c.element.classList.toggle('vw-busy', busy);
+    for (const c of controls) if (c && c.kind === K.Kind.Window) c.element.classList.toggle('vw-busy', busy);
     const shown = busy ? working : null;
     if (shown === shownWorking) return;
     if (shownWorking) {
@@ -71,7 +72,7 @@ Module['vellmarkWindow'] = (function () {
     const id = controls.length;
     let c;
     switch (kind) {
-      case 0: {  // Window: a frame with its caption bar around the client area
+      case K.Kind.Window: {  // a frame with its caption bar around the client area
         const element = document.createElement('section');
         element.className = 'vw-window';
         const bar = document.createElement('div');
@@ -93,7 +94,7 @@ Module['vellmarkWindow'] = (function () {
         c = {kind, element, title, client, icon};
         break;
       }
-      case 1: {  // GroupBox: a group named by its caption, drawn on its etched border
+      case K.Kind.GroupBox: {  // a group named by its caption, drawn on its etched border
         const element = document.createElement('div');
         element.className = 'vw-group';
         element.setAttribute('role', 'group');
@@ -105,20 +106,20 @@ Module['vellmarkWindow'] = (function () {
         c = {kind, element, title, client: element};
         break;
       }
-      case 2: {  // Label
+      case K.Kind.Label: {
         const element = document.createElement('span');
         element.className = 'vw-label';
         c = {kind, element, title: element, client: element};
         break;
       }
-      case 3: {  // Button
+      case K.Kind.Button: {
         const element = document.createElement('button');
         element.type = 'button';
         element.className = 'vw-button';
         c = {kind, element, title: element, client: element};
         break;
       }
-      case 4: {  // CheckBox: the box and its caption in one label, so a click on either ticks it
+      case K.Kind.CheckBox: {  // the box and its caption in one label, so a click on either ticks it
         const element = document.createElement('label');
         element.className = 'vw-check';
         const input = document.createElement('input');
@@ -149,7 +150,8 @@ Module['vellmarkWindow'] = (function () {
       focusTarget(next).focus({preventScroll: true});
       return;
     }
-    const arrow = {ArrowRight: 0, ArrowDown: 0, ArrowLeft: 1, ArrowUp: 1}[event.key];
+    const {Forward, Back} = K.Arrow;
+    const arrow = {ArrowRight: Forward, ArrowDown: Forward, ArrowLeft: Back, ArrowUp: Back}[event.key];
     if (arrow !== undefined && c.onArrow !== undefined && !event.shiftKey) {
       event.preventDefault();  // no scrolling of the page
       post({handler: c.onArrow, arrow, control: c});
@@ -179,7 +181,7 @@ Module['vellmarkWindow'] = (function () {
   // is up.
   function modal(on) {
     dialogs += on ? 1 : -1;
-    for (const c of controls) if (c && c.kind === 0) c.element.inert = dialogs !== 0;
+    for (const c of controls) if (c && c.kind === K.Kind.Window) c.element.inert = dialogs !== 0;
     showBusy();
   }
 
@@ -190,7 +192,7 @@ Module['vellmarkWindow'] = (function () {
     const lines = [];
     for (let i = 0; i < 1 + header[2] + header[1]; ++i) lines.push(line(i));
     iconLines = lines;
-    for (const c of controls) if (c && c.kind === 0) drawIcon(c.icon);
+    for (const c of controls) if (c && c.kind === K.Kind.Window) drawIcon(c.icon);
   }
 
   function drawIcon(canvas) {
@@ -219,6 +221,15 @@ Module['vellmarkWindow'] = (function () {
   let measure = null;
 
   return {
+    // Given by the program as it starts.
+    define(constants) { K = constants; },
+    get kinds() { return K; },
+    // An event as one number for the program: its handler's number times four, plus one more than
+    // its arrow's (0 for a click); -1 for none. window_backend.cpp's dispatch unpacks it.
+    packed(event) {
+      if (!event) return -1;
+      return event.handler * 4 + (event.arrow === undefined ? 0 : event.arrow + 1);
+    },
     script,
     controls,
     shippedFaces,
@@ -238,7 +249,7 @@ Module['vellmarkWindow'] = (function () {
     setCaption(handle, caption) {
       const c = controls[handle];
       c.title.textContent = caption;
-      if (c.kind === 0) document.title = caption;
+      if (c.kind === K.Kind.Window) document.title = caption;
       if (c.valueName !== undefined) showValue(c);
     },
     // Where ARIA tells a value from a name: a meter over the byte's range, its text the value.
@@ -267,7 +278,7 @@ Module['vellmarkWindow'] = (function () {
       if (!this.placing) {
         this.placing = true;
         window.addEventListener('resize', () => {
-          for (const w of controls) if (w && w.kind === 0) this.place(w);
+          for (const w of controls) if (w && w.kind === K.Kind.Window) this.place(w);
         });
       }
       if (c.pendingFocus) focusTarget(c.pendingFocus).focus({preventScroll: true});
@@ -278,6 +289,20 @@ Module['vellmarkWindow'] = (function () {
     checkBoxWidth(font, caption) { return 13 + 4 + this.textSize(font.face, font.pixels, caption)[0]; },
     checkBoxHeight(font) { return Math.max(13, this.textSize(font.face, font.pixels, '0')[1]); },
     setTabChain(handles) { tabChain = handles.map((h) => controls[h]); },
+    setFocusKind(handle, focus) {
+      const c = controls[handle];
+      const target = focusTarget(c);
+      c.tabStop = focus === K.Focus.TabStop;
+      if (focus === K.Focus.None) {
+        target.removeAttribute('tabindex');
+        if (c.kind === K.Kind.Button || c.kind === K.Kind.CheckBox) target.tabIndex = -1;
+      }
+      if (focus === K.Focus.ArrowsOnly) {
+        target.tabIndex = -1;
+        // Only the arrow keys give it the focus, not a click.
+        target.addEventListener('mousedown', (event) => event.preventDefault());
+      }
+    },
     // A click on the control, for its handler; none while its last is still being handled.
     onClick(handle, handler) {
       const c = controls[handle];

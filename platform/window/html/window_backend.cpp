@@ -51,6 +51,17 @@ EM_JS(char*, jsString, (const char* which), {
   return vw.cString(vw[UTF8ToString(which)]);
 });
 
+// The numbers of window_backend.h's kinds, focus kinds and arrows, which the page's scripts use
+// by name: the one place the page learns them.
+EM_JS(void, jsDefine, (int window, int groupBox, int label, int button, int checkBox,
+                       int focusNone, int arrowsOnly, int tabStop, int forward, int back), {
+  Module['vellmarkWindow'].define({
+    Kind: {Window: window, GroupBox: groupBox, Label: label, Button: button, CheckBox: checkBox},
+    Focus: {None: focusNone, ArrowsOnly: arrowsOnly, TabStop: tabStop},
+    Arrow: {Forward: forward, Back: back},
+  });
+});
+
 EM_ASYNC_JS(void, jsLoadFaces, (), {
   try {
     await Module['vellmarkWindow'].loadFaces();
@@ -59,16 +70,15 @@ EM_ASYNC_JS(void, jsLoadFaces, (), {
   }
 });
 
-// An event comes as its handler's number times four plus one more than its arrow (-1 for a
-// click); -1 when none waits.
+// An event as one number (html_window.js's packed), which dispatch unpacks; -1 when none waits.
 EM_ASYNC_JS(int, jsNextEvent, (), {
-  const event = await Module['vellmarkWindow'].next();
-  return event.handler * 4 + (event.arrow === undefined ? -1 : event.arrow) + 1;
+  const vw = Module['vellmarkWindow'];
+  return vw.packed(await vw.next());
 });
 
 EM_ASYNC_JS(int, jsPollEvent, (), {
-  const event = await Module['vellmarkWindow'].poll();
-  return event ? event.handler * 4 + (event.arrow === undefined ? -1 : event.arrow) + 1 : -1;
+  const vw = Module['vellmarkWindow'];
+  return vw.packed(await vw.poll());
 });
 
 EM_JS(char*, jsLowerCase, (const char* text), {
@@ -136,19 +146,8 @@ EM_JS(int, jsIsEnabled, (int control), {
 EM_JS(int, jsIsChecked, (int control),
       { return Module['vellmarkWindow'].controls[control].input.checked ? 1 : 0; });
 
-EM_JS(void, jsSetFocusKind, (int control, int focus), {
-  const vw = Module['vellmarkWindow'];
-  const c = vw.controls[control];
-  const target = vw.focusTarget(c);
-  c.tabStop = focus === 2;
-  if (focus === 0) target.removeAttribute('tabindex');
-  if (focus === 1) {
-    target.tabIndex = -1;
-    // Only the arrow keys give it the focus, not a click.
-    target.addEventListener('mousedown', (event) => event.preventDefault());
-  }
-  if (focus === 0 && (c.kind === 3 || c.kind === 4)) target.tabIndex = -1;
-});
+EM_JS(void, jsSetFocusKind, (int control, int focus),
+      { Module['vellmarkWindow'].setFocusKind(control, focus); });
 
 EM_JS(void, jsSetFocus, (int control), {
   const vw = Module['vellmarkWindow'];
@@ -232,7 +231,10 @@ EM_ASYNC_JS(int, jsOpenDialog, (emscripten::EM_VAL* picked), {
 
 // clang-format on
 
+// Unpacks what html_window.js's packed made: the handler's number times four, plus one more than
+// the arrow's (0 for a click).
 void dispatch(int event) {
+  if (event < 0) return;
   const int handler = event / 4, arrow = event % 4 - 1;
   if (handler >= 0 && static_cast<std::size_t>(handler) < handlers.size())
     handlers[static_cast<std::size_t>(handler)](arrow);
@@ -251,7 +253,14 @@ int addHandler(std::function<void(int)> handler) {
 
 DescriptorNeeds descriptorNeeds() { return {}; }
 
-void start(char*) { jsLoadFaces(); }
+void start(char*) {
+  jsDefine(static_cast<int>(Kind::Window), static_cast<int>(Kind::GroupBox),
+           static_cast<int>(Kind::Label), static_cast<int>(Kind::Button),
+           static_cast<int>(Kind::CheckBox), static_cast<int>(Focus::None),
+           static_cast<int>(Focus::ArrowsOnly), static_cast<int>(Focus::TabStop),
+           static_cast<int>(Arrow::Forward), static_cast<int>(Arrow::Back));
+  jsLoadFaces();
+}
 
 void stop() {}
 
@@ -341,7 +350,7 @@ void onClick(Handle control, std::function<void()> clicked) {
 
 void onArrow(Handle control, std::function<bool(Arrow)> pressed) {
   jsOnArrow(idOf(control), addHandler([pressed = std::move(pressed)](int arrow) {
-              pressed(arrow == 0 ? Arrow::Forward : Arrow::Back);
+              pressed(static_cast<Arrow>(arrow));
             }));
 }
 
