@@ -92,6 +92,10 @@ int write(Handle handle, const std::uint8_t& buffer) {
   return result(filesWrite(id(handle), &buffer));
 }
 
+// Only the command line opens a name link by link, and a page has none: the chooser's files have
+// no links to follow. Refused, should a program of the page ever ask.
+int openGuarded(const std::string&, Access, Handle&) { return kFileAccessDenied; }
+
 int writeAt(Handle handle, std::int64_t offset, std::span<const std::uint8_t> bytes,
             std::size_t& written) {
   if (filesWriteAt(id(handle), static_cast<double>(offset), bytes.data(),

@@ -109,6 +109,16 @@ TEST(WebByteFile, AChosenFileIsReadByteByByte) {
   EXPECT_EQ(state.size, 3);
 }
 
+// The command line's guarded open, which no program of the page makes, is refused outright.
+TEST(WebByteFile, AGuardedOpenIsRefused) {
+  const auto name = chosen("guarded.nes", {1, 2, 3});
+  ByteFile file;
+  file.assign(name);
+  file.resetGuarded(platform::file_backend::Access::ReadWrite);
+  EXPECT_EQ(pendingCode(file), 5);
+  EXPECT_FALSE(file.isOpen());
+}
+
 TEST(WebByteFile, ANameNoChooserGaveIsNotFound) {
   ByteFile file;
   EXPECT_EQ(openCode(file, "never-chosen.nes"), 2);
