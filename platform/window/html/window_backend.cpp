@@ -73,12 +73,22 @@ EM_ASYNC_JS(void, jsLoadFaces, (), {
 // An event as one number (html_window.js's packed), which dispatch unpacks; -1 when none waits.
 EM_ASYNC_JS(int, jsNextEvent, (), {
   const vw = Module['vellmarkWindow'];
-  return vw.packed(await vw.next());
+  try {
+    return vw.packed(await vw.next());
+  } catch (error) {
+    console.error('the next event was lost: ' + error);
+    return -1;
+  }
 });
 
 EM_ASYNC_JS(int, jsPollEvent, (), {
   const vw = Module['vellmarkWindow'];
-  return vw.packed(await vw.poll());
+  try {
+    return vw.packed(await vw.poll());
+  } catch (error) {
+    console.error('the next event was lost: ' + error);
+    return -1;
+  }
 });
 
 EM_JS(char*, jsLowerCase, (const char* text), {
