@@ -57,21 +57,17 @@ check:
 # Start-up time and peak memory against a bare Qt window, under a private Xvfb; a BPS patch of a
 # 1 GiB ROM against a zlib program that only reads it and takes its CRC-32s, and info of it
 # against one that only reads it and takes its three hashes; then Vellmark.exe against a bare
-# Win32 window, both under Wine; then the page's first paint in headless Chromium against the
-# same elements as static HTML.
+# Win32 window, both under Wine; then the page's first visit in headless Chromium against the
+# same elements as static HTML. Every bench runs; it fails at the end if any missed its bound.
 bench:
 	scripts/install-deps.sh test bench web
 	cmake --preset default -DVELLMARK_BENCH=ON
 	cmake --build --preset default -j $(JOBS)
-	bench/run.sh build --pairs 20 --warmup 3
-	bench/run_bps.sh build --rounds 5
-	bench/run_info.sh build --rounds 5
 	cmake --preset windows -DVELLMARK_BENCH=ON
 	cmake --build --preset windows -j $(JOBS)
-	bench/run_windows.sh build build-windows --pairs 30 --warmup 3
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS) --target vellmark_page
-	node bench/html/first_paint.mjs build-web/page build-web --pairs 40 --warmup 3
+	bench/run_all.sh build build-windows build-web
 
 # The page for the browser, built into build-web/page and served on this machine alone.
 web:

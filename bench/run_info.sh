@@ -3,7 +3,8 @@
 # page-aligned memory and feeds zlib's CRC-32 and Nettle's MD5 and SHA-1, the same reading into
 # memory 16 bytes past a page (A'), and vellmark-cli info --json (B). Runs A A' B A A' B ... from
 # the page cache after a warm-up, checks that B's hashes are A's, and prints the medians of time
-# and peak resident memory beside the bounds B is held to: 32 MB, and 1.2 times A's time.
+# and peak resident memory beside the bounds B is held to: 32 MB, and 1.2 times A's time; exits 1
+# when B misses either.
 #   run_info.sh BUILD [--rounds N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,4 +32,5 @@ row "B  vellmark-cli info --json" info
 awk -v a="$(median reference 1)" -v b="$(median info 1)" -v m="$(median info 2)" 'BEGIN {
   printf "  B/A: %.2f (at most 1.20: %s); B peak %.1f MB (at most 32: %s)\n",
     b / a, b / a <= 1.2 ? "yes" : "NO", m / 1024, m / 1024 <= 32 ? "yes" : "NO"
+  exit (b / a <= 1.2 && m / 1024 <= 32) ? 0 : 1
 }'

@@ -19,7 +19,7 @@ const OptionEntry kOptions[] = {
     {Option::AnyFile, "--any-file", "", "",
      "show, write or patch a file not of the layout, or at --region's table whatever the ROM is"},
     {Option::Values, "--values", "", "", "the six times on one line, as set takes them"},
-    {Option::Json, "--json", "", "", "the report as JSON, one object per ROM"},
+    {Option::Json, "--json", "", "", "the report as JSON, one object per ROM or patch"},
     {Option::Output, "--output", "-o", "PATCH",
      "the patch file to write; - for standard output; NAME{beside} beside the ROM by default, or "
      "with the extension of --format's",
@@ -57,7 +57,7 @@ const CommandOption kPatchOptions[] = {
 
 const CommandOption kInfoOptions[] = {
     {Option::Region, "the release, {letters}, whose table to show; else the ROM's"},
-    {Option::Json, "as a JSON array, one object per ROM read"},
+    {Option::Json, "as a JSON array, one object per ROM or patch read"},
 };
 
 const Command kCommands[] = {
@@ -84,7 +84,9 @@ const Command kCommands[] = {
      kPatchOptions, patch},
     {Action::Info, "info", true, "[ROM]...",
      "Tells what the ROM is: its size; its header (iNES, NES 2.0, an old iNES header with junk "
-     "in bytes 7 to 15, or none); the mapper and the program and character ROM sizes; CRC-32, "
+     "in bytes 7 to 15, or none); the mapper and the program and character ROM sizes; from a "
+     "NES 2.0 header, the character RAM and the timing, and a timing for the other release's "
+     "console; CRC-32, "
      "MD5 and SHA-1 of the file and, with a header, a trainer or bytes after the ROMs, of the "
      "ROMs alone; the release, for a known clean dump, and a header that does not describe it; "
      "and the six times at the release's table, or at the one its times suggest for another ROM, "
@@ -92,9 +94,10 @@ const Command kCommands[] = {
      "several ROMs, each in turn under its name; exit status 1 when any cannot be read.\n"
      "\n"
      "A BPS or IPS patch, known by its first bytes whatever its name, is told instead: for BPS "
-     "its source and target sizes and CRC-32s, the release its source is, the six times it sets "
-     "at that release's table and the bytes it changes elsewhere; for IPS its records and the "
-     "six times at each release's table they write, headered or headerless. A broken patch is "
+     "its source and target sizes and CRC-32s, the release its source is and where it holds its "
+     "program ROM, the six times it sets at that release's table and the bytes it changes "
+     "elsewhere; for IPS its records and the six times at each release's table they write, "
+     "headered, headerless or behind a trainer. A broken patch is "
      "exit status 1.",
      kInfoOptions, info,
      "0 when every file was told, 1 when any cannot be read or is a broken patch, 2 for bad "

@@ -297,8 +297,7 @@ void warnOfPatch(const Request& request, const rom::PatchFormat& format,
                  const std::vector<std::uint8_t>& current, bool named, std::ostream& err) {
   if (std::equal(current.begin(), current.end(), request.times.begin(), request.times.end()))
     noteOn(request, "the ROM holds these times already; the patch changes nothing", err);
-  std::string name(format.name);
-  for (char& c : name) c = platform::asciiUpper(c);
+  const std::string name(format.displayName);
   if (format.readsWholeRom && !(identity && identity->release))
     noteOn(request,
            "not a known clean dump; the " + name +
@@ -313,11 +312,11 @@ void warnOfPatch(const Request& request, const rom::PatchFormat& format,
 }
 
 // What a patch does, or the one line that says why it could not be applied.
-std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
-                      rom::PatchKind kind) {
+PatchFacts patchInfo(platform::ByteFile& file, const std::string& patchFile, std::int64_t size,
+                     const rom::PatchFormat& format) {
   return onFile(patchFile, [&] {
     try {
-      return patchReport(file, size, kind);
+      return patchFacts(patchFile, file, size, format);
     } catch (const rom::BrokenPatch& broken) {
       throw FileFailure{patchFile, broken.what()};
     } catch (const rom::PatchChanged& changed) {
@@ -329,8 +328,7 @@ std::string patchInfo(platform::ByteFile& file, const std::string& patchFile, st
 // What info finds in one file: a ROM's facts, from its first bytes for what the ROM is and its
 // times and then all of it once for the hashes; or what a patch, known by its first bytes
 // whatever its name, does.
-std::variant<RomFacts, std::string> infoOf(const Request& request, const std::string& romFile,
-                                           std::ostream& err) {
+InfoFacts infoOf(const Request& request, const std::string& romFile, std::ostream& err) {
   refuseDeviceName(romFile);
   rom::RomFileVariables rom;
   const auto state = openRomFile(rom, romFile, rom::Access::ReadOnly);
@@ -338,16 +336,11 @@ std::variant<RomFacts, std::string> infoOf(const Request& request, const std::st
   const auto start = onFile(romFile, [&] {
     return rom::readRomStart(rom.file, std::min(state.size, rom::kIdentifyingSize));
   });
-  if (const auto kind = rom::patchKindOf(start.bytes())) {
-    if (request.json)
-      throw UsageRefusal{shownName(romFile) + " is " +
-                         platform::withArticle(rom::patchKindName(*kind)) + " patch" +
-                         ", which --json does not describe; info without it tells what it does"};
-    return patchInfo(rom.file, romFile, state.size, *kind);
-  }
+  if (const auto* format = rom::patchFormatOfStart(start.bytes()))
+    return patchInfo(rom.file, romFile, state.size, *format);
   return onFile(romFile, [&] {
     const rom::RomIdentity identity = rom::identifyRom(start.bytes(), state.size);
-    const rom::Release* release = request.release ? request.release : romRelease(identity);
+    const TableChoice table = tableToRead(identity, request.release);
     if (request.release) {
       const std::string contradiction = regionContradiction(romFile, identity, *request.release);
       if (!contradiction.empty())
@@ -358,9 +351,7 @@ std::variant<RomFacts, std::string> infoOf(const Request& request, const std::st
     const auto after = rom.file.state();
     rom.file.check();
     if (after != state) throw FileFailure{romFile, rom::RomChanged().what()};
-    auto facts = romFacts(romFile, start.bytes(), state.size, identity, std::move(hashes), release);
-    facts.tableSuggested = !request.release && releaseSuggested(identity);
-    return facts;
+    return romFacts(romFile, start.bytes(), state.size, identity, std::move(hashes), table);
   });
 }
 
@@ -476,10 +467,10 @@ int patch(const Request& request, std::ostream& err) {
 // and the others still are, as md5sum does. The exit status is the worst of theirs.
 int info(const Request& request, std::ostream& err) {
   int status = kSuccess;
-  std::vector<RomFacts> read;
+  std::vector<InfoFacts> read;
   bool reportedOne = false;
   for (const std::string& romFile : request.romFiles) {
-    std::optional<std::variant<RomFacts, std::string>> found;
+    std::optional<InfoFacts> found;
     try {
       found = infoOf(request, romFile, err);
     } catch (const FileFailure& failure) {
@@ -489,7 +480,7 @@ int info(const Request& request, std::ostream& err) {
     }
     if (!found) continue;
     if (request.json) {
-      read.push_back(std::move(std::get<RomFacts>(*found)));
+      read.push_back(std::move(*found));
       continue;
     }
     // Several reports as head prints several files: each under its name, a blank line between.
@@ -503,10 +494,10 @@ int info(const Request& request, std::ostream& err) {
     if (const auto* facts = std::get_if<RomFacts>(&*found))
       text += romReport(*facts);
     else
-      text += std::get<std::string>(*found);
+      text += patchReport(std::get<PatchFacts>(*found));
     print(text);
   }
-  if (request.json) print(romsJson(read));
+  if (request.json) print(infoJson(read));
   return status;
 }
 

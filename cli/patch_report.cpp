@@ -1,8 +1,9 @@
-// What info prints of a BPS or IPS patch.
+// What info tells of a BPS or IPS patch.
 
 #include "cli/patch_report.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "cli/release_choice.h"
 #include "rom/rom_identity.h"
@@ -22,10 +23,26 @@ std::string crcText(std::uint32_t crc) {
   return text;
 }
 
-std::string placeText(const rom::TableChange& table) {
-  return std::string(table.release->label) + (table.headerless ? ", headerless" : "") + ", bytes " +
-         std::to_string(table.offset) + " to " +
-         std::to_string(table.offset + rom::kLevelCount - 1);
+std::string tablePlaceText(const rom::TableChange& table) {
+  // A table behind a header is where the release's offset says: nothing more is said of it.
+  const std::string place =
+      table.place == rom::ProgramPlace::Headered ? "" : ", " + placeText(table.place);
+  return std::string(table.release->label) + place + ", bytes " + std::to_string(table.offset) +
+         " to " + std::to_string(table.offset + rom::kLevelCount - 1);
+}
+
+// Where the source holds its program ROM, and what lies past it.
+std::string layoutText(const rom::SourceLayout& layout) {
+  const std::int64_t from = rom::programOffsetAt(layout.place);
+  std::string text = placeText(layout.place) + ", its program ROM ";
+  text += layout.programSize == 0 ? "past its end"
+                                  : "at bytes " + std::to_string(from) + " to " +
+                                        std::to_string(from + layout.programSize - 1);
+  if (layout.programSize < rom::kGameProgramRomSize) text += ", cut short";
+  if (layout.bytesAfter > 0)
+    text += ", then " + bytesText(static_cast<std::uint64_t>(layout.bytesAfter)) +
+            " (an overdump, or junk)";
+  return text;
 }
 
 std::string levelText(const rom::LevelChange& change, const char* kept) {
@@ -43,7 +60,7 @@ std::string levelText(const rom::LevelChange& change, const char* kept) {
 }
 
 std::string tableLines(const rom::TableChange& table, const char* kept) {
-  std::string text = line("time table", placeText(table));
+  std::string text = line("time table", tablePlaceText(table));
   for (int level = 0; level < rom::kLevelCount; ++level)
     text += line("Level " + std::to_string(level + 1), levelText(table.levels[level], kept));
   return text;
@@ -56,20 +73,22 @@ std::string tablesLines(const std::vector<rom::TableChange>& tables, const char*
   return text;
 }
 
-std::string bpsLines(const rom::BpsInspection& bps) {
+std::string inspectionLines(const rom::BpsInspection& bps) {
   std::string text =
       line("source", bytesText(bps.sourceSize) + ", CRC-32 " + crcText(bps.sourceCrc32)) +
       line("target", bytesText(bps.targetSize) + ", CRC-32 " + crcText(bps.targetCrc32)) +
       line("metadata", bps.metadataSize == 0 ? "none" : bytesText(bps.metadataSize));
-  text += line("source release", bps.sourceRelease
-                                     ? cleanDumpText(*bps.sourceRelease) +
-                                           (bps.sourceHeaderless ? ", headerless" : ", headered")
-                                     : "not a known clean dump");
+  text += line("source release",
+               bps.sourceRelease
+                   ? cleanDumpText(*bps.sourceRelease)
+                   : "unknown (the source is no clean dump headerless or behind the plain iNES "
+                     "header)");
+  if (bps.sourceLayout) text += line("source layout", layoutText(*bps.sourceLayout));
   return text + tablesLines(bps.tables, "unchanged") +
          line("bytes changed elsewhere", std::to_string(bps.changedElsewhere));
 }
 
-std::string ipsLines(const rom::IpsInspection& ips) {
+std::string inspectionLines(const rom::IpsInspection& ips) {
   std::string text = line(
       "records", std::to_string(ips.records) + " (" + std::to_string(ips.runRecords) + " RLE)");
   text += line("bytes written", ips.bytesWritten == 0
@@ -84,11 +103,28 @@ std::string ipsLines(const rom::IpsInspection& ips) {
 
 }  // namespace
 
-std::string patchReport(platform::ByteFile& file, std::int64_t size, rom::PatchKind kind) {
-  const std::string head = line("patch", rom::patchKindName(kind)) +
-                           line("size", bytesText(static_cast<std::uint64_t>(size)));
-  if (kind == rom::PatchKind::Bps) return head + bpsLines(rom::inspectBps(file, size));
-  return head + ipsLines(rom::inspectIps(file, size));
+PatchFacts patchFacts(std::string name, platform::ByteFile& file, std::int64_t size,
+                      const rom::PatchFormat& format) {
+  return {std::move(name), size, &format, format.inspect(file, size)};
+}
+
+std::string placeText(rom::ProgramPlace place) {
+  switch (place) {
+    case rom::ProgramPlace::Headerless:
+      return "headerless";
+    case rom::ProgramPlace::BehindTrainer:
+      return "behind a header and a trainer";
+    case rom::ProgramPlace::Headered:
+      break;
+  }
+  return "headered";
+}
+
+std::string patchReport(const PatchFacts& facts) {
+  return line("patch", std::string(facts.format->displayName)) +
+         line("size", bytesText(static_cast<std::uint64_t>(facts.size))) +
+         std::visit([](const auto& inspection) { return inspectionLines(inspection); },
+                    facts.inspection);
 }
 
 }  // namespace cli

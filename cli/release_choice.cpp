@@ -35,6 +35,12 @@ const rom::Release* romRelease(const rom::RomIdentity& identity) {
   return identity.release ? identity.release : releaseByTimes(identity);
 }
 
+TableChoice tableToRead(const rom::RomIdentity& identity, const rom::Release* given) {
+  if (given) return {given, TableChosen::Given};
+  if (identity.release) return {identity.release, TableChosen::Identified};
+  return {releaseByTimes(identity), TableChosen::Suggested};
+}
+
 bool releaseSuggested(const rom::RomIdentity& identity) {
   return !identity.release && releaseByTimes(identity);
 }

@@ -28,6 +28,19 @@ const rom::Release* releaseByTimes(const rom::RomIdentity& identity);
 // times suggest; nothing when neither tells.
 const rom::Release* romRelease(const rom::RomIdentity& identity);
 
+// How the release whose table is read was chosen: the clean dump the program ROM is, the one its
+// times suggest, or the one --region gives.
+enum class TableChosen { Identified, Suggested, Given };
+
+struct TableChoice {
+  const rom::Release* release = nullptr;  // none when nothing tells one
+  TableChosen by = TableChosen::Identified;
+};
+
+// The table a command that only reads uses: `given`'s (--region's) if there is one, else the
+// clean dump's, else the one the ROM's times suggest.
+TableChoice tableToRead(const rom::RomIdentity& identity, const rom::Release* given);
+
 // Whether that release is only what the ROM's times suggest.
 bool releaseSuggested(const rom::RomIdentity& identity);
 

@@ -24,7 +24,36 @@ std::string hashLines(const platform::Hashes& hashes, const std::string& which) 
          line("SHA-1" + which, hexText(hashes.sha1, Letters::Upper));
 }
 
-std::string cartridgeLines(const rom::RomIdentity& identity) {
+std::string sizeText(std::int64_t size) {
+  return size == 0 ? "none" : rom::bytesText(static_cast<std::uint64_t>(size));
+}
+
+// What a NES 2.0 header says of the board's character RAM and of the console it is timed for,
+// and whether that console is another than the one the game counts for.
+std::string nes2Lines(const RomFacts& facts) {
+  const auto& header = facts.identity.layout.header;
+  std::string text;
+  if (const auto ram = header->characterRamSize) {
+    const bool game = facts.identity.release || facts.identity.layout.notOfLayout.empty();
+    text += line("character RAM",
+                 sizeText(*ram) + (game && *ram != rom::kGameCharacterRamSize
+                                       ? ", not the " + std::to_string(rom::kGameCharacterRamSize) +
+                                             " of the game's board"
+                                       : ""));
+  }
+  if (!header->timing) return text;
+  std::string timing(rom::timingName(*header->timing));
+  if (timingDisagrees(facts)) {
+    const rom::Release& release = *timedRelease(facts);
+    timing += ", but " + std::string(release.label) + " is timed for " +
+              std::string(rom::timingName(release.timing)) +
+              ": emulators that honour the header run it, and its level clock, at the wrong speed";
+  }
+  return text + line("timing", timing);
+}
+
+std::string cartridgeLines(const RomFacts& facts) {
+  const auto& identity = facts.identity;
   const auto& header = identity.layout.header;
   if (!header) {
     const std::string unknown = "unknown (no header)";
@@ -46,8 +75,7 @@ std::string cartridgeLines(const rom::RomIdentity& identity) {
   return line("header", std::string(rom::headerKindName(header->kind)) + pastEnd) +
          line("mapper", std::to_string(header->mapper)) +
          line("program ROM", rom::bytesText(header->programRomSize)) +
-         line("character ROM",
-              header->characterRomSize == 0 ? "none" : rom::bytesText(header->characterRomSize)) +
+         line("character ROM", sizeText(header->characterRomSize)) + nes2Lines(facts) +
          (identity.layout.trainer
               ? line("trainer", rom::bytesText(rom::kTrainerSize) +
                                     " before the program ROM: its table lies " +
@@ -79,14 +107,23 @@ std::string releaseText(const rom::RomIdentity& identity) {
   return "not a Marble Madness ROM: " + identity.layout.notOfLayout;
 }
 
+// Whether the SHA-1 confirms what the CRC-32 found, for a clean dump.
+std::string sha1Line(const RomFacts& facts) {
+  const auto confirmed = sha1Confirmed(facts);
+  if (!confirmed) return {};
+  return line("clean dump's SHA-1",
+              *confirmed ? "matches"
+                         : "does not match (the program ROM has the dump's CRC-32, not its bytes)");
+}
+
 std::string timeLines(const RomFacts& facts) {
-  if (!facts.table)
+  if (!facts.table.release)
     return line("time table", "not known (" + releaseNotTold() + "; give --region)");
   const std::int64_t offset = *facts.tableOffset;
-  std::string text =
-      line("time table", std::string(facts.table->label) + ", bytes " + std::to_string(offset) +
-                             " to " + std::to_string(offset + rom::kLevelCount - 1) +
-                             (facts.tableSuggested ? ", as its times suggest" : ""));
+  std::string text = line(
+      "time table", std::string(facts.table.release->label) + ", bytes " + std::to_string(offset) +
+                        " to " + std::to_string(offset + rom::kLevelCount - 1) +
+                        (facts.table.by == TableChosen::Suggested ? ", as its times suggest" : ""));
   for (int level = 0; level < rom::kLevelCount; ++level) {
     const auto& time = facts.times[static_cast<std::size_t>(level)];
     text += line("Level " + std::to_string(level + 1),
@@ -142,11 +179,10 @@ std::optional<platform::ByteRange> withoutHeader(const rom::RomIdentity& identit
 
 RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,
                   const rom::RomIdentity& identity, platform::FileHashes hashes,
-                  const rom::Release* table) {
-  RomFacts facts{std::move(name), size,         identity, std::move(hashes),
-                 table,           std::nullopt, false,    {}};
-  if (!table) return facts;
-  facts.tableOffset = rom::tableOffsetIn(identity, *table);
+                  TableChoice table) {
+  RomFacts facts{std::move(name), size, identity, std::move(hashes), table, std::nullopt, {}};
+  if (!table.release) return facts;
+  facts.tableOffset = rom::tableOffsetIn(identity, *table.release);
   for (std::size_t level = 0; level < facts.times.size(); ++level) {
     const auto at = static_cast<std::size_t>(*facts.tableOffset) + level;
     if (at < start.size()) facts.times[level] = start[at];
@@ -154,13 +190,36 @@ RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::in
   return facts;
 }
 
+const platform::Hashes& romHashes(const RomFacts& facts) {
+  return facts.hashes.part ? *facts.hashes.part : facts.hashes.whole;
+}
+
+std::optional<bool> sha1Confirmed(const RomFacts& facts) {
+  const rom::Release* release = facts.identity.release;
+  if (!release) return std::nullopt;
+  return hexText(romHashes(facts).sha1, Letters::Upper) == release->programSha1;
+}
+
+const rom::Release* timedRelease(const RomFacts& facts) {
+  return facts.identity.release ? facts.identity.release : facts.table.release;
+}
+
+bool timingDisagrees(const RomFacts& facts) {
+  const auto& header = facts.identity.layout.header;
+  const rom::Release* release = timedRelease(facts);
+  if (!header || !header->timing || !release) return false;
+  // A header for both consoles, or for a Dendy, leaves the choice to the emulator.
+  const rom::Timing timing = *header->timing;
+  return (timing == rom::Timing::Ntsc || timing == rom::Timing::Pal) && timing != release->timing;
+}
+
 std::string romReport(const RomFacts& facts) {
   std::string text = line("size", rom::bytesText(static_cast<std::uint64_t>(facts.size))) +
-                     cartridgeLines(facts.identity) + overdumpLine(facts.identity) +
+                     cartridgeLines(facts) + overdumpLine(facts.identity) +
                      hashLines(facts.hashes.whole, "");
   // The ROMs alone, as checksum databases list them: no header, trainer or bytes after them.
   if (facts.hashes.part) text += hashLines(*facts.hashes.part, " without header");
-  return text + line("release", releaseText(facts.identity)) + timeLines(facts);
+  return text + line("release", releaseText(facts.identity)) + sha1Line(facts) + timeLines(facts);
 }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "cli/release_choice.h"
 #include "platform/os/file_hashes.h"
 #include "rom/releases.h"
 #include "rom/rom_identity.h"
@@ -41,21 +42,32 @@ struct RomFacts {
   std::int64_t size = 0;
   rom::RomIdentity identity;
   platform::FileHashes hashes;  // of the whole file, and without the header
-  const rom::Release* table;    // the release whose table the times are read at, if one is known
+  TableChoice table;            // the release whose table the times are read at, if one is known
   std::optional<std::int64_t> tableOffset;  // where that table lies in this file
-  bool tableSuggested = false;              // that release is only what the ROM's times suggest
   // Each level's time, where the file holds it.
   std::array<std::optional<std::uint8_t>, rom::kLevelCount> times;
 };
 
 // The facts, the times read from the file's first bytes `start`.
 RomFacts romFacts(std::string name, std::span<const std::uint8_t> start, std::int64_t size,
-                  const rom::RomIdentity& identity, platform::FileHashes hashes,
-                  const rom::Release* table);
+                  const rom::RomIdentity& identity, platform::FileHashes hashes, TableChoice table);
 
-// What info prints of a ROM: its size, header, mapper and ROM sizes, hashes, release and the
-// times at the table of the release it is taken for, or that no table is known, a "label: value"
-// line each.
+// The hashes of the ROMs alone: those without the header, or the whole file's where there is
+// nothing to leave out.
+const platform::Hashes& romHashes(const RomFacts& facts);
+
+// For a clean dump: whether its ROM alone has the SHA-1 of the dump its CRC-32 names, too.
+std::optional<bool> sha1Confirmed(const RomFacts& facts);
+
+// The release whose clock a header's timing is weighed against: the clean dump's, else the one
+// whose table is read.
+const rom::Release* timedRelease(const RomFacts& facts);
+// Whether a NES 2.0 header's timing is another console's than the one the release counts for.
+bool timingDisagrees(const RomFacts& facts);
+
+// What info prints of a ROM: its size, header, mapper, ROM and RAM sizes, timing, hashes,
+// release and the times at the table of the release it is taken for, or that no table is known,
+// a "label: value" line each.
 std::string romReport(const RomFacts& facts);
 
 }  // namespace cli

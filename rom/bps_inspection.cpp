@@ -7,6 +7,7 @@
 
 #include "platform/os/crc32.h"
 #include "rom/ines_header.h"
+#include "rom/patch_formats.h"
 #include "rom/patch_inspection.h"
 #include "rom/patch_stream.h"
 #include "rom/rom_identity.h"
@@ -31,14 +32,23 @@ std::string hexText(std::uint32_t value) {
 std::optional<TableChange> sourceTable(std::uint64_t size, std::uint32_t crc) {
   const auto program = static_cast<std::uint64_t>(kGameProgramRomSize);
   for (const Release& release : kReleases) {
-    if (size == program && crc == release.programCrc32) return tableOf(release, true);
+    if (size == program && crc == release.programCrc32)
+      return tableOf(release, ProgramPlace::Headerless);
     if (size != kINesHeaderSize + program) continue;
     for (const bool vertical : {false, true})
       if (platform::crc32Joined(platform::crc32(plainGameHeader(vertical)), release.programCrc32,
                                 kGameProgramRomSize) == crc)
-        return tableOf(release, false);
+        return tableOf(release, ProgramPlace::Headered);
   }
   return std::nullopt;
+}
+
+// The source's program ROM at that place, and the bytes past it.
+SourceLayout layoutAt(ProgramPlace place, std::uint64_t sourceSize) {
+  const std::int64_t held =
+      std::max<std::int64_t>(static_cast<std::int64_t>(sourceSize) - programOffsetAt(place), 0);
+  const std::int64_t program = std::min(held, kGameProgramRomSize);
+  return {place, program, held - program};
 }
 
 // Where a byte of the target comes from: given by the patch, or the source's byte at `from`.
@@ -50,10 +60,12 @@ struct Origin {
   bool keeps(std::uint64_t at) const { return !given && from == at; }
 };
 
-// The end of the table that lies furthest in, headered: every byte before it is followed.
+// The end of the table that lies furthest in, behind a trainer: every byte before it is followed.
 std::uint64_t followedEnd() {
   std::int64_t end = 0;
-  for (const Release& release : kReleases) end = std::max(end, release.tableOffset + kLevelCount);
+  for (const Release& release : kReleases)
+    for (const ProgramPlace place : kProgramPlaces)
+      end = std::max(end, tableOf(release, place).offset + kLevelCount);
   return static_cast<std::uint64_t>(end);
 }
 
@@ -92,10 +104,8 @@ class ActionWalk {
  public:
   ActionWalk(PatchStream& stream, BpsInspection& result) : stream_(stream), result_(result) {}
 
-  void run() {
-    std::array<std::uint8_t, 4> mark{};
-    for (std::uint8_t& byte : mark) byte = stream_.byte();
-    if (patchKindOf(mark) != PatchKind::Bps) stream_.broken("it does not start with \"BPS1\"");
+  void run(std::string_view magic) {
+    stream_.mark(magic);
     result_.sourceSize = number(stream_);
     result_.targetSize = number(stream_);
     result_.metadataSize = number(stream_);
@@ -110,18 +120,17 @@ class ActionWalk {
   }
 
   // The source's release and its table, from where its bytes came; for a source that is no known
-  // dump, every table the patch writes into.
+  // dump, every table the patch writes into. The source's layout is that of its tables.
   void tell(std::uint32_t sourceCrc32) {
     std::uint64_t changed = changedPast_;
     for (std::uint64_t at = 0; at < origins_.size(); ++at) changed += !origins_[at].keeps(at);
     std::vector<TableChange> tables;
     if (const auto known = sourceTable(result_.sourceSize, sourceCrc32)) {
       result_.sourceRelease = known->release;
-      result_.sourceHeaderless = known->headerless;
       tables.push_back(*known);
     } else {
       for (const Release& release : kReleases)
-        for (const bool headerless : {false, true}) tables.push_back(tableOf(release, headerless));
+        for (const ProgramPlace place : kProgramPlaces) tables.push_back(tableOf(release, place));
     }
     for (TableChange& table : tables) {
       int written = 0;
@@ -142,6 +151,11 @@ class ActionWalk {
       if (result_.sourceRelease || written > 0) result_.tables.push_back(table);
     }
     result_.changedElsewhere = changed;
+    const auto& told = result_.tables;
+    if (!told.empty() && std::all_of(told.begin(), told.end(), [&](const TableChange& table) {
+          return table.place == told.front().place;
+        }))
+      result_.sourceLayout = layoutAt(told.front().place, result_.sourceSize);
   }
 
  private:
@@ -213,13 +227,14 @@ std::array<std::uint8_t, kFooterSize> footerOf(platform::ByteFile& file, std::in
 
 }  // namespace
 
-BpsInspection inspectBps(platform::ByteFile& file, std::int64_t size) {
+BpsInspection inspectBps(const PatchFormat& format, platform::ByteFile& file, std::int64_t size) {
   if (size < kSmallestPatch)
-    throw BrokenPatch(PatchKind::Bps,
-                      "it is " + std::to_string(size) + " bytes, shorter than any BPS patch");
+    throw BrokenPatch(format.displayName, "it is " + std::to_string(size) +
+                                              " bytes, shorter than any " +
+                                              std::string(format.displayName) + " patch");
   const auto footer = footerOf(file, size);
   const std::uint32_t recorded = littleEndian32(footer.data() + 8);
-  PatchStream stream(file, PatchKind::Bps, size, size - 4);
+  PatchStream stream(file, format.displayName, size, size - 4);
   stream.limit(static_cast<std::uint64_t>(size - kFooterSize), "it ends inside its header");
   const auto checkCrc32 = [&] {
     stream.drain();
@@ -230,7 +245,7 @@ BpsInspection inspectBps(platform::ByteFile& file, std::int64_t size) {
   BpsInspection result;
   ActionWalk walk(stream, result);
   try {
-    walk.run();
+    walk.run(format.magic);
   } catch (const BrokenPatch&) {
     // A damaged patch is told as damaged, whatever its damage made of its actions.
     checkCrc32();

@@ -3,11 +3,15 @@
 // The BPS patch of a saved time table.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "rom/patch_encoding.h"
 
 namespace rom {
+
+// The mark every BPS patch starts with.
+inline constexpr std::string_view kBpsMark = "BPS1";
 
 // A BPS patch from the ROM to what saving the table makes of it: "BPS1", the source and target
 // sizes and empty metadata; then the actions, unchanged runs read from the source and every

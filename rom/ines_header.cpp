@@ -1,4 +1,4 @@
-// Reading an iNES or NES 2.0 header: its kind, mapper, sizes and trainer.
+// Reading an iNES or NES 2.0 header: its kind, mapper, sizes, trainer and timing.
 
 #include "rom/ines_header.h"
 
@@ -38,6 +38,9 @@ std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> file,
     header.programRomSize = program;
     header.characterRomSize = character;
     header.sizesPastEnd = program > room || character > room - program;
+    const int ramShift = byte(11) & 0x0F;
+    header.characterRamSize = ramShift == 0 ? 0 : std::int64_t{64} << ramShift;
+    header.timing = static_cast<Timing>(byte(12) & 0x03);
     return header;
   }
   // Bytes 12 to 15 are zero in a true iNES header; anything else there, or another version in
@@ -64,6 +67,20 @@ std::string_view headerKindName(HeaderKind kind) {
       break;
   }
   return "iNES, old (bytes 7 to 15 ignored)";
+}
+
+std::string_view timingName(Timing timing) {
+  switch (timing) {
+    case Timing::Ntsc:
+      return "NTSC (RP2C02)";
+    case Timing::Pal:
+      return "PAL (RP2C07)";
+    case Timing::MultipleRegion:
+      return "multiple-region";
+    case Timing::Dendy:
+      break;
+  }
+  return "Dendy (UA6538)";
 }
 
 }  // namespace rom

@@ -15,6 +15,9 @@ inline constexpr std::int64_t kProgramBankSize = 16 * 1024;
 // What a header's trainer flag puts between the header and the program ROM.
 inline constexpr std::int64_t kTrainerSize = 512;
 
+// The clock a NES 2.0 header has emulators run the game at (byte 12): the console it is for.
+enum class Timing { Ntsc, Pal, MultipleRegion, Dendy };
+
 enum class HeaderKind {
   INes,
   Nes2,
@@ -31,6 +34,9 @@ struct INesHeader {
   std::int64_t characterRomSize;  // bytes; none for a board with character RAM
   bool trainer;                   // kTrainerSize bytes between the header and the program ROM
   bool sizesPastEnd = false;      // a NES 2.0 header whose ROM sizes go past the file's end
+  // Said by a NES 2.0 header only: the character RAM without a battery (byte 11), and the timing.
+  std::optional<std::int64_t> characterRamSize = std::nullopt;
+  std::optional<Timing> timing = std::nullopt;
 
   bool operator==(const INesHeader&) const = default;
 };
@@ -48,6 +54,9 @@ inline std::optional<INesHeader> readINesHeader(std::span<const std::uint8_t> fi
 
 // "iNES", "NES 2.0" or "iNES, old (bytes 7 to 15 ignored)".
 std::string_view headerKindName(HeaderKind kind);
+
+// "NTSC (RP2C02)", "PAL (RP2C07)", "multiple-region" or "Dendy (UA6538)".
+std::string_view timingName(Timing timing);
 
 // Whether the file starts as a header does, with "NES" and 0x1A, though it may end before the
 // header's 16 bytes.

@@ -1,8 +1,9 @@
 // What an IPS patch does, from the patch alone: its records walked, and the last byte each
-// writes at every release's table, headered and headerless.
+// writes at every release's table, wherever a ROM's program ROM may lie.
 
 #include <algorithm>
 
+#include "rom/patch_formats.h"
 #include "rom/patch_inspection.h"
 #include "rom/patch_stream.h"
 
@@ -29,7 +30,7 @@ class RecordWalk {
  public:
   explicit RecordWalk(PatchStream& stream) : stream_(stream) {
     for (const Release& release : kReleases)
-      for (const bool headerless : {false, true}) tables_.push_back(tableOf(release, headerless));
+      for (const ProgramPlace place : kProgramPlaces) tables_.push_back(tableOf(release, place));
     for (std::size_t table = 0; table < tables_.size(); ++table)
       for (int level = 0; level < kLevelCount; ++level)
         watched_.push_back(
@@ -39,11 +40,10 @@ class RecordWalk {
     written_.assign(tables_.size(), false);
   }
 
-  IpsInspection run() {
-    stream_.limit(stream_.left(), "it does not start with \"PATCH\"");
-    std::array<std::uint8_t, 5> mark{};
-    for (std::uint8_t& byte : mark) byte = stream_.byte();
-    if (patchKindOf(mark) != PatchKind::Ips) stream_.broken("it does not start with \"PATCH\"");
+  IpsInspection run(std::string_view magic) {
+    // A patch shorter than its mark is not one.
+    stream_.limit(stream_.left(), "it does not start with \"" + std::string(magic) + "\"");
+    stream_.mark(magic);
     stream_.limit(stream_.left() + stream_.at(), "it ends inside a record");
     while (true) {
       if (stream_.left() < 3) stream_.broken("it ends without its EOF marker");
@@ -96,16 +96,16 @@ class RecordWalk {
 
   PatchStream& stream_;
   IpsInspection result_;
-  std::vector<TableChange> tables_;  // every release's, headered and headerless
+  std::vector<TableChange> tables_;  // every release's, at every place
   std::vector<Watched> watched_;     // their places, first to last
   std::vector<bool> written_;
 };
 
 }  // namespace
 
-IpsInspection inspectIps(platform::ByteFile& file, std::int64_t size) {
-  PatchStream stream(file, PatchKind::Ips, size, 0);
-  return RecordWalk(stream).run();
+IpsInspection inspectIps(const PatchFormat& format, platform::ByteFile& file, std::int64_t size) {
+  PatchStream stream(file, format.displayName, size, 0);
+  return RecordWalk(stream).run(format.magic);
 }
 
 }  // namespace rom

@@ -7,7 +7,7 @@ namespace rom {
 std::vector<std::uint8_t> ipsPatch(std::span<const std::uint8_t> from, const TimeTable& to,
                                    std::uint32_t offset) {
   const auto changed = [&](std::size_t i) { return i >= from.size() || from[i] != to[i]; };
-  std::vector<std::uint8_t> patch{'P', 'A', 'T', 'C', 'H'};
+  std::vector<std::uint8_t> patch(kIpsMark.begin(), kIpsMark.end());
   for (std::size_t start = 0; start < to.size();) {
     if (!changed(start)) {
       ++start;

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "rom/time_table.h"
 
 namespace rom {
+
+// The mark every IPS patch starts with.
+inline constexpr std::string_view kIpsMark = "PATCH";
 
 // An IPS patch that turns the table `from`, lying at `offset` in a ROM, into `to`: "PATCH", one
 // record per run of changed bytes (3-byte big-endian offset, 2-byte big-endian size, the bytes),

@@ -1,9 +1,11 @@
 #pragma once
 
 // What every patch format shares, apart from each format's own writer: what it is given, the ROM
-// that saving makes, a piece at a time, and the numbers the formats are written in.
+// that saving makes, a piece at a time, the checked pass over the whole ROM, and the numbers the
+// formats are written in.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -71,6 +73,21 @@ class SavedRom {
   TimeTable to_;
   std::uint64_t offset_;
 };
+
+// What a writer that reads the whole ROM is handed in its one pass: each piece of the ROM as it
+// holds it, then as saving makes it; and last the saved ROM's bytes past the ROM's end, where
+// saving lengthens it.
+struct RomPieces {
+  std::function<void(std::span<const std::uint8_t>)> asHeld;
+  std::function<void(std::span<const std::uint8_t>)> asSaved;
+};
+
+// Reads the source of `input` once, from its start, a chunk at a time, for `pieces`: its header,
+// then the file's bytes it takes. Raises RomChanged when the file's size or change time differ
+// from those it was opened with, or the table's bytes from those read first, or the file's first
+// bytes from those read to tell what it is, during the pass or once more after it; EInOutError
+// when a read fails.
+void passOverWholeRom(const PatchInput& input, const RomPieces& pieces);
 
 // A number as BPS writes it: seven bits a byte, the last one flagged, each further byte counting
 // from where the shorter forms end, so that every number has one encoding.

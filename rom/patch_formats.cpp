@@ -12,14 +12,21 @@
 namespace rom {
 namespace {
 
-// Every format the program writes, in the order the help lists them. One row holds each of the two
-// flags: the format written beside the ROM, and the one written to standard output, when the
-// command line names none.
-const std::array kFormats{
+// Every format the program writes and reads, in the order the help lists them. One row holds each
+// of the two flags: the format written beside the ROM, and the one written to standard output,
+// when the command line names none.
+constexpr std::array kFormats{
     PatchFormat{
         "ips", ".ips", false, true, false,
-        [](const PatchInput& input) { return ipsPatch(input.table, input.to, input.offset); }},
-    PatchFormat{"bps", ".bps", true, false, true, bpsPatch},
+        [](const PatchInput& input) { return ipsPatch(input.table, input.to, input.offset); },
+        kIpsMark, "IPS",
+        [](const PatchFormat& format, platform::ByteFile& file, std::int64_t size) {
+          return PatchInspection(inspectIps(format, file, size));
+        }},
+    PatchFormat{"bps", ".bps", true, false, true, bpsPatch, kBpsMark, "BPS",
+                [](const PatchFormat& format, platform::ByteFile& file, std::int64_t size) {
+                  return PatchInspection(inspectBps(format, file, size));
+                }},
 };
 
 const PatchFormat& theOne(bool PatchFormat::*flag) {
@@ -28,6 +35,16 @@ const PatchFormat& theOne(bool PatchFormat::*flag) {
 }
 
 }  // namespace
+
+std::span<const PatchFormat> patchFormats() { return kFormats; }
+
+const PatchFormat* patchFormatOfStart(std::span<const std::uint8_t> start) {
+  for (const PatchFormat& format : kFormats)
+    if (start.size() >= format.magic.size() &&
+        std::equal(format.magic.begin(), format.magic.end(), start.begin()))
+      return &format;
+  return nullptr;
+}
 
 const PatchFormat* patchFormatNamed(std::string_view name) {
   for (const PatchFormat& format : kFormats)

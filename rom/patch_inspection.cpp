@@ -1,40 +1,31 @@
-// What the patch inspection shares between the formats: a patch's kind by its mark, the refusal of
-// a broken one, and where each release's table lies.
+// What the patch inspection shares between the formats: the refusal of a broken patch, and where
+// each release's table lies.
 
 #include "rom/patch_inspection.h"
-
-#include <algorithm>
-#include <string_view>
 
 #include "rom/rom_layout.h"
 
 namespace rom {
-namespace {
+BrokenPatch::BrokenPatch(std::string_view format, const std::string& why)
+    : std::runtime_error("a broken " + std::string(format) + " patch: " + why) {}
 
-bool startsWith(std::span<const std::uint8_t> bytes, std::string_view mark) {
-  return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
-}
-
-}  // namespace
-
-std::optional<PatchKind> patchKindOf(std::span<const std::uint8_t> start) {
-  if (startsWith(start, "BPS1")) return PatchKind::Bps;
-  if (startsWith(start, "PATCH")) return PatchKind::Ips;
-  return std::nullopt;
-}
-
-std::string patchKindName(PatchKind kind) { return kind == PatchKind::Bps ? "BPS" : "IPS"; }
-
-BrokenPatch::BrokenPatch(PatchKind kind, const std::string& why)
-    : std::runtime_error("a broken " + patchKindName(kind) + " patch: " + why) {}
-
-TableChange tableOf(const Release& release, bool headerless) {
-  RomLayout layout;
-  if (!headerless) {
-    layout.header = INesHeader{HeaderKind::INes, kGameMapper, kGameProgramRomSize, 0, false};
-    layout.programOffset = kINesHeaderSize;
+std::int64_t programOffsetAt(ProgramPlace place) {
+  const auto header = static_cast<std::int64_t>(kINesHeaderSize);
+  switch (place) {
+    case ProgramPlace::Headerless:
+      return 0;
+    case ProgramPlace::BehindTrainer:
+      return header + kTrainerSize;
+    case ProgramPlace::Headered:
+      break;
   }
-  return {&release, headerless, tableOffsetIn(layout, release), {}};
+  return header;
+}
+
+TableChange tableOf(const Release& release, ProgramPlace place) {
+  RomLayout layout;
+  layout.programOffset = programOffsetAt(place);
+  return {&release, place, tableOffsetIn(layout, release), {}};
 }
 
 }  // namespace rom

@@ -8,10 +8,10 @@
 
 namespace rom {
 
-PatchStream::PatchStream(platform::ByteFile& file, PatchKind kind, std::int64_t size,
+PatchStream::PatchStream(platform::ByteFile& file, std::string_view format, std::int64_t size,
                          std::int64_t crcEnd)
     : file_(file),
-      kind_(kind),
+      format_(format),
       size_(static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0))),
       crcEnd_(static_cast<std::uint64_t>(std::clamp<std::int64_t>(crcEnd, 0, size))),
       limit_(size_) {
@@ -43,6 +43,12 @@ std::uint8_t PatchStream::byte() {
   if (at_ >= limit_) broken(why_);
   if (at_ >= chunkStart_ + chunkSize_) fill();
   return chunk_.room()[at_++ - chunkStart_];
+}
+
+void PatchStream::mark(std::string_view magic) {
+  for (const char expected : magic)
+    if (byte() != static_cast<std::uint8_t>(expected))
+      broken("it does not start with \"" + std::string(magic) + "\"");
 }
 
 void PatchStream::skip(std::uint64_t count) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/read_buffer.h"
 #include "platform/os/byte_file.h"
@@ -16,8 +17,9 @@ namespace rom {
 class PatchStream {
  public:
   // The patch of `size` bytes open in `file`, read from its start; the CRC-32 covers its bytes
-  // before `crcEnd`.
-  PatchStream(platform::ByteFile& file, PatchKind kind, std::int64_t size, std::int64_t crcEnd);
+  // before `crcEnd`. `format` names the patch's format when it is broken.
+  PatchStream(platform::ByteFile& file, std::string_view format, std::int64_t size,
+              std::int64_t crcEnd);
 
   // Where the bytes taken must end, and why the patch is broken when they would go on.
   void limit(std::uint64_t end, std::string why);
@@ -25,20 +27,22 @@ class PatchStream {
   std::uint64_t at() const { return at_; }
 
   std::uint8_t byte();
+  // Takes the format's mark, which the patch must start with.
+  void mark(std::string_view magic);
   // Passes over `count` bytes, at most those left.
   void skip(std::uint64_t count);
   // Reads on to the patch's end, so that the CRC-32 covers all it should.
   void drain();
   std::uint32_t crc32() const { return crc_.value(); }
 
-  [[noreturn]] void broken(const std::string& why) const { throw BrokenPatch(kind_, why); }
+  [[noreturn]] void broken(const std::string& why) const { throw BrokenPatch(format_, why); }
 
  private:
   // Reads the next chunk; the patch must hold it.
   void fill();
 
   platform::ByteFile& file_;
-  PatchKind kind_;
+  std::string_view format_;
   std::uint64_t size_, crcEnd_;
   std::uint64_t at_ = 0, limit_;
   std::string why_;

@@ -15,9 +15,10 @@
 
 namespace rom {
 
-// The game's cartridge: mapper 7 (AxROM), 128 KiB of program ROM, character RAM only.
+// The game's cartridge: mapper 7 (AxROM), 128 KiB of program ROM, 8 KiB of character RAM only.
 inline constexpr int kGameMapper = 7;
 inline constexpr std::int64_t kGameProgramRomSize = 128 * 1024;
+inline constexpr std::int64_t kGameCharacterRamSize = 8 * 1024;
 
 // The header a clean dump is commonly kept behind: the plain iNES header of the game's cartridge,
 // bytes 7 to 15 empty, with either mirroring bit, which the board ignores.

@@ -18,15 +18,15 @@ for group in "$@"; do
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
                  lintian devscripts clang-format cppcheck
                  googletest g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 icoutils netpbm wixl msitools
-                 nodejs emscripten chromium python3-fonttools)
+                 python3-olefile nodejs emscripten chromium python3-fonttools diffoscope)
       # npm installs the BPS patcher some tests apply patches with; some nodejs packages carry it.
       command -v npm >/dev/null || packages+=(npm) ;;
     bench)
       packages+=(xvfb x11-xserver-utils libxcb1-dev libxcb-damage0-dev nodejs chromium) ;;
     web)
       # The page: emscripten (with Node for its tools), GoogleTest's sources for its tests' build,
-      # fontTools to cut the face.
-      packages+=(emscripten nodejs googletest python3-fonttools python3) ;;
+      # fontTools to cut the face, Chromium to lay the window out into the page's shell.
+      packages+=(emscripten nodejs googletest python3-fonttools python3 chromium) ;;
     screenshot)
       packages+=(python3 xvfb x11-xserver-utils openbox xdotool x11-utils x11-apps netpbm) ;;
     *)

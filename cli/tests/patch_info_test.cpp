@@ -73,7 +73,8 @@ TEST(PatchInfo, TellsWhatItsOwnPatchesDo) {
                 "\n"
                 "metadata: none\n"
                 "source release: Marble Madness (U), the clean dump named Marble Madness (USA) in "
-                "the databases, headered\n"
+                "the databases\n"
+                "source layout: headered, its program ROM at bytes 16 to 131087\n"
                 "time table: Marble Madness (U), bytes 9022 to 9027\n" +
                 levelLines("unchanged") + "bytes changed elsewhere: 0\n");
   const auto ipsInfo = cli({"info", folder.file("game.ips")});
@@ -98,11 +99,65 @@ TEST(PatchInfo, TellsTheTablesOfAPatchOfAnEditedRom) {
   ASSERT_EQ(cli(patchArguments(romFile, folder.file("edited.bps"))).status, 0);
   const auto told = cli({"info", folder.file("edited.bps")});
   ASSERT_EQ(told.status, 0) << told.err;
-  EXPECT_NE(told.out.find("source release: not a known clean dump\n"
+  EXPECT_NE(told.out.find("source release: unknown (the source is no clean dump headerless or "
+                          "behind the plain iNES header)\n"
+                          "source layout: headered, its program ROM at bytes 16 to 131087\n"
                           "time table: Marble Madness (U), bytes 9022 to 9027\n" +
                           levelLines("unchanged") + "bytes changed elsewhere: 0\n"),
             std::string::npos)
       << told.out;
+}
+
+// A patch of a clean dump of any layout: the six levels it sets at the table of the source's
+// layout, and, from a BPS patch, where the source holds its program ROM and what follows it.
+TEST(PatchInfo, TellsTheLevelsAndTheSourceLayoutOfADumpOfAnyLayout) {
+  const std::array<std::uint8_t, 9> diskDude{'D', 'i', 's', 'k', 'D', 'u', 'd', 'e', '!'};
+  const Bytes programU = programWithCrc32(kCleanCrc32U, 61);
+  const Bytes programE = programWithCrc32(kCleanCrc32E, 62);
+  const std::string headered = "headered, its program ROM at bytes 16 to 131087";
+  const struct {
+    const char* name;
+    Bytes rom;
+    const char* region;
+    std::string layout, table;
+  } cases[] = {
+      {"trainer.nes", joined(joined(withTrainer(inesHeader()), randomBytes(512, 63)), programU),
+       "U", "behind a header and a trainer, its program ROM at bytes 528 to 131599",
+       "Marble Madness (U), behind a header and a trainer, bytes 9534 to 9539"},
+      {"nes2.nes", joined(inesHeader(7, 8, 0, {0x08}), programE), "E", headered,
+       "Marble Madness (E), bytes 8993 to 8998"},
+      {"diskdude.nes", joined(inesHeader(7, 8, 0, diskDude), programU), "U", headered,
+       "Marble Madness (U), bytes 9022 to 9027"},
+      {"overdump.nes", joined(joined(inesHeader(), programE), randomBytes(1000, 64)), "E",
+       headered + ", then 1000 bytes (an overdump, or junk)",
+       "Marble Madness (E), bytes 8993 to 8998"},
+      {"overdump-headerless.nes", joined(programU, randomBytes(300, 65)), "U",
+       "headerless, its program ROM at bytes 0 to 131071, then 300 bytes (an overdump, or junk)",
+       "Marble Madness (U), headerless, bytes 9006 to 9011"},
+  };
+  std::string levels;
+  for (std::size_t level = 0; level < kTimes.size(); ++level)
+    levels += "Level " + std::to_string(level + 1) + ": " + kTimes[level] + "\n";
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto rom = folder.write(c.name, c.rom);
+    const auto bps = folder.file(std::string(c.name) + ".bps");
+    const auto ips = folder.file(std::string(c.name) + ".ips");
+    ASSERT_EQ(cli(patchArguments(rom, bps, c.region)).status, 0);
+    ASSERT_EQ(cli(patchArguments(rom, ips, c.region)).status, 0);
+    const auto bpsTold = cli({"info", bps}), ipsTold = cli({"info", ips});
+    ASSERT_EQ(bpsTold.status, 0) << bpsTold.err;
+    ASSERT_EQ(ipsTold.status, 0) << ipsTold.err;
+    EXPECT_NE(bpsTold.out.find("source layout: " + c.layout + "\ntime table: " + c.table + "\n" +
+                               levels + "bytes changed elsewhere: 0\n"),
+              std::string::npos)
+        << bpsTold.out;
+    EXPECT_NE(
+        ipsTold.out.find("time table: " + c.table + "\n" + levels + "bytes written elsewhere: 0\n"),
+        std::string::npos)
+        << ipsTold.out;
+  }
 }
 
 // By its first bytes: a BPS patch named as a ROM, an IPS patch named as a BPS one, and a ROM
@@ -120,7 +175,8 @@ TEST(PatchInfo, KnowsAPatchByItsBytesNotItsName) {
   ASSERT_EQ(asBps.status, 0) << asBps.err;
   EXPECT_EQ(asBps.out.rfind("patch: BPS\n", 0), 0u) << asBps.out;
   EXPECT_NE(asBps.out.find("source release: Marble Madness (E), the clean dump named Marble "
-                           "Madness (Europe) in the databases, headerless\n"
+                           "Madness (Europe) in the databases\n"
+                           "source layout: headerless, its program ROM at bytes 0 to 131071\n"
                            "time table: Marble Madness (E), headerless, bytes 8977 to 8982\n"),
             std::string::npos)
       << asBps.out;

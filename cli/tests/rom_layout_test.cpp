@@ -94,6 +94,9 @@ std::vector<std::string> withTimes(std::vector<std::string> arguments) {
 }
 
 TEST(RomInfo, ReportsACleanDumpHeaderedAndHeaderless) {
+  // A stand-in has the clean dump's CRC-32, which identifies, but not its SHA-1.
+  const std::string kStandInSha1 =
+      "clean dump's SHA-1: does not match (the program ROM has the dump's CRC-32, not its bytes)\n";
   TempFolder folder;
   const Bytes program = programWithCrc32(kCleanCrc32U, 11);
   const auto headered = folder.write("headered.nes", joined(inesHeader(), program));
@@ -134,8 +137,8 @@ TEST(RomInfo, ReportsACleanDumpHeaderedAndHeaderless) {
                 other.at("SHA-1") +
                 "\n"
                 "release: Marble Madness (U), the clean dump named Marble Madness (USA) in the "
-                "databases\n"
-                "time table: Marble Madness (U), bytes 9022 to 9027\n" +
+                "databases\n" +
+                kStandInSha1 + "time table: Marble Madness (U), bytes 9022 to 9027\n" +
                 times(kTableOffsetU - 16));
   EXPECT_EQ(without.out,
             "size: 131072 bytes\n"
@@ -151,8 +154,8 @@ TEST(RomInfo, ReportsACleanDumpHeaderedAndHeaderless) {
                 other.at("SHA-1") +
                 "\n"
                 "release: Marble Madness (U), the clean dump named Marble Madness (USA) in the "
-                "databases\n"
-                "time table: Marble Madness (U), bytes 9006 to 9011\n" +
+                "databases\n" +
+                kStandInSha1 + "time table: Marble Madness (U), bytes 9006 to 9011\n" +
                 times(kTableOffsetU - 16));
   // The whole file's hashes are not the program ROM's.
   EXPECT_NE(one.at("SHA-1"), other.at("SHA-1"));

@@ -1,19 +1,42 @@
 # Stages the install tree, lists its files for wixl (wixl-heat), packs the installer and finishes
 # the tables wixl leaves short.
+# Two packings of the same files on the same commit make the same bytes: the files and the
+# package are dated by the commit, its codes are drawn from what it holds.
 #   cmake -DBUILD= -DSTAGE= -DSOURCE= -DOUTPUT= -DWIXL= -DWIXL_HEAT= -DMSIINFO= -DMSIBUILD=
-#         -DVERSION= -DUPGRADE_CODE= -DWEB_SITE= -DWINDOW_PROGRAM= -P win32_msi_pack.cmake
+#         -DVERSION= -DUPGRADE_CODE= -DWEB_SITE= -DWINDOW_PROGRAM= -DTREE= -DPYTHON= [-DSALT=]
+#         -P win32_msi_pack.cmake
+#   TREE    the clone, whose commit dates the package
+#   PYTHON  a python3 with olefile, which writes the package's summary
+#   SALT    packs the files as another package of the same version would be
 cmake_minimum_required(VERSION 3.25)
+# strip stamps each program with SOURCE_DATE_EPOCH, or else the time it runs.
+include(${CMAKE_CURRENT_LIST_DIR}/../source_date_epoch.cmake)
+vellmark_source_date_epoch(${TREE})
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE}/files --strip
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE staged LIST_DIRECTORIES false ${STAGE}/files/*)
 list(SORT staged)
+# The cabinet inside takes each file's time: the commit's.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${staged}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()
 list(JOIN staged "\n" listing)
 file(WRITE ${STAGE}/files.txt "${listing}\n")
 execute_process(COMMAND ${WIXL_HEAT} --prefix ${STAGE}/files/ --directory-ref INSTALLDIR --component-group InstalledFiles
                         --var var.SourceDir --win64
                 INPUT_FILE ${STAGE}/files.txt OUTPUT_FILE ${STAGE}/files.wxs
                 COMMAND_ERROR_IS_FATAL ANY)
+# wixl-heat names each folder at random: numbered in the listing's order instead.
+file(READ ${STAGE}/files.wxs heat)
+string(REGEX MATCHALL "<Directory Id=\"dir[0-9A-F]+\"" folders "${heat}")
+set(number 0)
+foreach(folder IN LISTS folders)
+  math(EXPR number "${number} + 1")
+  string(REPLACE "${folder}" "<Directory Id=\"StagedFolder${number}\"" heat "${heat}")
+endforeach()
+file(WRITE ${STAGE}/files.wxs "${heat}")
 
 # The uninstall entry's size: the files', in KB rounded up.
 set(bytes 0)
@@ -23,11 +46,21 @@ foreach(file IN LISTS staged)
 endforeach()
 math(EXPR estimated_size "(${bytes} + 1023) / 1024")
 
-# Every package is a product of its own: a new product code each time it is packed. A package of
-# a version above the installed one's, or of the same version (a rebuild), replaces it; one below
-# it is refused. Windows never meets a second package under a product code it knows (error 1638).
-string(RANDOM LENGTH 32 ALPHABET 0123456789abcdef salt)
-string(UUID product_code NAMESPACE ${UPGRADE_CODE} NAME "${VERSION}/${salt}" TYPE SHA1 UPPER)
+# Every package of other contents is a product of its own: its product code (and its package
+# code) are drawn from all that goes into it, the files, the installer's source and this script.
+# A package of a version above the installed one's, or of the same version (a rebuild), replaces
+# it; one below it is refused. Windows never meets a second package under a product code it knows
+# (error 1638): the same code is the same package.
+file(SHA256 ${SOURCE} contents)
+file(SHA256 ${CMAKE_CURRENT_LIST_FILE} packing)
+string(APPEND contents " ${packing} ${VERSION} ${WEB_SITE} ${WINDOW_PROGRAM} ${SALT}")
+foreach(file IN LISTS staged)
+  file(RELATIVE_PATH name ${STAGE}/files ${file})
+  file(SHA256 ${file} hash)
+  string(APPEND contents " ${name} ${hash}")
+endforeach()
+string(UUID product_code NAMESPACE ${UPGRADE_CODE} NAME "product ${contents}" TYPE SHA1 UPPER)
+string(UUID package_code NAMESPACE ${UPGRADE_CODE} NAME "package ${contents}" TYPE SHA1 UPPER)
 
 # wixl takes the files' names relative to the folder it runs in, and may fail without saying so.
 file(REMOVE ${OUTPUT})
@@ -107,3 +140,8 @@ if(upgrade STREQUAL output)
 endif()
 file(WRITE ${STAGE}/Upgrade.idt "${upgrade}")
 run_on_package(${MSIBUILD} ${OUTPUT} -i ${STAGE}/Upgrade.idt)
+
+# wixl gives the package a random package code and the time it packs, in its summary: the code
+# drawn above and the commit's time instead.
+run_on_package(${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/win32_msi_summary.py ${OUTPUT} {${package_code}}
+               $ENV{SOURCE_DATE_EPOCH})

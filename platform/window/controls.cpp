@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "platform/core/face_choice.h"
 #include "platform/core/mul_div.h"
@@ -49,30 +50,58 @@ std::vector<TControl*> arrowStops(const TControl& control) {
 }  // namespace
 
 TControl::TControl(TControl* parent, std::string name, wb::Kind kind)
-    : TComponent(std::move(name)),
-      parent_(parent),
-      handle_(wb::create(kind, parent ? parent->handle() : nullptr)) {
-  if (parent_) parent_->children_.push_back(this);
+    : TComponent(std::move(name)), parent_(parent), kind_(kind) {
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    handle_ = wb::create(kind, nullptr, {});
 }
 
 TControl::~TControl() = default;
 
-std::string TControl::caption() const { return wb::caption(handle_); }
+void TControl::make() {
+  handle_ =
+      wb::create(kind_, parent_->handle(), {caption_, drawnFont(), left_, top_, width_, height_});
+  caption_.clear();
+  if (!enabled_) wb::setEnabled(handle_, false);
+  for (const auto& call : std::exchange(pending_, {})) call(handle_);
+}
 
-void TControl::setCaption(const std::string& caption) { wb::setCaption(handle_, caption); }
+void TControl::whenMade(std::function<void(wb::Handle)> call) {
+  if (handle_)
+    call(handle_);
+  else
+    pending_.push_back(std::move(call));
+}
 
-bool TControl::enabled() const { return wb::isEnabled(handle_); }
+std::string TControl::caption() const { return handle_ ? wb::caption(handle_) : caption_; }
 
-void TControl::setEnabled(bool enabled) { wb::setEnabled(handle_, enabled); }
+void TControl::setCaption(const std::string& caption) {
+  if (handle_)
+    wb::setCaption(handle_, caption);
+  else
+    caption_ = caption;
+}
 
-void TControl::setAccessibleName(const std::string& name) { wb::setAccessibleName(handle_, name); }
+bool TControl::enabled() const { return handle_ ? wb::isEnabled(handle_) : enabled_; }
+
+void TControl::setEnabled(bool enabled) {
+  if (handle_)
+    wb::setEnabled(handle_, enabled);
+  else
+    enabled_ = enabled;
+}
+
+void TControl::setAccessibleName(const std::string& name) {
+  whenMade([name](wb::Handle made) { wb::setAccessibleName(made, name); });
+}
 
 void TControl::setAccessibleDescription(const std::string& description) {
-  wb::setAccessibleDescription(handle_, description);
+  whenMade([description](wb::Handle made) { wb::setAccessibleDescription(made, description); });
 }
 
 void TControl::setAccessibleValueName(const std::string& name) {
-  wb::setAccessibleValueName(handle_, name);
+  whenMade([name](wb::Handle made) { wb::setAccessibleValueName(made, name); });
 }
 
 void TControl::setBounds(int left, int top, int width, int height) {
@@ -83,7 +112,9 @@ void TControl::setBounds(int left, int top, int width, int height) {
   if (!isLoading()) applyBounds();
 }
 
-void TControl::applyBounds() { wb::setBounds(handle_, left_, top_, width_, height_); }
+void TControl::applyBounds() {
+  if (handle_) wb::setBounds(handle_, left_, top_, width_, height_);
+}
 
 void TControl::setFont(const TFont& font) {
   ownFont_ = std::make_unique<TFont>(font);
@@ -98,7 +129,7 @@ wb::Font TControl::drawnFont() const {
 }
 
 void TControl::applyFont() {
-  wb::setFont(handle_, drawnFont());
+  if (handle_) wb::setFont(handle_, drawnFont());
   adjustSize();
 }
 
@@ -128,38 +159,49 @@ int TControl::dotsPerInch() const {
 }
 
 void TControl::applyDesign() {
-  wb::setFont(handle_, drawnFont());
+  if (!handle_) {
+    // Made once, already fitted where its text alone tells its size.
+    adjustSize();
+    make();
+    if (!fitsOnceMade()) return;
+  } else {
+    wb::setFont(handle_, drawnFont());
+  }
   adjustSize();
   applyBounds();
 }
 
 // Right and Down go to the next, Left and Up to the previous, wrapping, skipping disabled ones.
 void TControl::takeArrowKeys() {
-  wb::onArrow(handle_, [this](wb::Arrow arrow) {
-    const auto stops = arrowStops(*this);
-    const auto here = std::find(stops.begin(), stops.end(), this);
-    if (here == stops.end()) return false;
-    const auto count = static_cast<long>(stops.size());
-    const long step = arrow == wb::Arrow::Forward ? 1 : -1;
-    const long next = ((here - stops.begin()) + step + count) % count;
-    wb::setFocus(stops[static_cast<std::size_t>(next)]->handle());
-    return true;
+  whenMade([this](wb::Handle made) {
+    wb::onArrow(made, [this](wb::Arrow arrow) {
+      const auto stops = arrowStops(*this);
+      const auto here = std::find(stops.begin(), stops.end(), this);
+      if (here == stops.end()) return false;
+      const auto count = static_cast<long>(stops.size());
+      const long step = arrow == wb::Arrow::Forward ? 1 : -1;
+      const long next = ((here - stops.begin()) + step + count) % count;
+      wb::setFocus(stops[static_cast<std::size_t>(next)]->handle());
+      return true;
+    });
   });
 }
 
 TButton::TButton(TControl* parent, std::string name)
     : TControl(parent, std::move(name), wb::Kind::Button) {
-  wb::setFocusKind(handle(), wb::Focus::TabStop);
+  whenMade([](wb::Handle made) { wb::setFocusKind(made, wb::Focus::TabStop); });
   takeArrowKeys();
 }
 
 void TButton::setOnClick(TNotifyEvent handler) {
-  wb::onClick(handle(), [this, handler = std::move(handler)] { runGuarded(handler, this); });
+  whenMade([this, handler = std::move(handler)](wb::Handle made) {
+    wb::onClick(made, [this, handler] { runGuarded(handler, this); });
+  });
 }
 
 TCheckBox::TCheckBox(TControl* parent, std::string name)
     : TControl(parent, std::move(name), wb::Kind::CheckBox) {
-  wb::setFocusKind(handle(), wb::Focus::TabStop);
+  whenMade([](wb::Handle made) { wb::setFocusKind(made, wb::Focus::TabStop); });
   takeArrowKeys();
 }
 
@@ -169,14 +211,17 @@ void TCheckBox::setCaption(const std::string& caption) {
 }
 
 void TCheckBox::adjustSize() {
+  if (!handle()) return;
   const int needed = wb::checkBoxSize(handle()).width;
   if (width() < needed) setBounds(left(), top(), needed, height());
 }
 
-bool TCheckBox::checked() const { return wb::isChecked(handle()); }
+bool TCheckBox::checked() const { return handle() && wb::isChecked(handle()); }
 
 void TCheckBox::setOnClick(TNotifyEvent handler) {
-  wb::onClick(handle(), [this, handler = std::move(handler)] { runGuarded(handler, this); });
+  whenMade([this, handler = std::move(handler)](wb::Handle made) {
+    wb::onClick(made, [this, handler] { runGuarded(handler, this); });
+  });
 }
 
 TGroupBox::TGroupBox(TControl* parent, std::string name)
@@ -184,7 +229,7 @@ TGroupBox::TGroupBox(TControl* parent, std::string name)
 
 TLabel::TLabel(TControl* parent, std::string name)
     : TControl(parent, std::move(name), wb::Kind::Label) {
-  wb::setFocusKind(handle(), wb::Focus::None);
+  whenMade([](wb::Handle made) { wb::setFocusKind(made, wb::Focus::None); });
 }
 
 void TLabel::setCaption(const std::string& caption) {
@@ -198,7 +243,7 @@ void TLabel::adjustSize() {
 }
 
 TStaticText::TStaticText(TControl* parent, std::string name) : TLabel(parent, std::move(name)) {
-  wb::setFocusKind(handle(), wb::Focus::ArrowsOnly);
+  whenMade([](wb::Handle made) { wb::setFocusKind(made, wb::Focus::ArrowsOnly); });
   takeArrowKeys();
 }
 

@@ -78,6 +78,7 @@ class TControl : public TComponent {
 
   TControl* parent() const { return parent_; }
   const std::vector<TControl*>& children() const { return children_; }
+  // The toolkit's control: a window's from the start, any other's once its form is laid out.
   window_backend::Handle handle() const { return handle_; }
 
   // Multiplies the designed position, size and own font by numerator / denominator.
@@ -92,7 +93,8 @@ class TControl : public TComponent {
   virtual void adjustSize() {}
 
   // While its form is loading, a control only records its design; the form then applies it
-  // once, already scaled.
+  // once, already scaled. A control is made by the toolkit at its form's first layout, with its
+  // caption, font and place at once.
   virtual bool isLoading() const { return parent_ && parent_->isLoading(); }
   void applyDesign();
 
@@ -102,11 +104,22 @@ class TControl : public TComponent {
   void applyFont();
   // The arrow keys move the focus among the control's siblings.
   void takeArrowKeys();
+  // Runs now on the toolkit's control, or as soon as it is made.
+  void whenMade(std::function<void(window_backend::Handle)> call);
+  // Whether the control's size can only be fitted once the toolkit has made it.
+  virtual bool fitsOnceMade() const { return false; }
 
  private:
+  void make();
+
   TControl* parent_;
   std::vector<TControl*> children_;
-  window_backend::Handle handle_;
+  window_backend::Kind kind_;
+  window_backend::Handle handle_ = nullptr;
+  // What is set before the toolkit's control is made.
+  std::string caption_;
+  bool enabled_ = true;
+  std::vector<std::function<void(window_backend::Handle)>> pending_;
   std::unique_ptr<TFont> ownFont_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   struct Design {
@@ -130,6 +143,9 @@ class TCheckBox : public TControl {
   void setOnClick(TNotifyEvent handler);
   // Keeps its designed size, widened only where this toolkit's box and text would not fit.
   void adjustSize() override;
+
+ protected:
+  bool fitsOnceMade() const override { return true; }
 };
 
 // A container: Tab and the first focus go into it, never to it.

@@ -61,9 +61,17 @@ int runMessageLoop();
 // Handles every message that is waiting, as the message loop would, and returns.
 void processMessages();
 
-// A control inside a parent (a window has none). Windows are destroyed with everything in
-// them; a control lives as long as its window.
-Handle create(Kind kind, Handle parent);
+// What a control is made with: its caption, font and place, so that it is made once as it will
+// show, not made empty and then changed (each change can be a round trip to the window system).
+struct Appearance {
+  std::string caption;
+  Font font;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// A control inside a parent (a window has none, and is made with an empty appearance). Windows
+// are destroyed with everything in them; a control lives as long as its window.
+Handle create(Kind kind, Handle parent, const Appearance& appearance);
 void destroy(Handle window);
 std::string caption(Handle control);
 void setCaption(Handle control, const std::string& caption);

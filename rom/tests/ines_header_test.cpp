@@ -33,6 +33,13 @@ TEST(INesHeader, IsReadAsEmulatorsReadIt) {
   const std::array<std::uint8_t, 9> nes2{0x08, 0x01, 0, 0, 0, 0, 0, 0, 0};
   const std::array<std::uint8_t, 9> nes2Exponent{0x08, 0, 0x0F, 0, 0, 0, 0, 0, 0};
   const std::array<std::uint8_t, 9> nes2TooBig{0x08, 0, 0x01, 0, 0, 0, 0, 0, 0};
+  // Byte 11: character RAM as 64 << its low nibble (the high one is battery-backed); byte 12,
+  // the timing in its two low bits.
+  const std::array<std::uint8_t, 9> nes2Pal{0x08, 0, 0, 0, 0x07, 0x01, 0, 0, 0};
+  const std::array<std::uint8_t, 9> nes2Dendy{0x08, 0, 0, 0, 0x71, 0xFF, 0, 0, 0};
+  const std::array<std::uint8_t, 9> nes2Both{0x08, 0, 0, 0, 0x70, 0x02, 0, 0, 0};
+  // Byte 11 of an iNES header is said nothing of.
+  const std::array<std::uint8_t, 9> inesByte11{0, 0, 0, 0, 0x07, 0, 0, 0, 0};
   const struct {
     const char* what;
     Bytes file;
@@ -41,6 +48,8 @@ TEST(INesHeader, IsReadAsEmulatorsReadIt) {
     std::int64_t program, character;
     bool trainer = false;
     bool sizesPastEnd = false;
+    std::optional<std::int64_t> characterRam = std::nullopt;
+    std::optional<rom::Timing> timing = std::nullopt;
   } cases[] = {
       {"the game's", withRoom(inesHeader()), HeaderKind::INes, 7, 131072, 0},
       {"a mapper above 15", withRoom(inesHeader(0x47, 2, 1)), HeaderKind::INes, 0x47, 32768, 8192},
@@ -52,13 +61,23 @@ TEST(INesHeader, IsReadAsEmulatorsReadIt) {
        withRoom(changed(inesHeader(4, 16, 16, junkAtTheEnd), 7, 0x40)), HeaderKind::OldINes, 4,
        262144, 131072},
       {"a trainer", withRoom(changed(inesHeader(), 6, 0x74)), HeaderKind::INes, 7, 131072, 0, true},
-      {"NES 2.0", withRoom(inesHeader(7, 8, 0, nes2)), HeaderKind::Nes2, 0x107, 131072, 0},
+      {"NES 2.0", withRoom(inesHeader(7, 8, 0, nes2)), HeaderKind::Nes2, 0x107, 131072, 0, false,
+       false, 0, rom::Timing::Ntsc},
+      {"NES 2.0, PAL, the game's character RAM", withRoom(inesHeader(7, 8, 0, nes2Pal)),
+       HeaderKind::Nes2, 7, 131072, 0, false, false, 8192, rom::Timing::Pal},
+      {"NES 2.0, Dendy, 128 bytes of character RAM", withRoom(inesHeader(7, 8, 0, nes2Dendy)),
+       HeaderKind::Nes2, 7, 131072, 0, false, false, 128, rom::Timing::Dendy},
+      {"NES 2.0, multiple-region, battery-backed character RAM only",
+       withRoom(inesHeader(7, 8, 0, nes2Both)), HeaderKind::Nes2, 7, 131072, 0, false, false, 0,
+       rom::Timing::MultipleRegion},
+      {"iNES, byte 11 set", withRoom(inesHeader(7, 8, 0, inesByte11)), HeaderKind::INes, 7, 131072,
+       0},
       {"NES 2.0, a size as 2^E x (2M+1)",
        withRoom(changed(inesHeader(7, 0, 0, nes2Exponent), 4, 17 << 2)), HeaderKind::Nes2, 7,
-       131072, 0},
+       131072, 0, false, false, 0, rom::Timing::Ntsc},
       // 0x108 banks of 16 KiB would not fit in the file: read as they are, and said so.
       {"NES 2.0 sizes beyond the file", withRoom(inesHeader(7, 8, 0, nes2TooBig)), HeaderKind::Nes2,
-       7, 0x108 * 16384, 0, false, true},
+       7, 0x108 * 16384, 0, false, true, 0, rom::Timing::Ntsc},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,6 +89,8 @@ TEST(INesHeader, IsReadAsEmulatorsReadIt) {
     EXPECT_EQ(header->characterRomSize, c.character);
     EXPECT_EQ(header->trainer, c.trainer);
     EXPECT_EQ(header->sizesPastEnd, c.sizesPastEnd);
+    EXPECT_EQ(header->characterRamSize, c.characterRam);
+    EXPECT_EQ(header->timing, c.timing);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "rom/bps_patch.h"
 #include "rom/ips_patch.h"
+#include "rom/patch_formats.h"
 #include "tests/support/oracles.h"
 #include "tests/support/patch_images.h"
 #include "tests/support/rom_images.h"
@@ -22,35 +23,52 @@ using namespace testing_support;
 const rom::Release& kU = rom::kReleases[0];
 const rom::Release& kE = rom::kReleases[1];
 
-// The patch written as a file and inspected through its one open file.
+const rom::PatchFormat& kBps = *rom::patchFormatNamed("bps");
+const rom::PatchFormat& kIps = *rom::patchFormatNamed("ips");
+
+// The patch written as a file and inspected through its one open file, by the format's own
+// inspector or, given none, by the one its row holds.
 template <class Inspect>
-auto inspected(const Bytes& patch, Inspect inspect) {
+auto inspected(const Bytes& patch, const rom::PatchFormat& format, Inspect inspect) {
   TempFolder folder;
   platform::ByteFile file;
   file.assign(folder.write("patch", patch));
   file.reset(platform::file_backend::Access::ReadOnly);
   file.check();
-  return inspect(file, static_cast<std::int64_t>(patch.size()));
+  return inspect(format, file, static_cast<std::int64_t>(patch.size()));
 }
 
-// Why the reader refuses the patch, or "not refused".
-std::string refusal(const Bytes& patch, rom::PatchKind kind) {
+// Why the reader of the format's row refuses the patch, or "not refused".
+std::string refusal(const Bytes& patch, const rom::PatchFormat& format) {
   try {
-    if (kind == rom::PatchKind::Bps)
-      inspected(patch, rom::inspectBps);
-    else
-      inspected(patch, rom::inspectIps);
+    inspected(patch, format,
+              [](const rom::PatchFormat& row, platform::ByteFile& file, std::int64_t size) {
+                return row.inspect(file, size);
+              });
   } catch (const rom::BrokenPatch& broken) {
     return broken.what();
   }
   return "not refused";
 }
 
+// " headerless", " trainer", or nothing for a program ROM behind a header.
+std::string placeTold(rom::ProgramPlace place) {
+  switch (place) {
+    case rom::ProgramPlace::Headerless:
+      return " headerless";
+    case rom::ProgramPlace::BehindTrainer:
+      return " trainer";
+    case rom::ProgramPlace::Headered:
+      break;
+  }
+  return "";
+}
+
 // A table as "U: 60 - 70 @500 end ...": a byte set, kept (-), copied from the ROM's byte (@), or
 // past the patched ROM's end.
 std::string told(const rom::TableChange& table) {
   std::string text(1, table.release->letter);
-  text += table.headerless ? " headerless:" : ":";
+  text += placeTold(table.place) + ":";
   for (const rom::LevelChange& level : table.levels) {
     text += ' ';
     switch (level.kind) {
@@ -102,34 +120,54 @@ Bytes cleanHeadered(std::uint32_t crc, unsigned seed, bool verticalMirroring = f
   return joined(header, programWithCrc32(crc, seed));
 }
 
+// A source's layout as "headered 131072+1000": where its program ROM lies, its size and the
+// bytes after it; "none" where the patch does not tell it.
+std::string told(const std::optional<rom::SourceLayout>& layout) {
+  if (!layout) return "none";
+  const std::string place = placeTold(layout->place);
+  return (place.empty() ? "headered" : place.substr(1)) + " " +
+         std::to_string(layout->programSize) + "+" + std::to_string(layout->bytesAfter);
+}
+
 // The writers' patches of each ROM: the table written, what the reader finds of the source.
 struct Written {
   const char* what;
   Bytes rom;
   std::size_t offset;
   const rom::Release* release;  // the clean dump the BPS source is, if known
-  bool headerless;
-  bool sameTimes = false;  // the times the ROM holds already
+  const char* layout;           // the source's, as the BPS patch tells it
+  bool sameTimes = false;       // the times the ROM holds already
 };
 
 std::vector<Written> writtenCases() {
-  const Bytes cleanU = cleanHeadered(kCleanCrc32U, 21);
+  const Bytes programU = programWithCrc32(kCleanCrc32U, 21);
+  const Bytes cleanU = joined(inesHeader(), programU);
+  const Bytes cleanE = programWithCrc32(kCleanCrc32E, 23);
   return {
-      {"clean (U), headered", cleanU, kTableOffsetU, &kU, false},
+      {"clean (U), headered", cleanU, kTableOffsetU, &kU, "headered 131072+0"},
       {"clean (E), headered, vertical mirroring", cleanHeadered(kCleanCrc32E, 22, true),
-       kTableOffsetE, &kE, false},
-      {"clean (E), headerless", programWithCrc32(kCleanCrc32E, 23), kTableOffsetE - 16, &kE, true},
+       kTableOffsetE, &kE, "headered 131072+0"},
+      {"clean (E), headerless", cleanE, kTableOffsetE - 16, &kE, "headerless 131072+0"},
       {"clean (U), headerless, the times it holds", programWithCrc32(kCleanCrc32U, 24),
-       kTableOffsetU - 16, &kU, true, true},
-      // Only the plain header is known before a clean dump; behind another, its source is not.
+       kTableOffsetU - 16, &kU, "headerless 131072+0", true},
+      // Only the plain header is known before a clean dump; behind another, its source is not,
+      // but where the patch writes tells where the source holds its program ROM.
       {"clean (U) behind an old header",
-       joined(inesHeader(7, 8, 0, {'D', 'i', 's', 'k', 'D', 'u', 'd', 'e', '!'}),
-              programWithCrc32(kCleanCrc32U, 21)),
-       kTableOffsetU, nullptr, false},
+       joined(inesHeader(7, 8, 0, {'D', 'i', 's', 'k', 'D', 'u', 'd', 'e', '!'}), programU),
+       kTableOffsetU, nullptr, "headered 131072+0"},
+      {"clean (E) behind a NES 2.0 header", joined(inesHeader(7, 8, 0, {0x08}), cleanE),
+       kTableOffsetE, nullptr, "headered 131072+0"},
+      {"clean (U) behind a trainer",
+       joined(joined(withTrainer(inesHeader()), randomBytes(512, 26)), programU),
+       kTableOffsetU + 512, nullptr, "trainer 131072+0"},
+      {"clean (U), overdumped", joined(cleanU, randomBytes(1000, 27)), kTableOffsetU, nullptr,
+       "headered 131072+1000"},
+      {"clean (E), headerless, overdumped", joined(cleanE, randomBytes(1000, 28)),
+       kTableOffsetE - 16, nullptr, "headerless 131072+1000"},
       {"(U), edited once", withTable(cleanU, kTableOffsetU, {1, 2, 3, 4, 5, 6}), kTableOffsetU,
-       nullptr, false},
+       nullptr, "headered 131072+0"},
       {"ends inside the (U) table", randomBytes(kTableOffsetU + 2, 25), kTableOffsetU, nullptr,
-       false},
+       "headered 9008+0"},
   };
 }
 
@@ -142,8 +180,8 @@ rom::TimeTable timesFor(const Written& c) {
 
 // What saving the times makes of each table byte: set where it differs or is missing, else kept.
 std::string expectedTable(const Written& c, const rom::TimeTable& to, const rom::Release& release,
-                          bool headerless) {
-  rom::TableChange table{&release, headerless, static_cast<std::int64_t>(c.offset), {}};
+                          rom::ProgramPlace place) {
+  rom::TableChange table{&release, place, static_cast<std::int64_t>(c.offset), {}};
   for (std::size_t level = 0; level < 6; ++level)
     if (c.offset + level >= c.rom.size() || c.rom[c.offset + level] != to[level])
       table.levels[level] = {rom::LevelChange::Kind::Set, to[level], 0};
@@ -151,12 +189,25 @@ std::string expectedTable(const Written& c, const rom::TimeTable& to, const rom:
 }
 
 // The same, at the table that lies at the case's offset: a write at 9022 is to the headered (U)
-// table, whatever the ROM.
+// table, whatever the ROM, and one 512 bytes later to the (U) table behind a trainer.
 std::string expectedAtOffset(const Written& c, const rom::TimeTable& to) {
-  const bool headerless = c.offset == kTableOffsetU - 16 || c.offset == kTableOffsetE - 16;
-  const rom::Release& release =
-      c.offset == kTableOffsetU || c.offset == kTableOffsetU - 16 ? kU : kE;
-  return expectedTable(c, to, release, headerless);
+  const auto header = static_cast<std::size_t>(kHeaderSize);
+  const struct {
+    std::size_t offset;
+    const rom::Release& release;
+    rom::ProgramPlace place;
+  } places[] = {
+      {kTableOffsetU, kU, rom::ProgramPlace::Headered},
+      {kTableOffsetU - header, kU, rom::ProgramPlace::Headerless},
+      {kTableOffsetU + 512, kU, rom::ProgramPlace::BehindTrainer},
+      {kTableOffsetE, kE, rom::ProgramPlace::Headered},
+      {kTableOffsetE - header, kE, rom::ProgramPlace::Headerless},
+      {kTableOffsetE + 512, kE, rom::ProgramPlace::BehindTrainer},
+  };
+  for (const auto& place : places)
+    if (place.offset == c.offset) return expectedTable(c, to, place.release, place.place);
+  ADD_FAILURE() << "no table at " << c.offset;
+  return {};
 }
 
 std::uint64_t changedIn(const Written& c, const rom::TimeTable& to) {
@@ -171,18 +222,18 @@ TEST(PatchInspection, TellsWhatTheWritersBpsPatchesDo) {
     SCOPED_TRACE(c.what);
     const rom::TimeTable to = timesFor(c);
     const Bytes patch = writtenBps(c.rom, to, c.offset);
-    const auto bps = inspected(patch, rom::inspectBps);
+    const auto bps = inspected(patch, kBps, rom::inspectBps);
     EXPECT_EQ(bps.sourceSize, c.rom.size());
     EXPECT_EQ(bps.targetSize, std::max(c.rom.size(), c.offset + 6));
     EXPECT_EQ(bps.sourceCrc32, bitwiseCrc32(c.rom.data(), c.rom.size()));
     EXPECT_EQ(bps.targetCrc32, littleEndian32Of(patch, patch.size() - 8));
     EXPECT_EQ(bps.metadataSize, 0u);
     EXPECT_EQ(bps.sourceRelease, c.release);
-    EXPECT_EQ(bps.sourceHeaderless, c.release && c.headerless);
     // A known source's table is told whatever the patch does there; another source's tables,
-    // only where the patch writes.
-    EXPECT_EQ(told(bps.tables),
-              c.release || changedIn(c, to) > 0 ? expectedAtOffset(c, to) : std::string());
+    // only where the patch writes, and its layout only from them.
+    const bool tells = c.release || changedIn(c, to) > 0;
+    EXPECT_EQ(told(bps.tables), tells ? expectedAtOffset(c, to) : std::string());
+    EXPECT_EQ(told(bps.sourceLayout), tells ? c.layout : "none");
     EXPECT_EQ(bps.changedElsewhere, 0u);
   }
 }
@@ -193,7 +244,7 @@ TEST(PatchInspection, TellsWhatTheWritersIpsPatchesDo) {
     const rom::TimeTable to = timesFor(c);
     const auto ips =
         inspected(rom::ipsPatch(tableIn(c.rom, c.offset), to, static_cast<std::uint32_t>(c.offset)),
-                  rom::inspectIps);
+                  kIps, rom::inspectIps);
     const std::uint64_t changed = changedIn(c, to);
     EXPECT_EQ(ips.bytesWritten, changed);
     EXPECT_EQ(ips.writtenElsewhere, 0u);
@@ -248,8 +299,8 @@ TEST(PatchInspection, FollowsCopiesAndRunsIntoTheTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto bps =
-        inspected(bpsPatchOf(n, c.targetSize, c.actions, crc, 0, c.metadata), rom::inspectBps);
+    const auto bps = inspected(bpsPatchOf(n, c.targetSize, c.actions, crc, 0, c.metadata), kBps,
+                               rom::inspectBps);
     EXPECT_EQ(told(bps.tables), c.table);
     EXPECT_EQ(bps.changedElsewhere, c.elsewhere);
     EXPECT_EQ(bps.targetSize, c.targetSize);
@@ -269,8 +320,9 @@ TEST(PatchInspection, TellsTheTablesIpsRecordsWrite) {
     std::optional<std::uint32_t> truncatedTo = std::nullopt;
   } cases[] = {
       {"a run of 65535 bytes over every table", ipsPatchOf(ipsRun(0, 65535, 5)),
-       "U: 5 5 5 5 5 5; U headerless: 5 5 5 5 5 5; E: 5 5 5 5 5 5; E headerless: 5 5 5 5 5 5", 1, 1,
-       65535, 65535 - 24},
+       "U: 5 5 5 5 5 5; U headerless: 5 5 5 5 5 5; U trainer: 5 5 5 5 5 5; E: 5 5 5 5 5 5; "
+       "E headerless: 5 5 5 5 5 5; E trainer: 5 5 5 5 5 5",
+       1, 1, 65535, 65535 - 36},
       {"one byte rewritten 10000 times", ipsPatchOf(rewrites), "U: 15 - - - - -", 10000, 0, 10000,
        0},
       {"a later record over an earlier one",
@@ -286,7 +338,7 @@ TEST(PatchInspection, TellsTheTablesIpsRecordsWrite) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto ips = inspected(c.patch, rom::inspectIps);
+    const auto ips = inspected(c.patch, kIps, rom::inspectIps);
     EXPECT_EQ(told(ips.tables), c.tables);
     EXPECT_EQ(ips.records, c.records);
     EXPECT_EQ(ips.runRecords, c.runs);
@@ -304,8 +356,9 @@ struct Broken {
 };
 
 // Each broken patch refused with its reason, and `real`, refused at no length shorter than its own.
-void expectRefused(const std::vector<Broken>& cases, const Bytes& real, rom::PatchKind kind) {
-  const std::string broken = "a broken " + rom::patchKindName(kind) + " patch: ";
+void expectRefused(const std::vector<Broken>& cases, const Bytes& real,
+                   const rom::PatchFormat& kind) {
+  const std::string broken = "a broken " + std::string(kind.displayName) + " patch: ";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(refusal(c.patch, kind), broken + c.why);
@@ -388,7 +441,7 @@ TEST(PatchInspection, RefusesBrokenBpsPatches) {
       {"not a BPS patch", raw(Bytes{'B', 'P', 'S', '2', 0x80, 0x80, 0x80}),
        "it does not start with \"BPS1\""},
   };
-  expectRefused(cases, real, rom::PatchKind::Bps);
+  expectRefused(cases, real, kBps);
 }
 
 TEST(PatchInspection, RefusesBrokenIpsPatches) {
@@ -408,15 +461,15 @@ TEST(PatchInspection, RefusesBrokenIpsPatches) {
       {"not an IPS patch", Bytes{'P', 'A', 'T', 'C', 'X', 'E', 'O', 'F'},
        "it does not start with \"PATCH\""},
   };
-  expectRefused(cases, real, rom::PatchKind::Ips);
+  expectRefused(cases, real, kIps);
 }
 
 TEST(PatchInspection, KnowsAPatchByItsFirstBytes) {
-  EXPECT_EQ(rom::patchKindOf(Bytes{'B', 'P', 'S', '1', 0x80}), rom::PatchKind::Bps);
-  EXPECT_EQ(rom::patchKindOf(Bytes{'P', 'A', 'T', 'C', 'H'}), rom::PatchKind::Ips);
+  EXPECT_EQ(rom::patchFormatOfStart(Bytes{'B', 'P', 'S', '1', 0x80}), &kBps);
+  EXPECT_EQ(rom::patchFormatOfStart(Bytes{'P', 'A', 'T', 'C', 'H'}), &kIps);
   for (const Bytes& other : {Bytes{'B', 'P', 'S'}, Bytes{'P', 'A', 'T', 'C'},
                              Bytes{'U', 'P', 'S', '1', 0}, Bytes{'N', 'E', 'S', 0x1A, 8}, Bytes{}})
-    EXPECT_FALSE(rom::patchKindOf(other));
+    EXPECT_FALSE(rom::patchFormatOfStart(other));
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ export function serve(folder, extra = {}) {
 }
 
 // The browser and its first page: send(method, params) to the page's session, on(event, handler).
+// Rejects with one line saying why when the browser ends before it answers, as it does when it
+// cannot start.
 export async function launch(profile, extraFlags = []) {
   fs.rmSync(profile, {recursive: true, force: true});
   fs.mkdirSync(profile, {recursive: true});
@@ -90,8 +92,33 @@ export async function launch(profile, extraFlags = []) {
       }
     }
   });
-  const exited = new Promise((resolve) => browser.on('exit', resolve));
+  // Why the browser is gone, once it is: every command waiting, and any sent later, fails with it.
+  let gone = null;
+  const end = (why) => {
+    if (gone) return;
+    const said = stderr.trim().split('\n').pop();
+    gone = `Chromium (${kChromium}) ${why}` + (said ? ': ' + said.trim() : '');
+    for (const {reject} of waiting.values()) reject(new Error(gone));
+    waiting.clear();
+  };
+  // A browser that could not be started raises an error and no exit.
+  const exited = new Promise((resolve) => {
+    browser.on('exit', (code, signal) => {
+      end('ended with ' + (signal || 'status ' + code));
+      resolve();
+    });
+    browser.on('error', (error) => {
+      end('could not start: ' + error.message);
+      resolve();
+    });
+  });
+  // A write to a browser that has ended: its exit says why.
+  toBrowser.on('error', () => {});
   const raw = (method, params = {}, sessionId) => new Promise((resolve, reject) => {
+    if (gone) {
+      reject(new Error(gone));
+      return;
+    }
     const id = nextId++;
     waiting.set(id, {resolve, reject, method});
     toBrowser.write(JSON.stringify({id, method, params, ...(sessionId ? {sessionId} : {})}) + '\0');
@@ -100,9 +127,17 @@ export async function launch(profile, extraFlags = []) {
     if (!handlers.has(event)) handlers.set(event, []);
     handlers.get(event).push(handler);
   };
-  const {targetInfos} = await raw('Target.getTargets');
-  const target = targetInfos.find((t) => t.type === 'page');
-  const {sessionId} = await raw('Target.attachToTarget', {targetId: target.targetId, flatten: true});
+  let sessionId;
+  try {
+    const {targetInfos} = await raw('Target.getTargets');
+    const target = targetInfos.find((t) => t.type === 'page');
+    ({sessionId} = await raw('Target.attachToTarget', {targetId: target.targetId, flatten: true}));
+  } catch (error) {
+    browser.kill('SIGKILL');
+    await exited;
+    fs.rmSync(profile, {recursive: true, force: true});
+    throw error;
+  }
   return {
     send: (method, params) => raw(method, params, sessionId),
     browserSend: raw,

@@ -1,9 +1,11 @@
-// The html window's calls of the browser's file layer: files.js takes the file, and commits the
-// writes.
+// The html window's calls of the browser's file layer: files.js shows the chooser and commits
+// the writes.
 
 #include "platform/os/web/chosen_files.h"
 
 #include <emscripten.h>
+
+#include <cstdlib>
 
 #include "platform/os/web/failure_code.h"
 
@@ -11,8 +13,16 @@ namespace platform::chosen_files {
 namespace {
 
 // clang-format off
-EM_JS(void, filesChoose, (emscripten::EM_VAL picked), {
-  Module['vellmarkFiles'].choose(Emval.toValue(picked));
+// 0 cancelled; 1 chosen, its name in `name` (memory the caller frees); 2 failed.
+EM_ASYNC_JS(int, filesPick, (char** name), {
+  const files = Module['vellmarkFiles'];
+  let picked = null;
+  if (await files.attempt(async () => { picked = await files.pick(); })) return 2;
+  if (picked === null) return 0;
+  const size = lengthBytesUTF8(picked) + 1;
+  HEAP32[name >> 2] = _malloc(size);
+  stringToUTF8(picked, HEAP32[name >> 2], size);
+  return 1;
 });
 EM_ASYNC_JS(int, filesFinish, (), {
   const files = Module['vellmarkFiles'];
@@ -22,9 +32,19 @@ EM_ASYNC_JS(int, filesFinish, (), {
 
 }  // namespace
 
-std::string choose(const emscripten::val& picked) {
-  filesChoose(picked.as_handle());
-  return picked["name"].as<std::string>();
+Choice choose() {
+  char* name = nullptr;
+  switch (filesPick(&name)) {
+    case 1: {
+      Choice chosen{Choice::Outcome::Chosen, name, 0};
+      std::free(name);
+      return chosen;
+    }
+    case 2:
+      return {Choice::Outcome::Failed, {}, web_files::failureCode()};
+    default:
+      return {};
+  }
 }
 
 int finishWrites() { return filesFinish() ? web_files::failureCode() : 0; }

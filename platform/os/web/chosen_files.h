@@ -1,17 +1,20 @@
 #pragma once
 
-// What only a page's window asks of the browser's file layer: to take the file its chooser
-// picked, and to end one event's writes.
-
-#include <emscripten/val.h>
+// What only a page's window asks of the browser's file layer: a file chosen with the browser's
+// own chooser, and the end of one event's writes.
 
 #include <string>
 
 namespace platform::chosen_files {
 
-// Takes what the chooser picked, a FileSystemFileHandle or a File, and gives the name the file
-// is opened by: its own name. A later choice of the same name takes its place.
-std::string choose(const emscripten::val& picked);
+// The browser's chooser, from the click being handled; the window stays inert meanwhile.
+struct Choice {
+  enum class Outcome { Chosen, Cancelled, Failed };
+  Outcome outcome = Outcome::Cancelled;
+  std::string name;  // chosen: the name the file opens by, its own; a later choice of it wins
+  int failure = 0;   // failed: the code the error box reports
+};
+Choice choose();
 
 // Commits the writes made since the last commit to every chosen file, together: a save is
 // one commit, however many writes it makes. 0, or the code of the failure, the file then

@@ -270,10 +270,43 @@ Module['vellmarkFiles'] = (() => {
       return lastFailure;
     },
     // Takes what the chooser gave, a FileSystemFileHandle or a File, by the file's own name, which
-    // the program opens it by (chosen_files.h). A later choice of the same name takes its place.
+    // the program opens it by. A later choice of the same name takes its place.
     choose(picked) {
       const source = typeof picked.getFile === 'function' ? handleSource(picked) : fileSource(picked);
       chosen.set(picked.name, source);
+      return picked.name;
+    },
+    // The browser's own file chooser, from the click that is being handled (chosen_files.h): the
+    // File System Access picker where there is one (its handle lets Save ROM write into the
+    // file), else a file input. Gives the chosen file's name; null when cancelled, or when the
+    // browser refused to show the picker for want of the click (SecurityError, as for a click
+    // handled seconds after it came): the user may click again. Throws what else the picker threw.
+    async pick() {
+      if (typeof globalThis.showOpenFilePicker === 'function') {
+        try {
+          const [handle] = await globalThis.showOpenFilePicker();
+          return this.choose(handle);
+        } catch (error) {
+          if (error.name === 'AbortError' || error.name === 'SecurityError') return null;
+          throw error;
+        }
+      }
+      // Without the click's activation the input would not open, and nothing would end the wait.
+      if (navigator.userActivation && !navigator.userActivation.isActive) return null;
+      const input = document.createElement('input');
+      input.type = 'file';
+      input.hidden = true;
+      document.body.append(input);
+      try {
+        const file = await new Promise((resolve) => {
+          input.addEventListener('change', () => resolve(input.files.length ? input.files[0] : null));
+          input.addEventListener('cancel', () => resolve(null));
+          input.click();
+        });
+        return file ? this.choose(file) : null;
+      } finally {
+        input.remove();
+      }
     },
     // Whether Save ROM writes into the chosen file itself (File System Access API), rather than
     // offering the edited file as a download.

@@ -15,7 +15,6 @@ Module['vellmarkWindow'] = (function () {
   let wake = null;          // resolves the message loop's wait
   let tabChain = [];
   let iconLines = null;     // the program's icon, once given
-  let chooser = null;       // ends the file input's wait
   let working = null;       // the control whose event the program is handling
   let dialogs = 0;          // the dialogs up
   let K = null;             // window_backend.h's kinds, focus kinds and arrows, by name (define)
@@ -106,9 +105,11 @@ Module['vellmarkWindow'] = (function () {
         c = {kind, element, title, client: element};
         break;
       }
-      case K.Kind.Label: {
+      case K.Kind.Label: {  // what the program writes into it later is news, read out as it changes
         const element = document.createElement('span');
         element.className = 'vw-label';
+        element.setAttribute('aria-live', 'polite');
+        element.setAttribute('aria-atomic', 'true');
         c = {kind, element, title: element, client: element};
         break;
       }
@@ -233,7 +234,6 @@ Module['vellmarkWindow'] = (function () {
     script,
     controls,
     shippedFaces,
-    icon: null,
     make,
     post,
     modal,
@@ -252,11 +252,27 @@ Module['vellmarkWindow'] = (function () {
       if (c.kind === K.Kind.Window) document.title = caption;
       if (c.valueName !== undefined) showValue(c);
     },
-    // Where ARIA tells a value from a name: a meter over the byte's range, its text the value.
+    setFont(handle, face, pixels) {
+      const c = controls[handle];
+      c.font = {face, pixels};
+      c.element.style.fontFamily = '"' + face + '"';
+      c.element.style.fontSize = pixels + 'px';
+    },
+    setBounds(handle, left, top, width, height) {
+      const style = controls[handle].element.style;
+      style.left = left + 'px';
+      style.top = top + 'px';
+      style.width = width + 'px';
+      style.height = height + 'px';
+    },
+    // Where ARIA tells a value from a name: a meter over the byte's range, its text the value,
+    // read when asked for rather than called out at every step.
     setValueName(handle, name) {
       const c = controls[handle];
       c.valueName = name;
       c.element.setAttribute('role', 'meter');
+      c.element.removeAttribute('aria-live');
+      c.element.removeAttribute('aria-atomic');
       c.element.setAttribute('aria-label', name);
       c.element.setAttribute('aria-valuemin', '0');
       c.element.setAttribute('aria-valuemax', '255');
@@ -273,6 +289,10 @@ Module['vellmarkWindow'] = (function () {
     },
     show(handle) {
       const c = controls[handle];
+      // The page's shell, the same window drawn before the program ran, gives way to it, and the
+      // clicks made on it are made again here.
+      const shell = c.kind === K.Kind.Window && document.querySelector('.vw-shell');
+      if (shell) shell.replaceWith(c.element);
       c.element.hidden = false;
       this.place(c);
       if (!this.placing) {
@@ -284,6 +304,10 @@ Module['vellmarkWindow'] = (function () {
       if (c.pendingFocus) focusTarget(c.pendingFocus).focus({preventScroll: true});
       c.pendingFocus = null;
       document.dispatchEvent(new CustomEvent('vellmark-window-shown', {detail: c.element}));
+      if (shell) {
+        for (const early of (window.vellmarkEarlyClicks || []).splice(0))
+          if (controls[early]) focusTarget(controls[early]).click();
+      }
     },
     // The box is drawn 13 pixels square with 4 pixels before its caption (html_window.css).
     checkBoxWidth(font, caption) { return 13 + 4 + this.textSize(font.face, font.pixels, caption)[0]; },
@@ -384,52 +408,16 @@ Module['vellmarkWindow'] = (function () {
         if (before && before.isConnected) before.focus({preventScroll: true});
       }
     },
-    // A test driver's answer to the file input that is open: a name as typed into a desktop's
-    // name box, or none for a cancel. Only the drivers of other toolkits can type: the
-    // browser's chooser has no name box.
-    answerChooser(name) {
-      if (chooser) chooser(name === null ? null : {typedName: name});
-    },
-    // The browser's own file chooser, from the click that is being handled: the File System
-    // Access picker where there is one (its handle lets Save ROM write into the file), else a
-    // file input. Gives the handle or the File; null when cancelled, or when the browser refused
-    // to show the picker for want of the click (SecurityError, as for a click handled seconds
-    // after it came): the user may click again. Throws what else the picker threw.
-    async openDialog() {
-      const before = document.activeElement;
+    // The file layer's chooser is up (chosen_files.h): the window is inert meanwhile, and the
+    // focus goes back where it was.
+    beginChooser() {
+      this.beforeChooser = document.activeElement;
       modal(true);
-      try {
-        if (typeof window.showOpenFilePicker === 'function') {
-          try {
-            const [handle] = await window.showOpenFilePicker();
-            return handle;
-          } catch (error) {
-            if (error.name === 'AbortError' || error.name === 'SecurityError') return null;
-            throw error;
-          }
-        }
-        // Without the click's activation the input would not open, and nothing would end the wait.
-        if (navigator.userActivation && !navigator.userActivation.isActive) return null;
-        const input = document.createElement('input');
-        input.type = 'file';
-        input.hidden = true;
-        document.body.append(input);
-        try {
-          return await new Promise((resolve) => {
-            chooser = resolve;
-            input.addEventListener('change', () =>
-              resolve(input.files.length ? input.files[0] : null));
-            input.addEventListener('cancel', () => resolve(null));
-            input.click();
-          });
-        } finally {
-          chooser = null;
-          input.remove();
-        }
-      } finally {
-        modal(false);
-        if (before && before.isConnected) before.focus({preventScroll: true});
-      }
+    },
+    endChooser() {
+      modal(false);
+      const before = this.beforeChooser;
+      if (before && before.isConnected) before.focus({preventScroll: true});
     },
     textSize(face, pixels, text) {
       if (!measure) measure = document.createElement('canvas').getContext('2d');

@@ -68,9 +68,7 @@ EM_ASYNC_JS(int, jsRunAgain, (const char* filter, int dotsPerInch), {
   return Module['vellmarkDriver'].ask({op: 'runAgain', filter: UTF8ToString(filter), dotsPerInch});
 });
 
-EM_JS(void, jsAnswerChooser, (const char* name, int cancel), {
-  Module['vellmarkDriver'].answerChooser(cancel ? null : UTF8ToString(name));
-});
+EM_JS(void, jsExpectChooser, (), { Module['vellmarkDriver'].expectChooser(); });
 
 // The boxes read since the last call, one field at a time: count, then each box's parts.
 EM_JS(int, jsTakeBoxes, (), {
@@ -222,12 +220,14 @@ std::optional<std::string> overlongNamesCannotBeTyped() {
 
 std::optional<std::string> longNamesCannotBeTyped() { return overlongNamesCannotBeTyped(); }
 
-// The answers go to the page as they are given: it answers the chooser when it opens, as the
-// runner sees it. A page cannot name a file to the chooser: it offers nothing.
+// Each answer is a chooser the page expects: the runner closes it with no file when it opens, a
+// cancel. A page cannot name a file to the chooser, so it offers nothing, and the chooser has no
+// name box to type a name into.
 void startWatching() {
   while (const auto answer = takeOpenAnswer()) {
     if (answer->offered) answer->offered->clear();
-    jsAnswerChooser(answer->name ? answer->name->c_str() : "", answer->name ? 0 : 1);
+    if (answer->name) ADD_FAILURE() << *overlongNamesCannotBeTyped() << ": " << *answer->name;
+    jsExpectChooser();
   }
 }
 

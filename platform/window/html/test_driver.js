@@ -1,13 +1,13 @@
 // The page's side of the html test driver: asks the runner outside the browser (test_runner.mjs)
 // for real input through Chromium's DevTools, reads the controls as the page has them, and
-// answers the window's file chooser and message boxes.
+// reads and closes the window's message boxes; the runner answers the file chooser.
 
 Module['vellmarkDriver'] = (function () {
   'use strict';
   const vw = () => Module['vellmarkWindow'];
   const replies = new Map();
   let nextRequest = 1;
-  const chooserAnswers = [];
+  let choosersExpected = 0;
   let boxes = [];  // the boxes read since the last take
 
   // One request to the runner, answered once Chromium has done it.
@@ -79,12 +79,13 @@ Module['vellmarkDriver'] = (function () {
       const style = getComputedStyle(vw().controls[handle].element);
       return [style.fontFamily.replace(/^["']|["']$/g, ''), Math.round(parseFloat(style.fontSize))];
     },
-    answerChooser(name) { chooserAnswers.push(name); },
-    // The runner saw the chooser open, from the click: the next answer goes in.
+    expectChooser() { ++choosersExpected; },
+    // The runner saw the chooser open, from the click, and closes it with no file: whether the
+    // test expected it.
     chooserOpened() {
-      const answer = chooserAnswers.shift();
-      vw().answerChooser(answer === undefined ? null : answer);
-      return answer !== undefined;
+      if (choosersExpected === 0) return false;
+      --choosersExpected;
+      return true;
     },
     takeBoxes() {
       const taken = boxes;

@@ -39,7 +39,12 @@ const {server, origin} = await serve(folder, {
   '/__test.html': ['text/html', page],
   '/__face.ttf': ['font/ttf', fs.readFileSync(face)],
 });
-const chromium = await launch(path.join(folder, 'chromium-profiles', String(process.pid)));
+// A browser that cannot start is said in one line.
+const chromium = await launch(path.join(folder, 'chromium-profiles', String(process.pid))).catch((error) => {
+  console.error(error.message);
+  server.close();
+  process.exit(1);
+});
 let unexpected = 0;
 let finish;
 const finished = new Promise((resolve) => { finish = resolve; });
@@ -117,12 +122,17 @@ chromium.on('Runtime.exceptionThrown', ({exceptionDetails}) => {
   console.error('the page threw: ' + (exceptionDetails.exception?.description || exceptionDetails.text));
   finish(1);
 });
-// The chooser opened from a click: the test's answer goes in, or the test did not expect it.
-chromium.on('Page.fileChooserOpened', async () => {
+// The chooser opened from a click, closed as a person cancels it (the input's cancel event, as the
+// browser raises it), whether or not the test expected it.
+chromium.on('Page.fileChooserOpened', async ({backendNodeId}) => {
   if (!(await evaluate("Module['vellmarkDriver'].chooserOpened()"))) {
     console.error('an Open dialog showed that the test did not expect');
     ++unexpected;
   }
+  const {object} = await chromium.send('DOM.resolveNode', {backendNodeId});
+  await chromium.send('Runtime.callFunctionOn', {
+    objectId: object.objectId, functionDeclaration: "function () { this.dispatchEvent(new Event('cancel')); }",
+  });
 });
 
 await chromium.send('Page.enable');

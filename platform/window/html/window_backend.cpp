@@ -16,7 +16,6 @@
 // (platform/os/web/chosen_files.h). The driver's half is test_driver.cpp.
 
 #include <emscripten.h>
-#include <emscripten/val.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +24,6 @@
 #include <vector>
 
 #include "platform/core/exceptions.h"
-#include "platform/core/io_codes.h"
 #include "platform/os/web/chosen_files.h"
 #include "platform/window/application.h"
 #include "platform/window/window_backend.h"
@@ -101,8 +99,19 @@ EM_JS(int, jsFaceShipped, (const char* face), {
 
 EM_JS(void, jsSetIcon, (const char* const* xpm), { Module['vellmarkWindow'].drawXpm(xpm); });
 
-EM_JS(int, jsCreate, (int kind, int parent),
-      { return Module['vellmarkWindow'].make(kind, parent); });
+// Made, captioned, fonted and placed in one call.
+EM_JS(int, jsCreate,
+      (int kind, int parent, const char* caption, const char* face, int pixels, int left, int top,
+       int width, int height),
+      {
+        const vw = Module['vellmarkWindow'];
+        const id = vw.make(kind, parent);
+        if (kind == 0) return id;
+        vw.setCaption(id, UTF8ToString(caption));
+        vw.setFont(id, UTF8ToString(face), pixels);
+        vw.setBounds(id, left, top, width, height);
+        return id;
+      });
 
 EM_JS(void, jsDestroy, (int window), {
   const c = Module['vellmarkWindow'].controls[window];
@@ -117,13 +126,8 @@ EM_JS(char*, jsCaption, (int control), {
 EM_JS(void, jsSetCaption, (int control, const char* caption),
       { Module['vellmarkWindow'].setCaption(control, UTF8ToString(caption)); });
 
-EM_JS(void, jsSetBounds, (int control, int left, int top, int width, int height), {
-  const style = Module['vellmarkWindow'].controls[control].element.style;
-  style.left = left + 'px';
-  style.top = top + 'px';
-  style.width = width + 'px';
-  style.height = height + 'px';
-});
+EM_JS(void, jsSetBounds, (int control, int left, int top, int width, int height),
+      { Module['vellmarkWindow'].setBounds(control, left, top, width, height); });
 
 EM_JS(void, jsPlaceWindow, (int window, int left, int top, int width, int height), {
   const c = Module['vellmarkWindow'].controls[window];
@@ -133,12 +137,8 @@ EM_JS(void, jsPlaceWindow, (int window, int left, int top, int width, int height
   Module['vellmarkWindow'].place(c);
 });
 
-EM_JS(void, jsSetFont, (int control, const char* face, int pixels), {
-  const c = Module['vellmarkWindow'].controls[control];
-  c.font = {face : UTF8ToString(face), pixels};
-  c.element.style.fontFamily = '"' + c.font.face + '"';
-  c.element.style.fontSize = pixels + 'px';
-});
+EM_JS(void, jsSetFont, (int control, const char* face, int pixels),
+      { Module['vellmarkWindow'].setFont(control, UTF8ToString(face), pixels); });
 
 EM_JS(void, jsSetEnabled, (int control, int enabled), {
   const vw = Module['vellmarkWindow'];
@@ -219,25 +219,8 @@ EM_ASYNC_JS(void, jsMessageBox, (const char* title, const char* text, int stop),
   await Module['vellmarkWindow'].messageBox(UTF8ToString(title), UTF8ToString(text), stop !== 0);
 });
 
-// 0 cancelled; 1 a name typed, kept for jsString; 2 a file picked, for the file layer, its handle
-// put in `picked`; 3 the chooser failed.
-EM_ASYNC_JS(int, jsOpenDialog, (emscripten::EM_VAL* picked), {
-  const vw = Module['vellmarkWindow'];
-  let chosen;
-  try {
-    chosen = await vw.openDialog();
-  } catch (error) {
-    console.error('the file chooser failed: ' + error);
-    return 3;
-  }
-  if (!chosen) return 0;
-  if (chosen.typedName !== undefined) {
-    vw.chosenName = chosen.typedName;
-    return 1;
-  }
-  HEAP32[picked >> 2] = Emval.toHandle(chosen);
-  return 2;
-});
+EM_JS(void, jsBeginChooser, (), { Module['vellmarkWindow'].beginChooser(); });
+EM_JS(void, jsEndChooser, (), { Module['vellmarkWindow'].endChooser(); });
 
 // clang-format on
 
@@ -298,8 +281,10 @@ void processMessages() {
   for (int event = jsPollEvent(); event >= 0; event = jsPollEvent()) dispatch(event);
 }
 
-Handle create(Kind kind, Handle parent) {
-  return handleOf(jsCreate(static_cast<int>(kind), idOf(parent)));
+Handle create(Kind kind, Handle parent, const Appearance& appearance) {
+  return handleOf(jsCreate(static_cast<int>(kind), idOf(parent), appearance.caption.c_str(),
+                           appearance.font.face.c_str(), appearance.font.pixelSize, appearance.left,
+                           appearance.top, appearance.width, appearance.height));
 }
 
 void destroy(Handle window) { jsDestroy(idOf(window)); }
@@ -379,18 +364,19 @@ void showMessageBox(const std::string& title, const std::string& text, Icon icon
   jsMessageBox(title.c_str(), text.c_str(), icon == Icon::Stop ? 1 : 0);
 }
 
-// The chooser starts afresh each time: a page cannot name a file, or a folder, to it.
+// The chooser starts afresh each time: a page cannot name a file, or a folder, to it. The file
+// layer shows it, and keeps the file chosen under the name it gives.
 OpenDialogResult runOpenDialog(Handle, const std::string&) {
   using Outcome = OpenDialogResult::Outcome;
-  emscripten::EM_VAL picked = nullptr;
-  switch (jsOpenDialog(&picked)) {
-    case 1:
-      return {Outcome::Chosen, taken(jsString("chosenName"))};
-    case 2:
-      return {Outcome::Chosen, chosen_files::choose(emscripten::val::take_ownership(picked))};
-    case 3:
+  jsBeginChooser();
+  const chosen_files::Choice choice = chosen_files::choose();
+  jsEndChooser();
+  switch (choice.outcome) {
+    case chosen_files::Choice::Outcome::Chosen:
+      return {Outcome::Chosen, choice.name};
+    case chosen_files::Choice::Outcome::Failed:
       // The browser refused to let the page choose a file.
-      throw EInOutError(kFileAccessDenied);
+      throw EInOutError(choice.failure);
     default:
       return {Outcome::Cancelled, {}};
   }

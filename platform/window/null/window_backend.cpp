@@ -113,11 +113,17 @@ int runMessageLoop() { return 0; }
 
 void processMessages() {}
 
-Handle create(Kind kind, Handle parent) {
+Handle create(Kind kind, Handle parent, const Appearance& appearance) {
   controls.push_back(std::make_unique<Native>());
   Handle control = controls.back().get();
   control->kind = kind;
   control->parent = parent;
+  control->caption = appearance.caption;
+  control->font = appearance.font;
+  control->left = appearance.left;
+  control->top = appearance.top;
+  control->width = appearance.width;
+  control->height = appearance.height;
   if (parent) parent->children.push_back(control);
   return control;
 }

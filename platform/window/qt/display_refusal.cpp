@@ -25,14 +25,21 @@
 namespace platform::window_backend {
 namespace {
 
-// Says in one line that no display could be opened, and exits 1.
-[[noreturn]] void refuseForNoDisplay(const char* programName) {
+// What the environment asked for, read before the program sends Qt to the display that answered.
+QByteArray displaysAsked() {
   QByteArray asked;
   for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
     if (const QByteArray value = qgetenv(name); !value.isEmpty())
       asked += QByteArray(name) + " is " + value + ", ";
   const QByteArray display = qgetenv("DISPLAY");
-  asked += display.isEmpty() ? QByteArray("DISPLAY is not set") : "DISPLAY is " + display;
+  return asked + (display.isEmpty() ? QByteArray("DISPLAY is not set") : "DISPLAY is " + display);
+}
+
+QByteArray asked;
+
+// Says in one line that no display could be opened, and exits 1.
+[[noreturn]] void refuseForNoDisplay(const char* programName) {
+  if (asked.isEmpty()) asked = displaysAsked();
   std::fprintf(stderr, "%s: no display could be opened (%s)\n",
                QFileInfo(QString::fromLocal8Bit(programName)).fileName().toLocal8Bit().constData(),
                asked.constData());
@@ -125,6 +132,18 @@ struct HeldMessage {
 const char* startingProgram = nullptr;
 QList<HeldMessage> held;
 
+// Set once the toolkit has started, where the last display it may try was left for the toolkit
+// itself to reach: a display that never answers then keeps it waiting, and the program refuses
+// once the answer time is over.
+std::shared_ptr<std::promise<void>> toolkitStarted;
+
+void refuseUnlessStartedInTime(const char* programName) {
+  toolkitStarted = std::make_shared<std::promise<void>>();
+  std::thread([started = toolkitStarted->get_future(), programName] {
+    if (started.wait_for(kAnswerTime) != std::future_status::ready) refuseForNoDisplay(programName);
+  }).detach();
+}
+
 void holdOrRefuse(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) return held.append({type, QString::fromUtf8(context.category), message});
   if (message.contains(QLatin1String("platform plugin"))) refuseForNoDisplay(startingProgram);
@@ -137,10 +156,20 @@ void holdOrRefuse(QtMsgType type, const QMessageLogContext& context, const QStri
 }  // namespace
 
 void refuseWithoutADisplay(const char* programName) {
+  asked = displaysAsked();
   bool passedOver = false;
-  for (const QByteArray& platform : platformsTried()) {
+  const QList<QByteArray> platforms = platformsTried();
+  for (const QByteArray& platform : platforms) {
     const bool x = platform.startsWith("xcb"), wayland = platform.startsWith("wayland");
     if (!x && !wayland) return;
+    // The last display needs no connection of its own first (which costs every start a second
+    // one): where the toolkit cannot reach it, the held messages refuse; where it never answers,
+    // the answer time does.
+    if (x && &platform == &platforms.back()) {
+      if (passedOver) qputenv("QT_QPA_PLATFORM", platform);
+      refuseUnlessStartedInTime(programName);
+      return;
+    }
     if ((x && xReachable()) || (wayland && waylandReachable())) {
       // Qt would start on the first it was to try, and wait there, or end without a word: it is
       // sent to the one that answered.
@@ -158,6 +187,7 @@ ToolkitStartGuard::ToolkitStartGuard(const char* programName) {
 }
 
 ToolkitStartGuard::~ToolkitStartGuard() {
+  if (toolkitStarted) toolkitStarted->set_value();
   qInstallMessageHandler(previousHandler_);
   const QList<HeldMessage> messages = std::exchange(held, {});
   for (const HeldMessage& each : messages) {

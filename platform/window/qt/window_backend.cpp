@@ -210,32 +210,44 @@ int runMessageLoop() { return QApplication::exec(); }
 
 void processMessages() { QApplication::processEvents(); }
 
-Handle create(Kind kind, Handle parent) {
-  QWidget* inside = widgetOf(parent);
+namespace {
+
+QWidget* makeWidget(Kind kind, QWidget* inside) {
   switch (kind) {
     case Kind::Window: {
       auto* window = new QWidget(nullptr, Qt::Window);
       window->setAttribute(Qt::WA_DeleteOnClose, false);
-      return handleOf(window);
+      return window;
     }
     case Kind::GroupBox:
-      return handleOf(new QGroupBox(inside));
+      return new QGroupBox(inside);
     case Kind::Label: {
       auto* label = new QLabel(inside);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      return handleOf(label);
+      return label;
     }
     case Kind::Button: {
       auto* button = new QPushButton(inside);
       // Enter clicks the focused button; no button is the window's default.
       button->setAutoDefault(true);
-      return handleOf(button);
+      return button;
     }
     case Kind::CheckBox:
-      return handleOf(new QCheckBox(inside));
+      return new QCheckBox(inside);
   }
   return nullptr;
+}
+
+}  // namespace
+
+Handle create(Kind kind, Handle parent, const Appearance& appearance) {
+  const Handle made = handleOf(makeWidget(kind, widgetOf(parent)));
+  if (kind == Kind::Window) return made;
+  setCaption(made, appearance.caption);
+  setFont(made, appearance.font);
+  setBounds(made, appearance.left, appearance.top, appearance.width, appearance.height);
+  return made;
 }
 
 void destroy(Handle window) { delete widgetOf(window); }

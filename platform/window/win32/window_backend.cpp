@@ -367,13 +367,17 @@ void processMessages() {
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) dispatch(message);
 }
 
-Handle create(Kind kind, Handle parent) {
+Handle create(Kind kind, Handle parent, const Appearance& appearance) {
   // Some controls of the design overlap by a line (a button's last row is the next one's first):
   // clipped to their siblings, that line is the same whichever control's paint comes first.
+  // Each is made with its caption and place, and given its font before it is ever drawn.
   const auto child = [&](const wchar_t* className, DWORD style, DWORD extendedStyle = 0) {
-    return CreateWindowExW(extendedStyle, className, L"",
-                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                           hwnd(parent), nullptr, state().instance, nullptr);
+    const HWND made = CreateWindowExW(
+        extendedStyle, className, toWide(appearance.caption).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, appearance.left, appearance.top,
+        appearance.width, appearance.height, hwnd(parent), nullptr, state().instance, nullptr);
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(appearance.font)), FALSE);
+    return made;
   };
   switch (kind) {
     case Kind::Window: {

@@ -1,47 +1,20 @@
 // The real page in Debian's Chromium, driven by playwright-core as a person uses it: a ROM opened
 // through the page's file chooser, stepped, the region switched, saved, and the saved bytes read
 // back; the error box and the About box; the keyboard; the names in Chromium's accessibility
-// tree; no request beyond the page's own host; and a start without the network once installed.
+// tree and the region's change read out; no request beyond the page's own host, which the page's
+// policy holds it to; a start without the network once installed; and no test hook in the
+// program users get.
 //   node page_e2e.mjs PAGE_FOLDER WORK_FOLDER PLAYWRIGHT_FOLDER [CHROMIUM]
-// Exits 77 (skipped) with the reason when playwright-core could not be installed.
 
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 
-import {check, finish, playwright} from './page_checks.mjs';
-import {chromiumEnvironment} from '../../support/chromium.mjs';
-
-const [pageFolder, workFolder, playwrightFolder, chromiumPath = '/usr/bin/chromium'] =
-    process.argv.slice(2);
-const {chromium} = playwright(playwrightFolder);
+import {boxShown, button, check, finish, launch, pageFolder, serve, workFolder} from './page_support.mjs';
 
 const kOffsetU = 9022;
 const kOffsetE = 8993;
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.woff': 'font/woff', '.svg': 'image/svg+xml', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
-
-// The page's folder as a static file server serves it, and every request it was asked for.
-function serve(folder) {
-  const asked = [];
-  const server = http.createServer((request, response) => {
-    asked.push(request.url);
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
-    const file = path.join(folder, path.normalize(name));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({server, asked})));
-}
 
 function romWith(size, tables) {
   const bytes = crypto.randomBytes(size);
@@ -49,22 +22,7 @@ function romWith(size, tables) {
   return bytes;
 }
 
-fs.rmSync(workFolder, {recursive: true, force: true});
-fs.mkdirSync(workFolder, {recursive: true});
-const {server} = await serve(path.resolve(pageFolder));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const flags = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-               '--disable-sync', '--no-first-run'];
-if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-
-async function launch(profile) {
-  return chromium.launchPersistentContext(path.join(workFolder, profile), {
-    executablePath: chromiumPath, headless: true, args: flags, acceptDownloads: true,
-    downloadsPath: path.join(workFolder, 'downloads'), viewport: {width: 800, height: 600},
-    env: chromiumEnvironment(workFolder),
-  });
-}
-
+const {server, origin} = await serve(path.resolve(pageFolder));
 
 // Reads the six value displays, Level 1 first.
 const times = (page) => page.$$eval('[role=meter]', (all) => all.map((e) => e.textContent));
@@ -72,35 +30,85 @@ const focusedName = (page) => page.evaluate(() => {
   const e = document.activeElement;
   return e ? e.getAttribute('aria-label') || e.closest('label, button')?.textContent || e.tagName : '';
 });
-const button = (page, name) => page.getByRole('button', {name, exact: true});
+
+// The program's WebAssembly, whatever version the page asks for.
+const isProgramWasm = (url) => url.pathname.endsWith('.wasm');
+
+// Waits for the program's own window, which takes the place of the page's shell once it runs.
+const programWindow = (page) => page.locator('.vw-window:not(.vw-shell)').waitFor();
 
 async function openRom(page, file) {
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), button(page, 'Open ROM...').click()]);
   await chooser.setFiles(file);
 }
 
-async function boxShown(page) {
-  const box = page.locator('dialog[open]');
-  await box.waitFor();
-  return {
-    role: await box.getAttribute('role'),
-    title: await box.locator('.vw-caption').textContent(),
-    text: await box.locator('p').textContent(),
-    icon: await box.locator('.vw-stop').count(),
-    buttons: await box.locator('button').allTextContents(),
-    okFocused: await box.evaluate((d) => document.activeElement === d.querySelector('button')),
-  };
-}
+await check('the window shows before the program runs, as the program draws it, and keeps its clicks', async () => {
+  const early = await launch('shell-profile', {serviceWorkers: 'block'});
+  try {
+    const page = early.pages()[0] || await early.newPage();
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route(isProgramWasm, async (route) => { await held; await route.continue(); });
+    await page.goto(origin + '/', {waitUntil: 'domcontentloaded'});
+    const shell = page.locator('.vw-shell');
+    await shell.waitFor();
+    const shown = await shell.innerText();
+    for (const caption of ['Time (sec)', 'Level 1', 'Level 6', 'Open ROM...', 'Save ROM', 'About...',
+                           'Marble Madness (U)', 'ROM U/ ROM E'])
+      assert.ok(shown.includes(caption), caption + ' is not in ' + JSON.stringify(shown));
+    const drawnBefore = await shell.screenshot();
+    const placedBefore = await shell.boundingBox();
+    await button(page, 'Raise Level 1 time').click();
+    await button(page, 'Raise Level 1 time').click();
+    await page.getByText('ROM U/ ROM E').click();
+    assert.equal(await page.locator('.vw-shell input[type=checkbox]').isChecked(), false);
+    release();
+    await programWindow(page);
+    assert.equal(await page.locator('.vw-shell').count(), 0);
+    assert.deepEqual(await times(page), ['15', '5', '5', '5', '5', '5']);
+    assert.ok((await page.locator('.vw-window').innerText()).includes('Marble Madness (E)'));
+    // The program's own window, unfocused, is the shell to the pixel, and in the same place,
+    // also where the page is too small for the designed place.
+    await page.route(isProgramWasm, (route) => route.continue());
+    await page.reload();
+    await programWindow(page);
+    await page.evaluate(() => document.activeElement.blur());
+    assert.ok(drawnBefore.equals(await page.locator('.vw-window').screenshot()),
+              'the shell is not drawn as the program draws its window');
+    assert.deepEqual(await page.locator('.vw-window').boundingBox(), placedBefore);
+    await page.setViewportSize({width: 500, height: 400});
+    await page.reload();
+    await programWindow(page);
+    const placedNearer = await page.locator('.vw-window').boundingBox();
+    await page.route(isProgramWasm, () => {});
+    await page.reload({waitUntil: 'domcontentloaded'});
+    assert.deepEqual(await page.locator('.vw-shell').boundingBox(), placedNearer);
+    // Narrower than the window, where the program scales it down, the shell is not shown.
+    await page.setViewportSize({width: 340, height: 300});
+    assert.equal(await page.locator('.vw-shell').isVisible(), false);
+  } finally {
+    await early.close();
+  }
+});
 
 const context = await launch('profile');
 const page = context.pages()[0] || await context.newPage();
 const offHost = [];
 page.on('request', (request) => { if (!request.url().startsWith(origin)) offHost.push(request.url()); });
+const policyRefusals = [];
+page.on('console', (message) => {
+  if (/Content Security Policy/.test(message.text())) policyRefusals.push(message.text());
+});
 // A browser without the File System Access API (Firefox, Safari), as far as the page can tell:
-// Chromium's own picker cannot be answered from DevTools, its file input can.
-await page.addInitScript(() => { delete window.showOpenFilePicker; });
+// Chromium's own picker cannot be answered from DevTools, its file input can. What the page's
+// policy refuses is kept for the checks.
+await page.addInitScript(() => {
+  delete window.showOpenFilePicker;
+  window.refused = [];
+  document.addEventListener('securitypolicyviolation', (event) => window.refused.push(event.effectiveDirective));
+});
 await page.goto(origin + '/');
-await page.locator('.vw-window').waitFor();
+await programWindow(page);
 
 await check('the frame is captioned Vellmark and the page says once how Save ROM saves', async () => {
   assert.equal(await page.locator('.vw-window .vw-caption').textContent(), 'Vellmark');
@@ -153,6 +161,17 @@ await check("Chromium's accessibility tree names every control as the desktop's 
   assert.equal(described.length, 1);
   assert.equal(described[0].name?.value, 'Level 2 time');
   assert.equal(String(described[0].value?.value), '5');
+  // The region's label is read out as it changes; the value displays are read when asked for,
+  // not at every step.
+  const live = async (selector) => {
+    const {result} = await client.send('Runtime.evaluate', {expression: `document.querySelector('${selector}')`});
+    const {nodes: [node]} = await client.send('Accessibility.getPartialAXTree',
+                                              {objectId: result.objectId, fetchRelatives: false});
+    return (node.properties || []).find((p) => p.name === 'live')?.value.value;
+  };
+  const region = await page.getByText('Marble Madness (U)', {exact: true}).getAttribute('data-handle');
+  assert.equal(await live(`[data-handle="${region}"]`), 'polite');
+  assert.equal(await live('[role=meter]'), undefined);
   await client.detach();
 });
 
@@ -231,7 +250,7 @@ await check('installable, and it starts again without the network', async () => 
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
   await page.reload();
-  await page.locator('.vw-window').waitFor();
+  await programWindow(page);
   assert.deepEqual(await times(page), ['5', '5', '5', '5', '5', '5']);
   await context.setOffline(false);
 });
@@ -240,7 +259,36 @@ await check('no request went beyond the page\'s own host', async () => {
   assert.deepEqual(offHost, []);
 });
 
+await check("the page's policy refused nothing the page does, and refuses another host", async () => {
+  assert.deepEqual(policyRefusals, []);
+  assert.deepEqual(await page.evaluate(() => window.refused), []);
+  const other = await serve(workFolder, '127.0.0.2');
+  const outcome = await page.evaluate(async (elsewhere) => {
+    const fetched = await fetch(elsewhere + '/asked.txt').then(() => 'fetched', () => 'refused');
+    const image = await new Promise((resolve) => {
+      const img = new Image();
+      img.onload = () => resolve('shown');
+      img.onerror = () => resolve('refused');
+      img.src = elsewhere + '/asked.png';
+    });
+    // A script the page did not ship, written into it: not run.
+    const script = document.createElement('script');
+    script.textContent = 'window.ranUnshipped = true;';
+    document.head.append(script);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    return {fetched, image, ran: window.ranUnshipped === true, refused: window.refused};
+  }, other.origin);
+  other.server.close();
+  assert.deepEqual(other.asked, []);
+  assert.deepEqual(outcome, {fetched: 'refused', image: 'refused', ran: false,
+                             refused: ['connect-src', 'img-src', 'script-src-elem']});
+});
+
+await check('the hooks of the window suite are not in the program users get', async () => {
+  const shipped = fs.readFileSync(path.join(pageFolder, 'Vellmark.js'), 'utf8');
+  for (const hook of ['answerChooser', 'typedName', 'vellmarkDriver']) assert.ok(!shipped.includes(hook), hook);
+});
+
 await context.close();
 server.close();
-fs.rmSync(workFolder, {recursive: true, force: true});
 finish();

@@ -12,27 +12,15 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {check, finish, playwright} from './page_checks.mjs';
-import {chromiumEnvironment, chromiumFlags, serve} from '../../support/chromium.mjs';
-
-const [pageFolder, workFolder, playwrightFolder, chromiumPath = '/usr/bin/chromium'] =
-    process.argv.slice(2);
-const {chromium} = playwright(playwrightFolder);
+import {button, check, finish, launch, pageFolder, serve, workFolder} from './page_support.mjs';
 
 const kOffsetU = 9022;
 const kTable = [60, 55, 70, 80, 90, 95];
 const kRomSize = 16 * 1024;
 
-fs.rmSync(workFolder, {recursive: true, force: true});
-fs.mkdirSync(workFolder, {recursive: true});
 const {server, origin} = await serve(path.resolve(pageFolder));
 const profile = path.join(workFolder, 'profile');
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: chromiumPath, headless: true, acceptDownloads: true,
-  args: chromiumFlags(profile).filter((flag) => !/^--(headless|user-data-dir)/.test(flag)),
-  downloadsPath: path.join(workFolder, 'downloads'), viewport: {width: 800, height: 600},
-  env: chromiumEnvironment(workFolder),
-});
+const context = await launch('profile');
 
 
 // The page where Save ROM writes in place. The picker gives the handle of the page's own file
@@ -76,7 +64,6 @@ await download.locator('.vw-window').waitFor();
 await inPlace.bringToFront();
 
 const times = (page) => page.$$eval('[role=meter]', (all) => all.map((e) => e.textContent));
-const button = (page, name) => page.getByRole('button', {name, exact: true});
 const romBytes = () => {
   const bytes = crypto.randomBytes(kRomSize);
   bytes.set(kTable, kOffsetU);
@@ -344,5 +331,4 @@ await check('a 512 MiB ROM is saved as a download with at most 200 MB more memor
 
 await context.close();
 server.close();
-fs.rmSync(workFolder, {recursive: true, force: true});
 finish();

@@ -248,7 +248,7 @@ def main():
             entries = wine.uninstall_entries()
             check(code not in entries, "the first package is still installed beside its rebuild")
             check(rebuilt_code in entries, "the rebuilt package has no uninstall entry")
-            # Its files, which differ from the first's: the programs are linked anew.
+            # The rebuild's files, in place of the first's.
             installed = tree(folder) if folder.is_dir() else {}
             check(installed == tree(args.rebuilt_staged),
                   f"after the rebuild, Program Files\\Vellmark holds {sorted(installed)}, not"

@@ -3,7 +3,6 @@
 // writes of one moment are offered as one download of the whole file under the file's own name.
 
 #include <emscripten.h>
-#include <emscripten/val.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,11 +24,12 @@ using testing_support::Bytes;
 using testing_support::TempFolder;
 
 // clang-format off
-// A File as the browser's file chooser gives it (Node's own File), as a handle of emscripten's
-// table of values, which the window's Open dialog hands to the file layer.
-EM_JS(emscripten::EM_VAL, newFile, (const char* name, const std::uint8_t* bytes, int size), {
+// A File as the browser's file chooser gives it (Node's own File), taken as the chooser takes
+// it; the name the program opens it by.
+EM_JS(void, chooseFile, (const char* name, const std::uint8_t* bytes, int size, char* chosen), {
   const File = globalThis.File || require('buffer').File;
-  return Emval.toHandle(new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name)));
+  const file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name));
+  stringToUTF8(Module['vellmarkFiles'].choose(file), chosen, 256);
 });
 // The downloads the page offers, kept instead of handed to a browser that Node does not have.
 EM_JS(void, keepDownloads, (), {
@@ -47,8 +47,9 @@ EM_ASYNC_JS(void, downloadBytes, (int index, std::uint8_t* bytes), {
 // clang-format on
 
 std::string chosen(const std::string& name, const Bytes& bytes) {
-  return platform::chosen_files::choose(emscripten::val::take_ownership(
-      newFile(name.c_str(), bytes.data(), static_cast<int>(bytes.size()))));
+  char key[256] = {};
+  chooseFile(name.c_str(), bytes.data(), static_cast<int>(bytes.size()), key);
+  return key;
 }
 
 struct Download {

@@ -1,7 +1,11 @@
-// A BPS patch of the time table: what it turns the ROM into, what it holds, the ROMs it
-// refuses, and the saved ROM it is made from, a piece at a time.
+// The patches that read the whole ROM, each writer of the format table that does: what its patch
+// turns the ROM into, the ROMs it refuses, and the changes to the ROM that refuse the patch; what
+// a BPS patch holds; and the saved ROM such a patch is made from, a piece at a time.
+
+#include <map>
 
 #include "rom/bps_patch.h"
+#include "rom/patch_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +49,11 @@ Bytes tableIn(const Bytes& rom, std::size_t offset) {
              : Bytes{};
 }
 
-// The patch made from the ROM written as a file; `meanwhile` changes the file once it is open.
-// The table and the start read before the pass are the ROM's unless given.
-Bytes bpsPatchOf(const Bytes& rom, const rom::TimeTable& table, std::size_t offset,
-                 const std::function<void(const std::string&)>& meanwhile = {},
-                 const Bytes* tableRead = nullptr, const Bytes* startRead = nullptr) {
+// The patch of the format made from the ROM written as a file; `meanwhile` changes the file once
+// it is open. The table and the start read before the pass are the ROM's unless given.
+Bytes patchOf(const rom::PatchFormat& format, const Bytes& rom, const rom::TimeTable& table,
+              std::size_t offset, const std::function<void(const std::string&)>& meanwhile = {},
+              const Bytes* tableRead = nullptr, const Bytes* startRead = nullptr) {
   TempFolder folder;
   const auto path = folder.write("rom.nes", rom);
   platform::ByteFile file;
@@ -63,8 +67,39 @@ Bytes bpsPatchOf(const Bytes& rom, const rom::TimeTable& table, std::size_t offs
                 : Bytes(rom.begin(), rom.begin() + static_cast<long>(std::min<std::size_t>(
                                                        rom.size(), 16 + 128 * 1024)));
   if (meanwhile) meanwhile(path);
-  return rom::bpsPatch({file, opened, read, table, static_cast<std::uint32_t>(offset), start});
+  return format.write({file, opened, read, table, static_cast<std::uint32_t>(offset), start});
 }
+
+Bytes bpsPatchOf(const Bytes& rom, const rom::TimeTable& table, std::size_t offset) {
+  return patchOf(*rom::patchFormatNamed("bps"), rom, table, offset);
+}
+
+// The tests' own applier of each whole-ROM format, apart from the program's code: the target, or
+// why the patch is refused.
+const std::map<std::string_view, testing_support::BpsResult (*)(const Bytes&, const Bytes&)>
+    kAppliers{{"bps", applyBps}};
+
+// The names of the table's formats whose writers read the whole ROM.
+std::vector<std::string> wholeRomFormats() {
+  std::vector<std::string> names;
+  for (const rom::PatchFormat& format : rom::patchFormats())
+    if (format.readsWholeRom) names.emplace_back(format.name);
+  return names;
+}
+
+class WholeRomPatch : public testing::TestWithParam<std::string> {
+ protected:
+  const rom::PatchFormat& format() const { return *rom::patchFormatNamed(GetParam()); }
+  // Applies the patch as a patcher of the format would; a format without one here fails.
+  testing_support::BpsResult applied(const Bytes& rom, const Bytes& patch) const {
+    const auto applier = kAppliers.find(format().name);
+    if (applier == kAppliers.end()) {
+      ADD_FAILURE() << "the tests have no applier of " << format().displayName << " patches";
+      return {};
+    }
+    return applier->second(rom, patch);
+  }
+};
 
 rom::TimeTable tableFor(const BpsCase& c, const Bytes& rom) {
   rom::TimeTable table{60, 0, 255, 95, 100, 5};
@@ -75,17 +110,16 @@ rom::TimeTable tableFor(const BpsCase& c, const Bytes& rom) {
   return table;
 }
 
-TEST(BpsPatch, TurnsTheRomIntoWhatSavingMakesOfIt) {
+TEST_P(WholeRomPatch, TurnsTheRomIntoWhatSavingMakesOfIt) {
   for (const BpsCase& c : kBpsCases) {
     SCOPED_TRACE(c.what);
     const std::size_t offset = tableOffsetOf(c);
     const Bytes rom = randomBytes(c.size, static_cast<unsigned>(c.size));
     const rom::TimeTable table = tableFor(c, rom);
     const Bytes expected = saved(rom, table, offset);
-    const Bytes patch = bpsPatchOf(rom, table, offset);
-    const auto applied = applyBps(rom, patch);
-    ASSERT_TRUE(applied.target) << applied.refusal;
-    EXPECT_EQ(*applied.target, expected);
+    const auto result = applied(rom, patchOf(format(), rom, table, offset));
+    ASSERT_TRUE(result.target) << result.refusal;
+    EXPECT_EQ(*result.target, expected);
   }
 }
 
@@ -107,19 +141,28 @@ TEST(BpsPatch, HoldsOnlyWhatChanges) {
   EXPECT_EQ(bpsPatchOf(rom, same, kTableOffsetU).size(), 4u + 3 + 3 + 1 + 3 + 12);
 }
 
-TEST(BpsPatch, AnotherRomIsRefused) {
+// A patch of the whole ROM names it: a patcher refuses any other, and a damaged patch.
+TEST_P(WholeRomPatch, AnotherRomIsRefused) {
   const Bytes rom = randomBytes(128 * 1024, 5);
-  const Bytes patch = bpsPatchOf(rom, {10, 20, 30, 40, 50, 60}, kTableOffsetU);
+  const Bytes patch = patchOf(format(), rom, {10, 20, 30, 40, 50, 60}, kTableOffsetU);
   Bytes other = rom;
   other[100] ^= 1;
-  EXPECT_FALSE(applyBps(other, patch).target);
-  EXPECT_EQ(applyBps(other, patch).refusal, "the source has another CRC-32");
+  EXPECT_FALSE(applied(other, patch).target);
   Bytes longer = rom;
   longer.push_back(0);
-  EXPECT_FALSE(applyBps(longer, patch).target);
+  EXPECT_FALSE(applied(longer, patch).target);
   Bytes damaged = patch;
   damaged[damaged.size() / 2] ^= 0x40;
-  EXPECT_FALSE(applyBps(rom, damaged).target);
+  EXPECT_FALSE(applied(rom, damaged).target);
+  EXPECT_TRUE(applied(rom, patch).target);
+}
+
+TEST(BpsPatch, AnotherRomIsRefusedForItsCrc32) {
+  const Bytes rom = randomBytes(128 * 1024, 5);
+  Bytes other = rom;
+  other[100] ^= 1;
+  EXPECT_EQ(applyBps(other, bpsPatchOf(rom, {10, 20, 30, 40, 50, 60}, kTableOffsetU)).refusal,
+            "the source has another CRC-32");
 }
 
 // A writer is told the saved ROM a piece at a time: pieces of any size, the table's among them
@@ -146,7 +189,7 @@ TEST(SavedRom, PiecesOfAnySizeMakeTheSavedRom) {
 
 // The ROM read for the patch must be the ROM whose table was read: any change between the open
 // and the end of the pass refuses the patch.
-TEST(BpsPatch, AChangeWhileTheRomIsReadIsRefused) {
+TEST_P(WholeRomPatch, AChangeWhileTheRomIsReadIsRefused) {
   const Bytes rom = randomBytes(128 * 1024, 7);
   const rom::TimeTable table{10, 20, 30, 40, 50, 60};
   const auto writeAt = [](const std::string& path, std::int64_t at, std::uint8_t byte) {
@@ -182,10 +225,16 @@ TEST(BpsPatch, AChangeWhileTheRomIsReadIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_THROW(bpsPatchOf(rom, table, kTableOffsetU, c.meanwhile, c.tableRead, c.startRead),
-                 rom::RomChanged);
+    EXPECT_THROW(
+        patchOf(format(), rom, table, kTableOffsetU, c.meanwhile, c.tableRead, c.startRead),
+        rom::RomChanged);
   }
-  EXPECT_NO_THROW(bpsPatchOf(rom, table, kTableOffsetU));
+  EXPECT_NO_THROW(patchOf(format(), rom, table, kTableOffsetU));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWholeRomFormat, WholeRomPatch, testing::ValuesIn(wholeRomFormats()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 }  // namespace
