@@ -12,7 +12,8 @@
 // place holds while the page is wide and tall enough for the window there. The message loop
 // never returns: the page ends when its tab closes. Every call that waits on the page resumes,
 // whatever the page threw: a wait that never ended would leave the window deaf to every click
-// after it. The writes of an event's handler are committed once it returns, as one save
+// after it. The Open dialog is the browser's chooser, which the file layer shows and keeps the
+// file of, and the writes of an event's handler are committed once it returns, as one save
 // (platform/os/web/chosen_files.h). The driver's half is test_driver.cpp.
 
 #include <emscripten.h>
