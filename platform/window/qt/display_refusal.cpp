@@ -61,11 +61,11 @@ bool xAnswers() {
 
 // xcb_connect waits for the server's answer with no end: it waits on a thread of its own, left
 // waiting where the answer does not come in time.
-bool xReachable() {
+bool xReachable(std::chrono::milliseconds answerTime = kAnswerTime) {
   const auto answer = std::make_shared<std::promise<bool>>();
   std::future<bool> answered = answer->get_future();
   std::thread([answer] { answer->set_value(xAnswers()); }).detach();
-  return answered.wait_for(kAnswerTime) == std::future_status::ready && answered.get();
+  return answered.wait_for(answerTime) == std::future_status::ready && answered.get();
 }
 
 // A compositor answers wl_display.sync (object 1, request 0, size 12) for a new callback, object
@@ -132,15 +132,19 @@ struct HeldMessage {
 const char* startingProgram = nullptr;
 QList<HeldMessage> held;
 
-// Set once the toolkit has started, where the last display it may try was left for the toolkit
-// itself to reach: a display that never answers then keeps it waiting, and the program refuses
-// once the answer time is over.
+// Set once the toolkit has started, where X, the last display it may try, was left for the
+// toolkit itself to reach: a server that never answers then keeps it waiting. Where it has not
+// started in half the answer time, X is asked on a connection of its own for the other half, and
+// the program refuses only if that gets no answer either: a toolkit slow to start on a busy
+// machine is let be.
 std::shared_ptr<std::promise<void>> toolkitStarted;
 
 void refuseUnlessStartedInTime(const char* programName) {
   toolkitStarted = std::make_shared<std::promise<void>>();
   std::thread([started = toolkitStarted->get_future(), programName] {
-    if (started.wait_for(kAnswerTime) != std::future_status::ready) refuseForNoDisplay(programName);
+    if (started.wait_for(kAnswerTime / 2) != std::future_status::ready &&
+        !xReachable(kAnswerTime / 2))
+      refuseForNoDisplay(programName);
   }).detach();
 }
 
