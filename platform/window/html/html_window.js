@@ -231,6 +231,15 @@ Module['vellmarkWindow'] = (function () {
       if (!event) return -1;
       return event.handler * 4 + (event.arrow === undefined ? 0 : event.arrow + 1);
     },
+    // What next() or poll() gives, packed; none where the page threw, so that the wait ends.
+    async packedEvent(wait) {
+      try {
+        return this.packed(await this[wait]());
+      } catch (error) {
+        console.error('the next event was lost: ' + error);
+        return -1;
+      }
+    },
     script,
     controls,
     shippedFaces,

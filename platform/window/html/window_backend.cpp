@@ -70,25 +70,9 @@ EM_ASYNC_JS(void, jsLoadFaces, (), {
 });
 
 // An event as one number (html_window.js's packed), which dispatch unpacks; -1 when none waits.
-EM_ASYNC_JS(int, jsNextEvent, (), {
-  const vw = Module['vellmarkWindow'];
-  try {
-    return vw.packed(await vw.next());
-  } catch (error) {
-    console.error('the next event was lost: ' + error);
-    return -1;
-  }
-});
+EM_ASYNC_JS(int, jsNextEvent, (), { return Module['vellmarkWindow'].packedEvent('next'); });
 
-EM_ASYNC_JS(int, jsPollEvent, (), {
-  const vw = Module['vellmarkWindow'];
-  try {
-    return vw.packed(await vw.poll());
-  } catch (error) {
-    console.error('the next event was lost: ' + error);
-    return -1;
-  }
-});
+EM_ASYNC_JS(int, jsPollEvent, (), { return Module['vellmarkWindow'].packedEvent('poll'); });
 
 EM_JS(char*, jsLowerCase, (const char* text), {
   return Module['vellmarkWindow'].cString(UTF8ToString(text).toLowerCase());
