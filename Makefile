@@ -21,27 +21,23 @@ run:
 
 # Every test; the whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the Windows build (both programs, their window and file layers), tested under Wine; then
-# the browser build (WebAssembly), tested under Node and Chromium. The run must leave the home
-# folders as it found them, and nothing in the temporary folders.
+# the browser build (WebAssembly), tested under Node and Chromium. Each step after the packages
+# runs in temporary folders and a home folder of its own, and fails on anything it leaves there
+# (tests/support/sandbox.sh).
+SANDBOX = tests/support/sandbox.sh
+# A preset's configuration, build and suite.
+define build_and_test
+$(SANDBOX) cmake --preset $(1)
+$(SANDBOX) cmake --build --preset $(1) -j $(JOBS)
+$(SANDBOX) ctest --preset $(1) -j $(JOBS)
+endef
 test:
 	scripts/install-deps.sh test
-	cmake --preset default
-	cmake --build --preset default -j $(JOBS)
-	tests/support/home_unchanged.py record build/home-before-test.json
-	ctest --preset default -j $(JOBS)
-	cmake --preset null
-	cmake --build --preset null -j $(JOBS)
-	ctest --preset null -j $(JOBS)
-	cmake --preset sanitize
-	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
-	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS)
-	ctest --preset windows -j $(JOBS)
-	cmake --preset web
-	cmake --build --preset web -j $(JOBS)
-	ctest --preset web -j $(JOBS)
-	tests/support/home_unchanged.py check build/home-before-test.json
+	$(call build_and_test,default)
+	$(call build_and_test,null)
+	$(call build_and_test,sanitize)
+	$(call build_and_test,windows)
+	$(call build_and_test,web)
 
 # The unit tests, and the window suite on the null backend (no toolkit, no display): well under a
 # minute. The real window's suite runs in `make test`.

@@ -30,39 +30,55 @@ else()
   endif()
 endif()
 
-# Every test writes below the build folder only: its temporary folders (and those of every
-# program it starts) in tmp/, open to all as the system's is, and what desktop programs keep for a user (openbox's log and
-# sessions, dconf's and fontconfig's caches, a browser's settings and crash reports) in home/,
-# never into the user's home or the system's temporary folder. Set in ctest's own environment,
-# which every test inherits, discovered GoogleTest programs too. As root, the programs a test
-# runs as "nobody" need to reach those folders: a build folder closed to others (a clone under
-# /root) keeps the system's temporary folder then.
+# Every test writes below the build folder only: its temporary folders (and those of every program
+# it starts) in tmp/, open to all as the system's is, and what desktop programs keep for a user
+# (openbox's log and sessions, dconf's and fontconfig's caches, a browser's settings and crash
+# reports) in home/, never into the user's home or the system's temporary folder. Set in ctest's
+# own environment, which every test inherits, discovered GoogleTest programs too. In `make test`'s
+# sandbox (tests/support/sandbox.sh) the temporary folder is the step's own /tmp instead, whose
+# leftovers fail the step, and the desktop's folders are the sandbox's. A socket's path holds 107
+# bytes and the programs make theirs in the temporary folder (a browser's, a compositor's): a
+# build folder too deep for them keeps the system's temporary folder, and so does one closed to
+# others when root, as the programs a test runs as "nobody" need to reach it (a clone under
+# /root).
 set(VELLMARK_TEST_TEMP ${CMAKE_BINARY_DIR}/tmp)
 set(VELLMARK_TEST_HOME ${CMAKE_BINARY_DIR}/home)
-set(test_temp_reachable TRUE)
+set(test_temp_usable TRUE)
+string(LENGTH "${VELLMARK_TEST_TEMP}" test_temp_length)
+if(test_temp_length GREATER 40)
+  set(test_temp_usable FALSE)
+  message(STATUS "${VELLMARK_TEST_TEMP} is too long a path for the sockets made in it: the "
+                 "tests' temporary folders stay in the system's outside `make test`")
+endif()
 execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(user STREQUAL "0")
+if(test_temp_usable AND user STREQUAL "0")
   execute_process(COMMAND setpriv --reuid=nobody --regid=nogroup --clear-groups
                           test -x ${CMAKE_BINARY_DIR} RESULT_VARIABLE closed)
   if(closed)
-    set(test_temp_reachable FALSE)
+    set(test_temp_usable FALSE)
     message(STATUS "${CMAKE_BINARY_DIR} is closed to nobody: the tests' temporary folders "
-                   "stay in the system's")
+                   "stay in the system's outside `make test`")
   endif()
 endif()
-set(test_environment "")
-if(test_temp_reachable)
-  string(APPEND test_environment "file(MAKE_DIRECTORY [[${VELLMARK_TEST_TEMP}]])\n"
-         "execute_process(COMMAND chmod 1777 [[${VELLMARK_TEST_TEMP}]])\n"
-         "set(ENV{TMPDIR} [[${VELLMARK_TEST_TEMP}]])\n")
+# In the sandbox the desktop's folders are its own too, below a short path: fontconfig leaks
+# what it reads from a configuration folder whose path is long (a clone 100 characters deep).
+string(CONCAT test_environment "if(DEFINED ENV{VELLMARK_SANDBOX})\n"
+       "  set(desktop_home \"\$ENV{VELLMARK_SANDBOX}\")\n"
+       "else()\n"
+       "  set(desktop_home [[${VELLMARK_TEST_HOME}]])\n")
+if(test_temp_usable)
+  string(APPEND test_environment "  file(MAKE_DIRECTORY [[${VELLMARK_TEST_TEMP}]])\n"
+         "  execute_process(COMMAND chmod 1777 [[${VELLMARK_TEST_TEMP}]])\n"
+         "  set(ENV{TMPDIR} [[${VELLMARK_TEST_TEMP}]])\n")
 endif()
+string(APPEND test_environment "endif()\n")
 foreach(variable_folder XDG_CONFIG_HOME=config XDG_CACHE_HOME=cache XDG_DATA_HOME=share
                         XDG_STATE_HOME=state)
   string(REPLACE "=" ";" variable_folder ${variable_folder})
   list(GET variable_folder 0 variable)
   list(GET variable_folder 1 folder)
-  string(APPEND test_environment "file(MAKE_DIRECTORY [[${VELLMARK_TEST_HOME}/${folder}]])\n"
-         "set(ENV{${variable}} [[${VELLMARK_TEST_HOME}/${folder}]])\n")
+  string(APPEND test_environment "file(MAKE_DIRECTORY \"\${desktop_home}/${folder}\")\n"
+         "set(ENV{${variable}} \"\${desktop_home}/${folder}\")\n")
 endforeach()
 # Python's compiled caches would otherwise land beside the test scripts in the source tree.
 string(APPEND test_environment "set(ENV{PYTHONPYCACHEPREFIX} [[${CMAKE_BINARY_DIR}/pycache]])\n")

@@ -13,7 +13,8 @@ packages=(cmake g++ make pkg-config zlib1g-dev nettle-dev nlohmann-json3-dev lib
 for group in "$@"; do
   case "$group" in
     test)
-      packages+=(libgtest-dev valgrind strace
+      # bubblewrap gives each suite temporary folders of its own (tests/support/sandbox.sh).
+      packages+=(libgtest-dev valgrind strace bubblewrap
                  python3 xvfb x11-xserver-utils openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
                  weston desktop-file-utils appstream appstream-compose dpkg-dev groff-base
                  lintian devscripts clang-format cppcheck

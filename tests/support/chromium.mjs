@@ -19,11 +19,12 @@ export function chromiumFlags(profile) {
   return flags;
 }
 
-// Chromium's environment: its temporary files, its crash database (under the configuration
-// folder whatever the profile) and the settings cache of its toolkit in the folder given, not in
-// the home folder.
+// Chromium's environment: its crash database (under the configuration folder whatever the
+// profile) and the settings cache of its toolkit in the folder given, not in the home folder. Its
+// temporary files, its singleton's socket among them, stay in the test's temporary folder, whose
+// path is short enough for a socket's wherever the build folder is.
 export function chromiumEnvironment(folder) {
-  return {...process.env, TMPDIR: folder, XDG_CONFIG_HOME: path.join(folder, 'config'),
+  return {...process.env, XDG_CONFIG_HOME: path.join(folder, 'config'),
           XDG_CACHE_HOME: path.join(folder, 'cache'), GSETTINGS_BACKEND: 'memory'};
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""The whole-run check (home_unchanged.py) on a scratch home and temporary folder: each kind of
-write a run could make there is named, and what others do in a temporary folder is not."""
+"""The suites' check (home_unchanged.py) on a scratch home and temporary folder: each kind of
+write a suite could leave there is named, and what it made and removed again is not."""
 
 import os
 import pathlib
@@ -46,14 +46,20 @@ CASES = [
     ("a folder left in the temporary folder",
      lambda home, temp: write(temp / "vellmark-test-1/rom.nes"),
      ["left in the temporary folder: {temp}/vellmark-test-1"]),
-    ("a file left in another's folder there, which is its owner's",
-     lambda home, temp: write(temp / "others/socket"), []),
+    ("a file left in a folder that was there before",
+     lambda home, temp: write(temp / "others/socket"),
+     ["left in the temporary folder: {temp}/others/socket"]),
     ("an X server's lock left there",
      lambda home, temp: write(temp / ".X5-lock"), ["left in the temporary folder: {temp}/.X5-lock"]),
-    ("another's file there changed and one removed",
+    ("a file there changed and one removed",
      lambda home, temp: (write(temp / "others/lock", "yy"), (temp / "others/pid").unlink()), []),
     ("a file made and removed there",
      lambda home, temp: (write(temp / "cc1.s"), (temp / "cc1.s").unlink()), []),
+    ("a file left in the folder set apart for the desktop programs",
+     lambda home, temp: write(temp / "desktop/fontconfig/cache"), []),
+    ("a file left beside that folder",
+     lambda home, temp: write(temp / "desktop-2/cache"),
+     ["left in the temporary folder: {temp}/desktop-2"]),
 ]
 
 
@@ -69,7 +75,7 @@ class HomeUnchanged(unittest.TestCase):
                 write(temp / "others/pid")
                 state = pathlib.Path(scratch, "state.json")
                 subprocess.run([sys.executable, CHECKER, "record", state, "--home", home,
-                                "--temp", temp], check=True)
+                                "--temp", temp, "--apart", temp / "desktop"], check=True)
                 action(home, temp)
                 result = subprocess.run([sys.executable, CHECKER, "check", state],
                                         capture_output=True, text=True)
@@ -97,6 +103,30 @@ class HomeUnchanged(unittest.TestCase):
             self.assertIn(f"left in the temporary folder: {temp}/org.chromium.Chromium.abc",
                           result.stdout)
             self.assertEqual(result.returncode, 1)
+
+    def test_run_fails_a_command_on_what_it_leaves_and_keeps_its_own_failure(self):
+        cases = [  # the command's shell line, run's status, the findings
+            ("true", 0, []),
+            ("mkdir $TEMP/cache && touch $TEMP/cache/x && rm -r $TEMP/cache", 0, []),
+            ("touch $TEMP/left", 1, ["left in the temporary folder: {temp}/left"]),
+            ("touch $HOME_FOLDER/.history", 1, ["added: {home}/.history", "changed: {home}"]),
+            ("touch $TEMP/left; exit 3", 3, ["left in the temporary folder: {temp}/left"]),
+            ("kill -TERM $$", 128 + 15, []),
+        ]
+        for line, status, expected in cases:
+            with self.subTest(line), tempfile.TemporaryDirectory() as scratch:
+                home, temp = pathlib.Path(scratch, "home"), pathlib.Path(scratch, "tmp")
+                home.mkdir()
+                temp.mkdir()
+                env = dict(os.environ, TEMP=str(temp), HOME_FOLDER=str(home))
+                result = subprocess.run([sys.executable, CHECKER, "run", "--home", home,
+                                         "--temp", temp, "--", "sh", "-c", line],
+                                        env=env, capture_output=True, text=True)
+                lines = result.stdout.splitlines()
+                findings = [finding.format(home=home, temp=temp) for finding in expected]
+                self.assertEqual(sorted(lines[:-1]), sorted(findings), result.stdout)
+                self.assertEqual(result.returncode, status, result.stdout)
+                self.assertIn(f"after sh -c {line}", lines[-1])
 
 
 if __name__ == "__main__":

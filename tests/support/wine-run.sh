@@ -170,29 +170,29 @@ in_worker() {
 
 run_program() {
   # The build folder may be closed to "nobody" (a clone under /root, say): run a copy, with
-  # the programs beside it that it starts. A name that is no file is one of Wine's own
-  # programs (msiexec, reg), run as it is.
+  # the programs beside it that it starts, in a folder of the worker's for the program's folder
+  # (a program of the same name in another folder is another file). A file that differs is
+  # copied beside and renamed into place, never rewritten where it lies: a program an earlier
+  # test started from it may still be ending, and one started meanwhile would find it empty
+  # (of which Wine says only "ShellExecuteEx failed: File not found."). A name that is no file
+  # is one of Wine's own programs (msiexec, reg), run as it is.
   local program=$1
   shift
   if $as_root && [ -f "$program" ]; then
-    mkdir -p "$home/programs"
-    cp "$(dirname "$program")"/*.exe "$home/programs/"
-    chmod -R a+rX "$home/programs"
-    program="$home/programs/$(basename "$program")"
+    local source folder file copy
+    source=$(dirname "$program")
+    folder=$home/programs/$(printf %s "$source" | md5sum | cut -c1-16)
+    mkdir -p "$folder" || return
+    for file in "$source"/*.exe; do
+      copy=$folder/$(basename "$file")
+      cmp -s "$file" "$copy" && continue
+      { cp "$file" "$copy.new" && chmod a+r "$copy.new" && mv -f "$copy.new" "$copy"; } || return
+    done
+    chmod a+rx "$home/programs" "$folder" || return
+    program=$folder/$(basename "$program")
   fi
   cd "$home"
-  # On a busy machine Wine now and then fails to load the program it was given, runs nothing of
-  # it and says only "ShellExecuteEx failed: File not found.": it is started again, a few times.
-  local status attempt
-  for attempt in 1 2 3; do
-    status=0
-    as_owner "$wine" "$program" "$@" 2> >(tee "$home/stderr" >&2) || status=$?
-    wait $!  # tee, until it has written all
-    [ "$status" -ne 0 ] && grep -q "^ShellExecuteEx failed: File not found" "$home/stderr" ||
-      break
-  done
-  rm -f "$home/stderr"
-  return "$status"
+  as_owner "$wine" "$program" "$@"
 }
 
 case "${1:-}" in
