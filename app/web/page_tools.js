@@ -117,16 +117,16 @@
 
   shown.then((frame) => {
     build(frame);
-    // Every Open dialog, the window's own or one answered with a given file, is followed by what
-    // the ROM is.
-    const windowLayer = Module['vellmarkWindow'];
-    const ask = windowLayer.openDialog;
-    windowLayer.openDialog = async function () {
+    // Every Open dialog, the browser's chooser or one answered with a given file, is followed by
+    // what the ROM is.
+    const files = Module['vellmarkFiles'];
+    const pick = files.pick;
+    files.pick = async function () {
       const file = given;
       given = null;
-      const chosen = file || (await ask.apply(this, arguments));
-      if (chosen) describe();
-      return chosen;
+      const name = file ? this.choose(file) : await pick.apply(this, arguments);
+      if (name) describe();
+      return name;
     };
   });
 

@@ -77,10 +77,12 @@ class Layers:
             (WINDOW.pattern, [CORE, OS, WINDOW]),
             (os_backend, [CORE, OS, OWN_FOLDER]),
             # The Win32 window backend converts its texts as the Win32 file layer does, by the
-            # one header it shares with it; a backend that needs its system's own helpers is
-            # given them here, one header each, named.
+            # one header it shares with it; the html one asks the browser's file layer for its
+            # chooser and for the end of each event's writes; a backend that needs its system's own helpers is given them
+            # here, one header each, named.
             (window_backend, [CORE, OS, WINDOW, OWN_FOLDER,
-                              *headers("platform/os/win32/wide_text.h")]),
+                              *headers("platform/os/win32/wide_text.h",
+                                       "platform/os/web/chosen_files.h")]),
             (re.compile(r"^rom/"), [CORE, *headers("platform/os/byte_file.h",
                                                    "platform/os/file_backend.h",
                                                    "platform/os/crc32.h", "rom/")]),

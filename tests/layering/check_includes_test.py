@@ -99,7 +99,7 @@ class CheckIncludes(unittest.TestCase):
              "`rom_json.cpp`", None),
             ("`platform/window/`", "`platform/core/`, `platform/os/`; a backend also its own "
              "folder and the toolkit's headers", "for a backend, [], the checker "
-             "['platform/os/win32/wide_text.h']"),
+             "['platform/os/web/chosen_files.h', 'platform/os/win32/wide_text.h']"),
             ("`bench/`", "anything", None),
             ("`tests/`", "`rom/`", "where the checker lets it include anything"),
         ]

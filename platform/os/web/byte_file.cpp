@@ -1,15 +1,12 @@
 // ByteFile in the browser: the files of files.js, by name, each call awaited through Asyncify so
-// that the caller blocks as on the desktop; what the browser or Node throws, by its name, becomes
-// the code the error box reports.
+// that the caller blocks as on the desktop; what the browser or Node throws becomes the code the
+// error box reports (failure_code.cpp).
 
 #include <emscripten.h>
 
-#include <array>
-#include <string_view>
-#include <utility>
-
 #include "platform/core/io_codes.h"
 #include "platform/os/file_backend.h"
+#include "platform/os/web/failure_code.h"
 
 namespace {
 
@@ -60,46 +57,10 @@ EM_ASYNC_JS(int, filesClose, (int handle), {
   const files = Module['vellmarkFiles'];
   return files.attempt(() => files.close(handle));
 });
-EM_JS(int, filesFailure, (char* name, int size), {
-  const failure = Module['vellmarkFiles'].failure();
-  stringToUTF8(failure.name, name, size);
-  return failure.number;
-});
 // clang-format on
 
 using namespace platform;
-
-// What the browser (DOMException names) and Node (error codes) throw, as the error box's codes.
-constexpr std::pair<std::string_view, int> kFailureCodes[] = {
-    {"NotFoundError", kFileNotFound},        // gone since it was chosen, or never chosen
-    {"NotAllowedError", kFileAccessDenied},  // the user or the browser refused
-    {"SecurityError", kFileAccessDenied},
-    {"NotReadableError", kFileAccessDenied},  // changed or locked since it was chosen
-    {"NoModificationAllowedError", kFileAccessDenied},
-    {"QuotaExceededError", kDiskFull},
-    {"ENOENT", kFileNotFound},
-    {"ENOTDIR", kInvalidFilename},
-    {"ENAMETOOLONG", kInvalidFilename},
-    {"EMFILE", kTooManyOpenFiles},
-    {"ENFILE", kTooManyOpenFiles},
-    {"EACCES", kFileAccessDenied},
-    {"EPERM", kFileAccessDenied},
-    {"EROFS", kFileAccessDenied},
-    {"EISDIR", kFileAccessDenied},
-    {"ETXTBSY", kFileAccessDenied},
-    {"ENOSPC", kDiskFull},
-    {"EDQUOT", kDiskFull},
-    {"ELOOP", kTooManyLinks},
-};
-
-// The code of the failure the last call threw; one of no known name keeps its number.
-int failureCode() {
-  std::array<char, 64> name{};
-  const int number = filesFailure(name.data(), static_cast<int>(name.size()));
-  for (const auto& [known, code] : kFailureCodes)
-    if (known == name.data()) return code;
-  return systemErrorCode(number);
-}
+using web_files::failureCode;
 
 int result(int failed) { return failed ? failureCode() : 0; }
 
@@ -130,6 +91,10 @@ int read(Handle handle, std::uint8_t& buffer) {
 int write(Handle handle, const std::uint8_t& buffer) {
   return result(filesWrite(id(handle), &buffer));
 }
+
+// Only the command line opens a name link by link, and a page has none: the chooser's files have
+// no links to follow. Refused, should a program of the page ever ask.
+int openGuarded(const std::string&, Access, Handle&) { return kFileAccessDenied; }
 
 int writeAt(Handle handle, std::int64_t offset, std::span<const std::uint8_t> bytes,
             std::size_t& written) {

@@ -3,8 +3,10 @@
 //
 // Every event a control raises goes into one queue, which the program's message loop takes in
 // order on its own stack: a handler may then wait for a dialog (Asyncify) with no other handler
-// running, as a desktop's modal loop does. Tab and the wrap at either end of the chain are done
-// here, with no round trip into the program.
+// running, as a desktop's modal loop does. While a handler waits on anything but a dialog (the
+// files, say), the window says it is busy: the busy cursor, the control whose event it is shown
+// disabled and deaf to clicks, and the tab asks before it closes. Tab and the wrap at either end
+// of the chain are done here, with no round trip into the program.
 
 Module['vellmarkWindow'] = (function () {
   'use strict';
@@ -13,10 +15,45 @@ Module['vellmarkWindow'] = (function () {
   let wake = null;          // resolves the message loop's wait
   let tabChain = [];
   let iconLines = null;     // the program's icon, once given
+  let working = null;       // the control whose event the program is handling
+  let dialogs = 0;          // the dialogs up
+  let K = null;             // window_backend.h's kinds, focus kinds and arrows, by name (define)
   const shippedFaces = new Set();
   const script = typeof document !== 'undefined' && document.currentScript
                      ? new URL(document.currentScript.src, location.href).pathname
                      : 'vellmark.js';
+
+  // The window's busy look, while a handler runs and no dialog is up.
+  let shownWorking = null;
+  function showBusy() {
+    const busy = working !== null && dialogs === 0;
+    for (const c of controls) if (c && c.kind === K.Kind.Window) c.element.classList.toggle('vw-busy', busy);
+    const shown = busy ? working : null;
+    if (shown === shownWorking) return;
+    if (shownWorking) {
+      shownWorking.element.classList.remove('vw-working');
+      focusTarget(shownWorking).removeAttribute('aria-disabled');
+    }
+    if (shown) {
+      shown.element.classList.add('vw-working');
+      focusTarget(shown).setAttribute('aria-disabled', 'true');
+    }
+    shownWorking = shown;
+  }
+
+  // The event the loop takes next: the handler of the one before has returned.
+  function take(event) {
+    working = event ? event.control : null;
+    showBusy();
+    return event;
+  }
+
+  if (typeof window !== 'undefined')
+    window.addEventListener('beforeunload', (event) => {
+      if (working === null || dialogs !== 0) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
 
   function post(event) {
     queue.push(event);
@@ -34,7 +71,7 @@ Module['vellmarkWindow'] = (function () {
     const id = controls.length;
     let c;
     switch (kind) {
-      case 0: {  // Window: a frame with its caption bar around the client area
+      case K.Kind.Window: {  // a frame with its caption bar around the client area
         const element = document.createElement('section');
         element.className = 'vw-window';
         const bar = document.createElement('div');
@@ -56,7 +93,7 @@ Module['vellmarkWindow'] = (function () {
         c = {kind, element, title, client, icon};
         break;
       }
-      case 1: {  // GroupBox: a group named by its caption, drawn on its etched border
+      case K.Kind.GroupBox: {  // a group named by its caption, drawn on its etched border
         const element = document.createElement('div');
         element.className = 'vw-group';
         element.setAttribute('role', 'group');
@@ -68,7 +105,7 @@ Module['vellmarkWindow'] = (function () {
         c = {kind, element, title, client: element};
         break;
       }
-      case 2: {  // Label: what the program writes into it later is news, read out as it changes
+      case K.Kind.Label: {  // what the program writes into it later is news, read out as it changes
         const element = document.createElement('span');
         element.className = 'vw-label';
         element.setAttribute('aria-live', 'polite');
@@ -76,14 +113,14 @@ Module['vellmarkWindow'] = (function () {
         c = {kind, element, title: element, client: element};
         break;
       }
-      case 3: {  // Button
+      case K.Kind.Button: {
         const element = document.createElement('button');
         element.type = 'button';
         element.className = 'vw-button';
         c = {kind, element, title: element, client: element};
         break;
       }
-      case 4: {  // CheckBox: the box and its caption in one label, so a click on either ticks it
+      case K.Kind.CheckBox: {  // the box and its caption in one label, so a click on either ticks it
         const element = document.createElement('label');
         element.className = 'vw-check';
         const input = document.createElement('input');
@@ -114,10 +151,11 @@ Module['vellmarkWindow'] = (function () {
       focusTarget(next).focus({preventScroll: true});
       return;
     }
-    const arrow = {ArrowRight: 0, ArrowDown: 0, ArrowLeft: 1, ArrowUp: 1}[event.key];
+    const {Forward, Back} = K.Arrow;
+    const arrow = {ArrowRight: Forward, ArrowDown: Forward, ArrowLeft: Back, ArrowUp: Back}[event.key];
     if (arrow !== undefined && c.onArrow !== undefined && !event.shiftKey) {
       event.preventDefault();  // no scrolling of the page
-      post({handler: c.onArrow, arrow});
+      post({handler: c.onArrow, arrow, control: c});
     }
   }
 
@@ -143,7 +181,9 @@ Module['vellmarkWindow'] = (function () {
   // The window has no part of the page outside it: nothing but the dialogs takes input while one
   // is up.
   function modal(on) {
-    for (const c of controls) if (c && c.kind === 0) c.element.inert = on;
+    dialogs += on ? 1 : -1;
+    for (const c of controls) if (c && c.kind === K.Kind.Window) c.element.inert = dialogs !== 0;
+    showBusy();
   }
 
   // The program's 16-colour XPM icon, from the program's memory, drawn into the caption bar.
@@ -153,7 +193,7 @@ Module['vellmarkWindow'] = (function () {
     const lines = [];
     for (let i = 0; i < 1 + header[2] + header[1]; ++i) lines.push(line(i));
     iconLines = lines;
-    for (const c of controls) if (c && c.kind === 0) drawIcon(c.icon);
+    for (const c of controls) if (c && c.kind === K.Kind.Window) drawIcon(c.icon);
   }
 
   function drawIcon(canvas) {
@@ -182,6 +222,24 @@ Module['vellmarkWindow'] = (function () {
   let measure = null;
 
   return {
+    // Given by the program as it starts.
+    define(constants) { K = constants; },
+    get kinds() { return K; },
+    // An event as one number for the program: its handler's number times four, plus one more than
+    // its arrow's (0 for a click); -1 for none. window_backend.cpp's dispatch unpacks it.
+    packed(event) {
+      if (!event) return -1;
+      return event.handler * 4 + (event.arrow === undefined ? 0 : event.arrow + 1);
+    },
+    // What next() or poll() gives, packed; none where the page threw, so that the wait ends.
+    async packedEvent(wait) {
+      try {
+        return this.packed(await this[wait]());
+      } catch (error) {
+        console.error('the next event was lost: ' + error);
+        return -1;
+      }
+    },
     script,
     controls,
     shippedFaces,
@@ -200,7 +258,7 @@ Module['vellmarkWindow'] = (function () {
     setCaption(handle, caption) {
       const c = controls[handle];
       c.title.textContent = caption;
-      if (c.kind === 0) document.title = caption;
+      if (c.kind === K.Kind.Window) document.title = caption;
       if (c.valueName !== undefined) showValue(c);
     },
     setFont(handle, face, pixels) {
@@ -242,14 +300,14 @@ Module['vellmarkWindow'] = (function () {
       const c = controls[handle];
       // The page's shell, the same window drawn before the program ran, gives way to it, and the
       // clicks made on it are made again here.
-      const shell = c.kind === 0 && document.querySelector('.vw-shell');
+      const shell = c.kind === K.Kind.Window && document.querySelector('.vw-shell');
       if (shell) shell.replaceWith(c.element);
       c.element.hidden = false;
       this.place(c);
       if (!this.placing) {
         this.placing = true;
         window.addEventListener('resize', () => {
-          for (const w of controls) if (w && w.kind === 0) this.place(w);
+          for (const w of controls) if (w && w.kind === K.Kind.Window) this.place(w);
         });
       }
       if (c.pendingFocus) focusTarget(c.pendingFocus).focus({preventScroll: true});
@@ -264,19 +322,55 @@ Module['vellmarkWindow'] = (function () {
     checkBoxWidth(font, caption) { return 13 + 4 + this.textSize(font.face, font.pixels, caption)[0]; },
     checkBoxHeight(font) { return Math.max(13, this.textSize(font.face, font.pixels, '0')[1]); },
     setTabChain(handles) { tabChain = handles.map((h) => controls[h]); },
+    setFocusKind(handle, focus) {
+      const c = controls[handle];
+      const target = focusTarget(c);
+      c.tabStop = focus === K.Focus.TabStop;
+      if (focus === K.Focus.None) {
+        target.removeAttribute('tabindex');
+        if (c.kind === K.Kind.Button || c.kind === K.Kind.CheckBox) target.tabIndex = -1;
+      }
+      if (focus === K.Focus.ArrowsOnly) {
+        target.tabIndex = -1;
+        // Only the arrow keys give it the focus, not a click.
+        target.addEventListener('mousedown', (event) => event.preventDefault());
+      }
+    },
+    // A click on the control, for its handler; none while its last is still being handled.
+    onClick(handle, handler) {
+      const c = controls[handle];
+      focusTarget(c).addEventListener('click', (event) => {
+        if (c === working) {
+          event.preventDefault();  // a check box keeps its tick
+          return;
+        }
+        post({handler, control: c});
+      });
+    },
     // The next event for the message loop, waiting for one.
     async next() {
+      take(null);
       while (queue.length === 0) await new Promise((resolve) => { wake = resolve; });
-      return queue.shift();
+      return take(queue.shift());
     },
     // The next event that is already waiting, after letting the browser deliver its input.
     async poll() {
+      take(null);
       await new Promise((resolve) => setTimeout(resolve, 0));
-      return queue.length ? queue.shift() : null;
+      return take(queue.length ? queue.shift() : null);
     },
     // A modal box: the title in its caption bar, the text, an error icon where asked for, one OK
-    // button, which Enter clicks and Escape stands for. Resolves once it is closed.
+    // button, which Enter clicks and Escape stands for. Resolves once it is closed; where the page
+    // cannot show it, once the browser's own alert has said the text.
     async messageBox(title, text, stop) {
+      try {
+        await this.box(title, text, stop);
+      } catch (error) {
+        console.error('the box could not be shown: ' + error);
+        alert(title + '\n\n' + text.replace(/\r\n/g, '\n'));
+      }
+    },
+    async box(title, text, stop) {
       const before = document.activeElement;
       const dialog = document.createElement('dialog');
       dialog.className = 'vw-box';
@@ -312,50 +406,27 @@ Module['vellmarkWindow'] = (function () {
       const closed = new Promise((resolve) => dialog.addEventListener('close', resolve));
       ok.addEventListener('click', () => dialog.close());
       modal(true);
-      dialog.showModal();
-      ok.focus();
-      document.dispatchEvent(new CustomEvent('vellmark-box', {detail: dialog}));
-      await closed;
-      dialog.remove();
-      modal(false);
-      if (before && before.isConnected) before.focus({preventScroll: true});
-    },
-    // The browser's own file chooser, from the click that is being handled: the File System
-    // Access picker where there is one (its handle lets Save ROM write into the file), else a
-    // file input. Gives the handle or the File; null when cancelled.
-    async openDialog() {
-      const before = document.activeElement;
-      modal(true);
       try {
-        if (typeof window.showOpenFilePicker === 'function') {
-          try {
-            const [handle] = await window.showOpenFilePicker();
-            return handle;
-          } catch (error) {
-            if (error.name === 'AbortError') return null;
-            throw error;
-          }
-        }
-        // Without the click's activation the input would not open, and nothing would end the wait.
-        if (navigator.userActivation && !navigator.userActivation.isActive) return null;
-        const input = document.createElement('input');
-        input.type = 'file';
-        input.hidden = true;
-        document.body.append(input);
-        try {
-          return await new Promise((resolve) => {
-            input.addEventListener('change', () =>
-              resolve(input.files.length ? input.files[0] : null));
-            input.addEventListener('cancel', () => resolve(null));
-            input.click();
-          });
-        } finally {
-          input.remove();
-        }
+        dialog.showModal();
+        ok.focus();
+        document.dispatchEvent(new CustomEvent('vellmark-box', {detail: dialog}));
+        await closed;
       } finally {
+        dialog.remove();
         modal(false);
         if (before && before.isConnected) before.focus({preventScroll: true});
       }
+    },
+    // The file layer's chooser is up (chosen_files.h): the window is inert meanwhile, and the
+    // focus goes back where it was.
+    beginChooser() {
+      this.beforeChooser = document.activeElement;
+      modal(true);
+    },
+    endChooser() {
+      modal(false);
+      const before = this.beforeChooser;
+      if (before && before.isConnected) before.focus({preventScroll: true});
     },
     textSize(face, pixels, text) {
       if (!measure) measure = document.createElement('canvas').getContext('2d');

@@ -55,7 +55,7 @@ Module['vellmarkDriver'] = (function () {
       return control ? Number(control.dataset.handle) : 0;
     },
     async heard(handle) {
-      return ask({op: 'heard', selector: `[data-handle="${handle}"]`, input: vw().controls[handle].kind === 4});
+      return ask({op: 'heard', selector: `[data-handle="${handle}"]`, input: vw().controls[handle].kind === vw().kinds.Kind.CheckBox});
     },
     bounds(handle) {
       const e = vw().controls[handle].element;

@@ -10,7 +10,11 @@
 // Where the browser cannot: the Open dialog cannot start from the name chosen last (a page
 // may not name a file to the chooser), and its name box cannot be typed into; placeWindow's
 // place holds while the page is wide and tall enough for the window there. The message loop
-// never returns: the page ends when its tab closes. The driver's half is test_driver.cpp.
+// never returns: the page ends when its tab closes. Every call that waits on the page resumes,
+// whatever the page threw: a wait that never ended would leave the window deaf to every click
+// after it. The Open dialog is the browser's chooser, which the file layer shows and keeps the
+// file of, and the writes of an event's handler are committed once it returns, as one save
+// (platform/os/web/chosen_files.h). The driver's half is test_driver.cpp.
 
 #include <emscripten.h>
 
@@ -20,6 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/exceptions.h"
+#include "platform/os/web/chosen_files.h"
+#include "platform/window/application.h"
 #include "platform/window/html/message_loop.h"
 #include "platform/window/window_backend.h"
 
@@ -48,19 +55,29 @@ EM_JS(char*, jsString, (const char* which), {
   return vw.cString(vw[UTF8ToString(which)]);
 });
 
-EM_ASYNC_JS(void, jsLoadFaces, (), { await Module['vellmarkWindow'].loadFaces(); });
-
-// An event comes as its handler's number times four plus one more than its arrow (-1 for a
-// click); -1 when none waits.
-EM_ASYNC_JS(int, jsNextEvent, (), {
-  const event = await Module['vellmarkWindow'].next();
-  return event.handler * 4 + (event.arrow === undefined ? -1 : event.arrow) + 1;
+// The numbers of window_backend.h's kinds, focus kinds and arrows, which the page's scripts use
+// by name: the one place the page learns them.
+EM_JS(void, jsDefine, (int window, int groupBox, int label, int button, int checkBox,
+                       int focusNone, int arrowsOnly, int tabStop, int forward, int back), {
+  Module['vellmarkWindow'].define({
+    Kind: {Window: window, GroupBox: groupBox, Label: label, Button: button, CheckBox: checkBox},
+    Focus: {None: focusNone, ArrowsOnly: arrowsOnly, TabStop: tabStop},
+    Arrow: {Forward: forward, Back: back},
+  });
 });
 
-EM_ASYNC_JS(int, jsPollEvent, (), {
-  const event = await Module['vellmarkWindow'].poll();
-  return event ? event.handler * 4 + (event.arrow === undefined ? -1 : event.arrow) + 1 : -1;
+EM_ASYNC_JS(void, jsLoadFaces, (), {
+  try {
+    await Module['vellmarkWindow'].loadFaces();
+  } catch (error) {
+    console.error('the faces could not be loaded: ' + error);
+  }
 });
+
+// An event as one number (html_window.js's packed), which dispatch unpacks; -1 when none waits.
+EM_ASYNC_JS(int, jsNextEvent, (), { return Module['vellmarkWindow'].packedEvent('next'); });
+
+EM_ASYNC_JS(int, jsPollEvent, (), { return Module['vellmarkWindow'].packedEvent('poll'); });
 
 EM_JS(char*, jsLowerCase, (const char* text), {
   return Module['vellmarkWindow'].cString(UTF8ToString(text).toLowerCase());
@@ -129,19 +146,8 @@ EM_JS(int, jsIsEnabled, (int control), {
 EM_JS(int, jsIsChecked, (int control),
       { return Module['vellmarkWindow'].controls[control].input.checked ? 1 : 0; });
 
-EM_JS(void, jsSetFocusKind, (int control, int focus), {
-  const vw = Module['vellmarkWindow'];
-  const c = vw.controls[control];
-  const target = vw.focusTarget(c);
-  c.tabStop = focus === 2;
-  if (focus === 0) target.removeAttribute('tabindex');
-  if (focus === 1) {
-    target.tabIndex = -1;
-    // Only the arrow keys give it the focus, not a click.
-    target.addEventListener('mousedown', (event) => event.preventDefault());
-  }
-  if (focus === 0 && (c.kind === 3 || c.kind === 4)) target.tabIndex = -1;
-});
+EM_JS(void, jsSetFocusKind, (int control, int focus),
+      { Module['vellmarkWindow'].setFocusKind(control, focus); });
 
 EM_JS(void, jsSetFocus, (int control), {
   const vw = Module['vellmarkWindow'];
@@ -169,11 +175,8 @@ EM_JS(void, jsSetAttribute, (int control, const char* name, const char* value), 
 EM_JS(void, jsSetValueName, (int control, const char* name),
       { Module['vellmarkWindow'].setValueName(control, UTF8ToString(name)); });
 
-EM_JS(void, jsOnClick, (int control, int handler), {
-  const vw = Module['vellmarkWindow'];
-  const c = vw.controls[control];
-  vw.focusTarget(c).addEventListener('click', () => vw.post({handler}));
-});
+EM_JS(void, jsOnClick, (int control, int handler),
+      { Module['vellmarkWindow'].onClick(control, handler); });
 
 EM_JS(void, jsOnArrow, (int control, int handler),
       { Module['vellmarkWindow'].controls[control].onArrow = handler; });
@@ -206,24 +209,22 @@ EM_ASYNC_JS(void, jsMessageBox, (const char* title, const char* text, int stop),
   await Module['vellmarkWindow'].messageBox(UTF8ToString(title), UTF8ToString(text), stop !== 0);
 });
 
-// 0 cancelled; 1 chosen, the name the file layer gives it kept for jsString; 2 no file layer here
-// to take it.
-EM_ASYNC_JS(int, jsOpenDialog, (), {
-  const vw = Module['vellmarkWindow'];
-  const chosen = await vw.openDialog();
-  if (!chosen) return 0;
-  const files = Module['vellmarkFiles'];
-  if (!files) return 2;
-  vw.chosenName = String(files.choose(chosen));
-  return 1;
-});
+EM_JS(void, jsBeginChooser, (), { Module['vellmarkWindow'].beginChooser(); });
+EM_JS(void, jsEndChooser, (), { Module['vellmarkWindow'].endChooser(); });
 
 // clang-format on
 
+// Unpacks what html_window.js's packed made: the handler's number times four, plus one more than
+// the arrow's (0 for a click).
 void dispatch(int event) {
+  if (event < 0) return;
   const int handler = event / 4, arrow = event % 4 - 1;
   if (handler >= 0 && static_cast<std::size_t>(handler) < handlers().size())
     handlers()[static_cast<std::size_t>(handler)](arrow);
+  // What the handler wrote is saved only now, all together or not at all; a failure is its
+  // handler's, said in the same box.
+  if (const int failure = chosen_files::finishWrites())
+    TApplication::instance().handleException(EInOutError(failure));
 }
 
 }  // namespace
@@ -235,7 +236,14 @@ int addHandler(std::function<void(int)> handler) {
 
 DescriptorNeeds descriptorNeeds() { return {}; }
 
-void start(char*) { jsLoadFaces(); }
+void start(char*) {
+  jsDefine(static_cast<int>(Kind::Window), static_cast<int>(Kind::GroupBox),
+           static_cast<int>(Kind::Label), static_cast<int>(Kind::Button),
+           static_cast<int>(Kind::CheckBox), static_cast<int>(Focus::None),
+           static_cast<int>(Focus::ArrowsOnly), static_cast<int>(Focus::TabStop),
+           static_cast<int>(Arrow::Forward), static_cast<int>(Arrow::Back));
+  jsLoadFaces();
+}
 
 void stop() {}
 
@@ -327,7 +335,7 @@ void onClick(Handle control, std::function<void()> clicked) {
 
 void onArrow(Handle control, std::function<bool(Arrow)> pressed) {
   jsOnArrow(idOf(control), addHandler([pressed = std::move(pressed)](int arrow) {
-              pressed(arrow == 0 ? Arrow::Forward : Arrow::Back);
+              pressed(static_cast<Arrow>(arrow));
             }));
 }
 
@@ -346,14 +354,19 @@ void showMessageBox(const std::string& title, const std::string& text, Icon icon
   jsMessageBox(title.c_str(), text.c_str(), icon == Icon::Stop ? 1 : 0);
 }
 
-// The chooser starts afresh each time: a page cannot name a file, or a folder, to it.
+// The chooser starts afresh each time: a page cannot name a file, or a folder, to it. The file
+// layer shows it, and keeps the file chosen under the name it gives.
 OpenDialogResult runOpenDialog(Handle, const std::string&) {
   using Outcome = OpenDialogResult::Outcome;
-  switch (jsOpenDialog()) {
-    case 1:
-      return {Outcome::Chosen, taken(jsString("chosenName"))};
-    case 2:
-      return {Outcome::Unrepresentable, {}};
+  jsBeginChooser();
+  const chosen_files::Choice choice = chosen_files::choose();
+  jsEndChooser();
+  switch (choice.outcome) {
+    case chosen_files::Choice::Outcome::Chosen:
+      return {Outcome::Chosen, choice.name};
+    case chosen_files::Choice::Outcome::Failed:
+      // The browser refused to let the page choose a file.
+      throw EInOutError(choice.failure);
     default:
       return {Outcome::Cancelled, {}};
   }

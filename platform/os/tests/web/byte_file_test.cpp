@@ -1,6 +1,6 @@
 // What only the browser's file layer shows: the failures of paths under Node, where its tests
-// run, and a file chosen through an <input type=file>, which the page cannot write to: its edit
-// is offered as one download of the whole file under the file's own name.
+// run, and a file chosen through an <input type=file>, which the page cannot write to: the
+// writes of one moment are offered as one download of the whole file under the file's own name.
 
 #include <emscripten.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "platform/os/byte_file.h"
 #include "platform/os/tests/byte_file_codes.h"
+#include "platform/os/web/chosen_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -23,8 +24,8 @@ using testing_support::Bytes;
 using testing_support::TempFolder;
 
 // clang-format off
-// A File as the browser's file chooser gives it (Node's own File), handed to the file layer as
-// the window's Open dialog hands it; the name the program opens it by.
+// A File as the browser's file chooser gives it (Node's own File), taken as the chooser takes
+// it; the name the program opens it by.
 EM_JS(void, chooseFile, (const char* name, const std::uint8_t* bytes, int size, char* chosen), {
   const File = globalThis.File || require('buffer').File;
   const file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name));
@@ -35,17 +36,13 @@ EM_JS(void, keepDownloads, (), {
   Module.keptDownloads = [];
   Module['vellmarkFiles'].offerDownload = (name, bytes) => Module.keptDownloads.push({name, bytes});
 });
-// Lets the event loop run, as the browser's does between two clicks.
-EM_ASYNC_JS(void, settle, (), {
-  await new Promise((done) => setTimeout(done, 10));
-});
 EM_JS(int, downloadCount, (), { return Module.keptDownloads.length; });
-EM_JS(int, downloadSize, (int index), { return Module.keptDownloads[index].bytes.length; });
+EM_JS(int, downloadSize, (int index), { return Module.keptDownloads[index].bytes.size; });
 EM_JS(void, downloadName, (int index, char* name), {
   stringToUTF8(Module.keptDownloads[index].name, name, 256);
 });
-EM_JS(void, downloadBytes, (int index, std::uint8_t* bytes), {
-  HEAPU8.set(Module.keptDownloads[index].bytes, bytes);
+EM_ASYNC_JS(void, downloadBytes, (int index, std::uint8_t* bytes), {
+  HEAPU8.set(new Uint8Array(await Module.keptDownloads[index].bytes.arrayBuffer()), bytes);
 });
 // clang-format on
 
@@ -113,13 +110,23 @@ TEST(WebByteFile, AChosenFileIsReadByteByByte) {
   EXPECT_EQ(state.size, 3);
 }
 
+// The command line's guarded open, which no program of the page makes, is refused outright.
+TEST(WebByteFile, AGuardedOpenIsRefused) {
+  const auto name = chosen("guarded.nes", {1, 2, 3});
+  ByteFile file;
+  file.assign(name);
+  file.resetGuarded(platform::file_backend::Access::ReadWrite);
+  EXPECT_EQ(pendingCode(file), 5);
+  EXPECT_FALSE(file.isOpen());
+}
+
 TEST(WebByteFile, ANameNoChooserGaveIsNotFound) {
   ByteFile file;
   EXPECT_EQ(openCode(file, "never-chosen.nes"), 2);
 }
 
-// The six writes of one save come as one download, offered once they are done; the file
-// chosen is left as it was, and the program reads on from its edited copy.
+// The writes of one save come as one download, offered once the window's event is done; the
+// file chosen is left as it was, and the program reads on from the edited file.
 TEST(WebByteFile, WritesToAChosenFileAreOfferedAsOneDownloadOfTheWholeFile) {
   keepDownloads();
   const auto name = chosen("Marble Madness (U).nes", {1, 2, 3, 4, 5, 6, 7, 8});
@@ -131,7 +138,7 @@ TEST(WebByteFile, WritesToAChosenFileAreOfferedAsOneDownloadOfTheWholeFile) {
     ASSERT_EQ(pendingCode(file), 0);
   }
   EXPECT_EQ(downloadCount(), 0);  // not while the save goes on
-  settle();
+  ASSERT_EQ(platform::chosen_files::finishWrites(), 0);
   auto offered = downloads();
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_EQ(offered[0].name, "Marble Madness (U).nes");
@@ -141,15 +148,19 @@ TEST(WebByteFile, WritesToAChosenFileAreOfferedAsOneDownloadOfTheWholeFile) {
   file.seek(3);
   file.read(byte);
   EXPECT_EQ(byte, 55);
-  // A second save is a second download; past the end the file grows, with zeros between.
+  // A second save is a second download; past the end the file grows, with zeros between. Any
+  // other call commits the writes before it.
   file.seek(10);
   file.write(9);
+  file.seek(0);
+  file.write(0);
   ASSERT_EQ(pendingCode(file), 0);
-  settle();
+  EXPECT_EQ(file.state().size, 11);
   offered = downloads();
   ASSERT_EQ(offered.size(), 2u);
-  EXPECT_EQ(offered[1].bytes, (Bytes{1, 2, 60, 55, 70, 6, 7, 8, 0, 0, 9}));
-  EXPECT_EQ(file.state().size, 11);
+  EXPECT_EQ(offered[1].bytes, (Bytes{0, 2, 60, 55, 70, 6, 7, 8, 0, 0, 9}));
+  ASSERT_EQ(platform::chosen_files::finishWrites(), 0);
+  EXPECT_EQ(downloads().size(), 2u);  // nothing new to offer
 }
 
 // The ROM the user chose again, under the same name, is another file: Save ROM must not write

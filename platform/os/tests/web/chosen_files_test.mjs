@@ -1,8 +1,8 @@
 // The browser's side of the file layer (files.js) in a real headless Chromium, on the files of
 // the page's own file system (navigator.storage): FileSystemFileHandles as the File System Access
 // API gives them, and the Files they give, as an <input type=file> would. What the browser throws
-// when such a file is gone is what byte_file.cpp reports as "File not found"; nothing read at the
-// end, "Read beyond end of file".
+// when such a file is gone is named ENOENT, which the error box reports as "File not found";
+// nothing read at the end is "Read beyond end of file".
 //   node chosen_files_test.mjs FILES_JS WORK_FOLDER
 
 import fs from 'node:fs';
@@ -16,7 +16,8 @@ const [filesJs, work] = process.argv.slice(2);
 const cases = {
   'a chosen handle is read at the position and written in place, growing with zeros': `
     const handle = await newFile('rom.nes', [1, 2, 3, 4, 5]);
-    const opened = await files.open(files.choose(handle), false);
+    files.choose(handle);
+    const opened = await files.open(handle.name, false);
     files.seek(opened, 1);
     const read = Array.from(await files.read(opened, 2));
     files.seek(opened, 3);
@@ -33,29 +34,32 @@ const cases = {
     return {read, reread, onDisk, size, beyondTheEnd};`,
   'a chosen handle whose file is gone fails as not found at every call': `
     const handle = await newFile('gone.nes', [1, 2, 3]);
-    const opened = await files.open(files.choose(handle), false);
+    files.choose(handle);
+    const opened = await files.open(handle.name, false);
     await (await navigator.storage.getDirectory()).removeEntry('gone.nes');
     const failures = [];
     for (const call of [() => files.checkNamed(opened), () => files.read(opened, 1),
                         () => files.write(opened, Uint8Array.of(1))]) {
       await files.attempt(call);
-      failures.push(files.failure().name);
+      failures.push(files.failure());
     }
     const reopened = await files.attempt(() => files.open('gone.nes', false));
-    return {failures, reopened, reopenedAs: files.failure().name};`,
+    return {failures, reopened, reopenedAs: files.failure()};`,
   'a chosen File whose file is gone fails as not found': `
     const handle = await newFile('picked.nes', [4, 5, 6]);
-    const opened = await files.open(files.choose(await handle.getFile()), false);
+    files.choose(await handle.getFile());
+    const opened = await files.open('picked.nes', false);
     const before = Array.from(await files.read(opened, 3));
     await (await navigator.storage.getDirectory()).removeEntry('picked.nes');
     await files.attempt(() => files.checkNamed(opened));
-    return {before, after: files.failure().name};`,
+    return {before, after: files.failure()};`,
   'savesInPlace is true where the File System Access API writes': `
     return files.savesInPlace();`,
   // What a table write that failed part-way is put back by, on a handle and on a File's copy.
   'a chosen handle and a File are written at an offset and cut back to an end': `
     const cut = async (picked) => {
-      const opened = await files.open(files.choose(picked), false);
+      files.choose(picked);
+      const opened = await files.open(picked.name, false);
       files.seek(opened, 1);
       await files.writeAt(opened, 3, Uint8Array.of(9, 9));
       const grown = (await files.state(opened)).size;
@@ -75,9 +79,9 @@ const expected = {
   'a chosen handle is read at the position and written in place, growing with zeros':
       {read: [2, 3], reread: [98], onDisk: [1, 2, 3, 99, 98, 0, 0, 7], size: 8, beyondTheEnd: 0},
   'a chosen handle whose file is gone fails as not found at every call':
-      {failures: ['NotFoundError', 'NotFoundError', 'NotFoundError'], reopened: 1,
-       reopenedAs: 'NotFoundError'},
-  'a chosen File whose file is gone fails as not found': {before: [4, 5, 6], after: 'NotFoundError'},
+      {failures: ['ENOENT', 'ENOENT', 'ENOENT'], reopened: 1,
+       reopenedAs: 'ENOENT'},
+  'a chosen File whose file is gone fails as not found': {before: [4, 5, 6], after: 'ENOENT'},
   'savesInPlace is true where the File System Access API writes': true,
   'a chosen handle and a File are written at an offset and cut back to an end': {
     inPlace: {grown: 5, read: [2, 3, 9], size: 4, onDisk: [1, 2, 3, 9]},
