@@ -98,12 +98,24 @@ std::string dumpText(const rom::RomIdentity& identity) {
   return "none (edited, or another mapper-7 game)";
 }
 
+// The browser's digests take what they hash whole, in memory: a file larger than any ROM of the
+// game by far is not hashed here.
+constexpr std::int64_t kMostHashed = 64 * 1024 * 1024;
+
 // Its name, size and hashes, of the file and of the ROMs alone, and the clean dump it is, a
 // "label: value" line each, as info prints them.
 platform::PageAnswer romFacts(const std::string&) {
   rom::RomFileVariables rom;
   const auto opened = openShownRom(rom);
   const auto& identity = opened.start.identity;
+  identified = {opened.name, identity.release};
+  std::string text = line("ROM", platform::fileNameOf(opened.name)) +
+                     line("size", rom::bytesText(static_cast<std::uint64_t>(opened.state.size)));
+  if (opened.state.size > kMostHashed)
+    return {true,
+            text + line("hashes", "not taken of a file over " + rom::bytesText(kMostHashed)) +
+                line("clean dump", dumpText(identity)),
+            {}};
   std::optional<platform::ByteRange> alone;
   if (const auto stretch = rom::romsAloneIn(identity.layout))
     alone = platform::ByteRange{stretch->from, stretch->to};
@@ -111,10 +123,7 @@ platform::PageAnswer romFacts(const std::string&) {
   const auto after = rom.file.state();
   rom.file.check();
   if (after != opened.state) throw Refusal{"The ROM changed while it was read."};
-  identified = {opened.name, identity.release};
-  std::string text = line("ROM", platform::fileNameOf(opened.name)) +
-                     line("size", rom::bytesText(static_cast<std::uint64_t>(opened.state.size))) +
-                     hashLines(hashes.whole, "");
+  text += hashLines(hashes.whole, "");
   if (hashes.part) text += hashLines(*hashes.part, " without header");
   return {true, text + line("clean dump", dumpText(identity)), {}};
 }

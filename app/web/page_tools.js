@@ -103,7 +103,8 @@
       say(answer.text);
       return;
     }
-    Module['vellmarkFiles'].offerDownload(answer.text, answer.bytes);
+    const patch = new Blob([answer.bytes], {type: 'application/octet-stream'});
+    Module['vellmarkFiles'].offerDownload(answer.text, patch);
     say('Downloaded ' + answer.text + '.');
   }
 
