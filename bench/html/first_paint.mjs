@@ -4,7 +4,8 @@
 //   node first_paint.mjs PAGE_FOLDER WORK_FOLDER [--pairs N] [--warmup N]
 // Two figures from navigation: the window shown (the first frame that draws it with its captions)
 // and, for the page, the window usable (the first frame showing Level 1's time changed by a click
-// on its ">", clicked again and again from navigation on, as an impatient user would). The static
+// on its ">", clicked once the window is shown, as a person would, and again every 250 ms until
+// it changes). The page tells both through a binding: nothing polls it while it starts. The static
 // page is the real page's own document once its window is up, its scripts taken out. Shown is
 // held to 1.2 times the static page's, usable to 3.0 times the static page's shown; the script
 // exits 1 when either is missed.
@@ -44,8 +45,10 @@ const kWatcher = `(() => {
       if (seen.shown === undefined) {
         seen.shown = performance.now();
         seen.first = time;
+        window.__vellmarkSaw(JSON.stringify({shown: seen.shown}));
       } else if (time !== undefined && time !== seen.first) {
         seen.usable = performance.now();
+        window.__vellmarkSaw(JSON.stringify({usable: seen.usable}));
         return;
       }
     }
@@ -65,33 +68,56 @@ async function freshPage() {
   const send = (method, params = {}) => chromium.browserSend(method, params, sessionId);
   await send('Page.enable');
   await send('Runtime.enable');
+  await send('Runtime.addBinding', {name: '__vellmarkSaw'});
   await send('Page.addScriptToEvaluateOnNewDocument', {source: kWatcher});
   const evaluate = async (expression) =>
     (await send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true})).result.value;
+  const seen = {};
+  let told = () => {};
+  sawBy.set(sessionId, (report) => {
+    Object.assign(seen, report);
+    told();
+  });
+  // Resolves once the page has told what is asked for, or after a while.
+  const until = (what, ms) => new Promise((resolve) => {
+    const timer = setTimeout(resolve, ms);
+    told = () => { if (seen[what] !== undefined) { clearTimeout(timer); resolve(); } };
+    told();
+  });
   return {
-    send, evaluate,
-    close: () => chromium.browserSend('Target.disposeBrowserContext', {browserContextId}),
+    send, evaluate, seen, until,
+    close: () => {
+      sawBy.delete(sessionId);
+      return chromium.browserSend('Target.disposeBrowserContext', {browserContextId});
+    },
   };
 }
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// What each page tells through its binding, by its session.
+const sawBy = new Map();
+chromium.on('Runtime.bindingCalled', (params, sessionId) => {
+  if (params.name === '__vellmarkSaw') sawBy.get(sessionId)?.(JSON.parse(params.payload));
+});
 
-// Loads a URL in a fresh context; with a place to click, clicks it until Level 1's time changes.
+// Loads a URL in a fresh context; with a place to click, clicks it once the window is shown, and
+// again every 250 ms, until Level 1's time changes.
 async function visit(url, click) {
   const page = await freshPage();
   try {
     await page.send('Page.navigate', {url});
     const deadline = Date.now() + 20000;
-    for (;;) {
-      if (Date.now() > deadline) throw new Error(`${url}: the window was not ${click ? 'usable' : 'shown'} in 20 s`);
-      if (click) {
-        for (const type of ['mousePressed', 'mouseReleased'])
-          await page.send('Input.dispatchMouseEvent', {type, x: click.x, y: click.y, button: 'left', clickCount: 1});
-      }
-      const seen = await page.evaluate('window.__vellmarkSeen || {}').catch(() => ({}));
-      if (seen.shown !== undefined && (!click || seen.usable !== undefined)) return seen;
-      await pause(2);
+    const late = (what) => { if (Date.now() > deadline) throw new Error(`${url}: the window was not ${what} in 20 s`); };
+    while (page.seen.shown === undefined) {
+      late('shown');
+      await page.until('shown', 250);
     }
+    while (click && page.seen.usable === undefined) {
+      late('usable');
+      for (const type of ['mousePressed', 'mouseReleased'])
+        await page.send('Input.dispatchMouseEvent', {type, x: click.x, y: click.y, button: 'left', clickCount: 1});
+      await page.until('usable', 250);
+    }
+    return {...page.seen};
   } finally {
     await page.close();
   }
