@@ -7,31 +7,43 @@
 #include "platform/core/io_codes.h"
 
 namespace platform {
+namespace {
+
+struct ErrnoRow {
+  int number;
+  std::string_view name;
+  int code;
+};
+
+// The numbers the error box tells apart; any other is reported as itself.
+constexpr ErrnoRow kRows[] = {
+    {ENOENT, "ENOENT", kFileNotFound},
+    {ENOTDIR, "ENOTDIR", kInvalidFilename},
+    {ENAMETOOLONG, "ENAMETOOLONG", kInvalidFilename},
+    {EMFILE, "EMFILE", kTooManyOpenFiles},
+    {ENFILE, "ENFILE", kTooManyOpenFiles},
+    {EACCES, "EACCES", kFileAccessDenied},
+    {EPERM, "EPERM", kFileAccessDenied},
+    {EROFS, "EROFS", kFileAccessDenied},
+    {EISDIR, "EISDIR", kFileAccessDenied},
+    {ETXTBSY, "ETXTBSY", kFileAccessDenied},
+    {ENOSPC, "ENOSPC", kDiskFull},
+    {EDQUOT, "EDQUOT", kDiskFull},
+    {ELOOP, "ELOOP", kTooManyLinks},
+};
+
+}  // namespace
 
 int codeForErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return kInvalidFilename;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return kFileAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-      return kDiskFull;
-    case ELOOP:
-      return kTooManyLinks;
-    default:
-      return systemErrorCode(error);
-  }
+  for (const ErrnoRow& row : kRows)
+    if (row.number == error) return row.code;
+  return systemErrorCode(error);
+}
+
+int codeForErrnoNamed(std::string_view name) {
+  for (const ErrnoRow& row : kRows)
+    if (row.name == name) return row.code;
+  return codeForErrno(EIO);
 }
 
 }  // namespace platform
